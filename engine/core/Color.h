@@ -1,0 +1,25 @@
+#pragma once
+
+namespace engine
+{
+
+/// An RGBA colour of four 32-bit floats, each normally in [0, 1].
+struct Color
+{
+    float r = 0.0f; ///< red
+    float g = 0.0f; ///< green
+    float b = 0.0f; ///< blue
+    float a = 1.0f; ///< alpha (opacity)
+
+    constexpr Color() = default;
+    constexpr Color(float rv, float gv, float bv, float av = 1.0f) : r(rv), g(gv), b(bv), a(av) {}
+    constexpr bool operator==(const Color&) const = default;
+
+    static constexpr Color White() { return {1, 1, 1, 1}; }
+    static constexpr Color Black() { return {0, 0, 0, 1}; }
+    static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    /// The colour with every channel multiplied by `s` (alpha kept).
+    constexpr Color Scaled(float s) const { return {r * s, g * s, b * s, a}; }
+};
+
+} // namespace engine
