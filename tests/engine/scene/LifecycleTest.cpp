@@ -216,7 +216,7 @@ TEST(SceneLifecycle, ChangesDuringTheUpdateWalkAreDeferredNotUndefined)
     h.Step(); // Mutator acts here
     // The victim still gets this frame's Update (destruction waits for the frame's end); the
     // newcomer wakes at once but gets its Start and first Update next frame.
-    EXPECT_EQ(journal, (std::vector<std::string>{"late.Awake", "late.OnEnable", "v.FixedUpdate", "v.Update",
+    EXPECT_EQ(journal, (std::vector<std::string>{"v.FixedUpdate", "late.Awake", "late.OnEnable", "v.Update",
                                                  "v.LateUpdate", "v.OnDisable", "v.OnDestroy"}));
     journal.clear();
     h.Step();
