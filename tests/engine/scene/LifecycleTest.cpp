@@ -261,3 +261,33 @@ TEST(SceneLifecycle, FixedStepsFollowTheAccumulatorAndStopAtTimeScaleZero)
 }
 
 } // namespace
+
+#include "engine/scene/PrefabLibrary.h"
+
+namespace
+{
+
+TEST(ScenePrefab, CopiesWakeFullyWiredAndTheTemplateNeverWakes)
+{
+    struct Tile : engine::Component
+    {
+        int health = 0;
+        int healthAtAwake = -1;
+        void Awake() override { healthAtAwake = health; }
+    };
+    Harness h;
+    engine::PrefabLibrary& lib = engine::PrefabLibrary::Of(h.GetWorld());
+    const engine::Prefab& prefab = lib.Register("Tile", [](SceneObject& root) {
+        root.AddComponent<Tile>().health = 100;
+    });
+    SceneObject& copy = prefab.Instantiate(h.GetScene(), {1, 0, 2}, engine::Quaternion::Identity());
+    EXPECT_EQ(copy.GetComponent<Tile>()->healthAtAwake, 100);
+    EXPECT_EQ(copy.GetTransform().GetPosition(), (engine::Vector3{1, 0, 2}));
+    SceneObject& tmpl = lib.GetTemplateObject(prefab);
+    EXPECT_EQ(&tmpl, &lib.GetTemplateObject(prefab));
+    EXPECT_EQ(tmpl.GetComponent<Tile>()->health, 100);
+    EXPECT_EQ(tmpl.GetComponent<Tile>()->healthAtAwake, -1);
+    EXPECT_EQ(h.GetWorld().FindComponent<Tile>(true), copy.GetComponent<Tile>()) << "templates are hidden";
+}
+
+} // namespace
