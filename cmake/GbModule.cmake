@@ -45,3 +45,10 @@ function(gb_add_subdirectories dir)
     endif()
   endforeach()
 endfunction()
+
+# gb_bench(<name> SOURCES <files>... DEPS <targets>...) builds bench_<name>, run by ./dev bench.
+function(gb_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark gb_warnings)
+endfunction()
