@@ -108,7 +108,7 @@ TEST(CoreHandle, ReadsAsNoneOnceTheObjectIsGone)
     EXPECT_TRUE(h == copy);
     owned.reset();
     EXPECT_FALSE(h.IsAlive());
-    EXPECT_EQ(copy.Get(), nullptr);
+    EXPECT_TRUE(copy.Get() == nullptr);
     EXPECT_FALSE(h == engine::Handle<Thing>()) << "a dead handle still names its old object";
     EXPECT_TRUE(h == nullptr);
 }
