@@ -9,9 +9,11 @@ namespace engine
 /// A notice with subscribers bound as (object, member function). Subscribing the same pair
 /// twice calls it twice; Disconnect removes the most recent equal subscription. A raise calls
 /// the subscribers present when it began, in subscription order: ones added during the raise
-/// wait for the next raise, ones removed during it are still called by it. Raising costs no
-/// allocation. Subscribers must disconnect before they are destroyed (components do it when
-/// disabled).
+/// wait for the next raise, ones removed during it are still called by it. The list itself
+/// changes at once, so a raise started from inside a handler (re-entrant) already sees it.
+/// Raising costs no allocation; changing the list during a raise copies it once. A handler
+/// that throws ends the raise and the exception reaches the raiser. Subscribers must
+/// disconnect before they are destroyed (components do it when disabled).
 template <typename... Args>
 class Signal
 {
@@ -20,40 +22,34 @@ public:
     template <auto Method, typename T>
     void Connect(T* object)
     {
-        m_Slots.push_back(Slot{object, &Thunk<Method, T>});
+        Add(Slot{object, &Thunk<Method, T>});
     }
     /// Removes the most recent subscription of `Method` of `object`; nothing when absent.
     template <auto Method, typename T>
     void Disconnect(T* object)
     {
-        RemoveSlot(Slot{object, &Thunk<Method, T>});
+        Remove(Slot{object, &Thunk<Method, T>});
     }
     /// Subscribes a free function with an opaque context pointer.
-    void Connect(void* context, void (*fn)(void*, Args...)) { m_Slots.push_back(Slot{context, fn}); }
+    void Connect(void* context, void (*fn)(void*, Args...)) { Add(Slot{context, fn}); }
     /// Removes the most recent subscription of (`context`, `fn`).
-    void Disconnect(void* context, void (*fn)(void*, Args...)) { RemoveSlot(Slot{context, fn}); }
+    void Disconnect(void* context, void (*fn)(void*, Args...)) { Remove(Slot{context, fn}); }
 
     /// Calls every subscriber present when the raise begins.
     void Raise(Args... args)
     {
+        // The running raise walks this buffer; a change made meanwhile retires it instead of
+        // writing into it (see Unshare), so the pointer stays valid until the raise ends.
+        const Slot* slots = m_Slots.data();
         const std::size_t count = m_Slots.size();
-        ++m_RaiseDepth;
-        for (std::size_t i = 0; i < count && i < m_Slots.size(); ++i)
+        RaiseScope scope(*this);
+        for (std::size_t i = 0; i < count; ++i)
         {
-            const Slot slot = m_Slots[i];
-            slot.fn(slot.object, args...);
-        }
-        if (--m_RaiseDepth == 0 && !m_Deferred.empty())
-        {
-            for (const Slot& s : m_Deferred)
-            {
-                EraseLast(s);
-            }
-            m_Deferred.clear();
+            slots[i].fn(slots[i].object, args...);
         }
     }
 
-    /// Number of subscriptions (removals deferred by a running raise still count).
+    /// Number of subscriptions.
     std::size_t Count() const { return m_Slots.size(); }
     /// True when nobody listens.
     bool Empty() const { return m_Slots.empty(); }
@@ -66,37 +62,69 @@ private:
         bool operator==(const Slot&) const = default;
     };
 
+    struct RaiseScope
+    {
+        explicit RaiseScope(Signal& s) : signal(s)
+        {
+            ++signal.m_RaiseDepth;
+            signal.m_SlotsInUse = true;
+        }
+        ~RaiseScope()
+        {
+            if (--signal.m_RaiseDepth == 0)
+            {
+                signal.m_Retired.clear();
+                signal.m_SlotsInUse = false;
+            }
+        }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
+        Signal& signal;
+    };
+
     template <auto Method, typename T>
     static void Thunk(void* object, Args... args)
     {
         (static_cast<T*>(object)->*Method)(args...);
     }
 
-    void RemoveSlot(const Slot& s)
+    void Add(const Slot& s)
     {
-        if (m_RaiseDepth > 0)
-        {
-            m_Deferred.push_back(s);
-            return;
-        }
-        EraseLast(s);
+        Unshare();
+        m_Slots.push_back(s);
     }
 
-    void EraseLast(const Slot& s)
+    void Remove(const Slot& s)
     {
         for (std::size_t i = m_Slots.size(); i-- > 0;)
         {
             if (m_Slots[i] == s)
             {
+                Unshare();
                 m_Slots.erase(m_Slots.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
         }
     }
 
+    // Before the list changes while a raise walks its buffer: hand that buffer to m_Retired
+    // (moving a vector keeps its buffer) and continue on a copy.
+    void Unshare()
+    {
+        if (!m_SlotsInUse)
+        {
+            return;
+        }
+        std::vector<Slot> copy = m_Slots;
+        m_Retired.push_back(std::move(m_Slots));
+        m_Slots = std::move(copy);
+        m_SlotsInUse = false;
+    }
+
     std::vector<Slot> m_Slots;
-    std::vector<Slot> m_Deferred;
+    std::vector<std::vector<Slot>> m_Retired; // buffers still walked by running raises
     int m_RaiseDepth = 0;
+    bool m_SlotsInUse = false; // m_Slots' buffer is walked by a running raise
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace
@@ -145,6 +146,76 @@ TEST(CoreSignal, RaiseUsesTheSubscribersPresentWhenItBegan)
     log.clear();
     signal.Raise(7);
     EXPECT_EQ(log, (std::vector<int>{207}));
+}
+
+// A handler that leaves and raises again must not be called by the inner raise: the list
+// changes at once even while the outer raise walks its own snapshot.
+struct Reentrant
+{
+    engine::Signal<>* signal = nullptr;
+    int calls = 0;
+    void OnRaise()
+    {
+        ++calls;
+        signal->Disconnect<&Reentrant::OnRaise>(this);
+        signal->Raise();
+    }
+};
+
+TEST(CoreSignal, ReentrantRaiseSeesRemovalsAtOnce)
+{
+    engine::Signal<> signal;
+    Reentrant r{&signal};
+    signal.Connect<&Reentrant::OnRaise>(&r);
+    signal.Raise();
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_TRUE(signal.Empty());
+}
+
+struct Rejoin
+{
+    std::vector<int>* log = nullptr;
+    engine::Signal<>* signal = nullptr;
+    int id = 0;
+    void OnRaise()
+    {
+        log->push_back(id);
+        if (id == 1)
+        {
+            signal->Disconnect<&Rejoin::OnRaise>(this); // leave and join again: now last in line
+            signal->Connect<&Rejoin::OnRaise>(this);
+        }
+    }
+    void OnThrow() { throw std::runtime_error("handler failed"); }
+};
+
+TEST(CoreSignal, LeavingAndRejoiningDuringARaiseMovesToTheEnd)
+{
+    engine::Signal<> signal;
+    std::vector<int> log;
+    Rejoin a{&log, &signal, 1};
+    Rejoin b{&log, &signal, 2};
+    signal.Connect<&Rejoin::OnRaise>(&a);
+    signal.Connect<&Rejoin::OnRaise>(&b);
+    signal.Raise();
+    signal.Raise();
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 2, 1}));
+    EXPECT_EQ(signal.Count(), 2u);
+}
+
+TEST(CoreSignal, AThrowingHandlerEndsTheRaiseAndLeavesTheSignalUsable)
+{
+    engine::Signal<> signal;
+    std::vector<int> log;
+    Rejoin thrower{&log, &signal, 0};
+    Rejoin later{&log, &signal, 2};
+    signal.Connect<&Rejoin::OnThrow>(&thrower);
+    signal.Connect<&Rejoin::OnRaise>(&later);
+    EXPECT_THROW(signal.Raise(), std::runtime_error);
+    EXPECT_TRUE(log.empty()) << "handlers after the failing one are not called";
+    signal.Disconnect<&Rejoin::OnThrow>(&thrower);
+    signal.Raise();
+    EXPECT_EQ(log, (std::vector<int>{2}));
 }
 
 TEST(CoreLog, CaptureTakesLinesInsteadOfPrinting)
