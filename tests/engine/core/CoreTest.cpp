@@ -4,6 +4,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
 #include "engine/core/Signal.h"
+#include "engine/core/TypeName.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,25 @@ TEST(CoreSignal, AThrowingHandlerEndsTheRaiseAndLeavesTheSignalUsable)
     signal.Disconnect<&Rejoin::OnThrow>(&thrower);
     signal.Raise();
     EXPECT_EQ(log, (std::vector<int>{2}));
+}
+
+namespace outer::inner
+{
+struct Widget
+{
+};
+template <typename T>
+struct Box
+{
+};
+} // namespace outer::inner
+
+TEST(CoreTypeName, DropsNamespacesOfTheOutermostName)
+{
+    EXPECT_EQ(engine::ShortTypeNameOf<outer::inner::Widget>(), "Widget");
+    EXPECT_EQ(engine::ShortTypeNameOf<Reentrant>(), "Reentrant") << "anonymous namespace dropped too";
+    EXPECT_EQ(engine::ShortTypeNameOf<outer::inner::Box<outer::inner::Widget>>(), "Box<(anonymous namespace)::outer::inner::Widget>");
+    EXPECT_EQ(engine::ShortTypeNameOf<int>(), "int");
 }
 
 TEST(CoreLog, CaptureTakesLinesInsteadOfPrinting)
