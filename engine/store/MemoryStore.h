@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreBatch.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace engine
+{
+
+/// A key-value store that lives in memory only: for tests, and the fallback that keeps the
+/// game playable when the save file cannot be opened (nothing is kept after the run).
+/// Ownership: owns its values.
+class MemoryStore : public KeyValueStore
+{
+public:
+    std::optional<StoreValue> Find(std::string_view key) const override;
+    Status Set(std::string_view key, StoreValue value) override;
+    Status Delete(std::string_view key) override;
+    Status Apply(const StoreBatch& batch) override;
+    std::string Describe() const override { return "memory"; }
+
+    /// Number of keys held.
+    std::size_t Size() const { return m_Values.size(); }
+
+private:
+    std::map<std::string, StoreValue, std::less<>> m_Values;
+};
+
+} // namespace engine
