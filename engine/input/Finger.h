@@ -22,6 +22,7 @@ struct Finger
     bool startedOverUi = false;     ///< it went down over a UI element (a button, the joystick, a panel)
     bool isDown = true;             ///< false in the finger-up and tap notices
     bool isTap = false;             ///< set in the finger-up notice when the touch counts as a tap
+    bool cancelled = false;         ///< set in the finger-up notice when the touch was cancelled, not released
 
     /// Displacement since the finger went down, pixels.
     Vector2 GetScreenDelta() const { return screenPosition - startScreenPosition; }

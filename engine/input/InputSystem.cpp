@@ -230,6 +230,7 @@ void InputSystem::LandPointerUp(std::int32_t id, Vector2 position, bool cancelle
     f->screenPosition = position;
     f->maxTravel = std::fmax(f->maxTravel, Vector2::Distance(position, f->startScreenPosition));
     f->isDown = false;
+    f->cancelled = cancelled;
     const float held = m_World.Time().UnscaledTime() - f->startTime;
     f->isTap = !cancelled && held <= m_TouchSettings.tapMaxSeconds && f->maxTravel <= m_TouchSettings.tapMaxTravelPixels;
     const Finger copy = *f;

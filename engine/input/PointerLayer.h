@@ -18,7 +18,7 @@ public:
     virtual bool OnPointerDown(const Finger& finger) = 0;
     /// A finger that is down moved.
     virtual void OnPointerMove(const Finger& finger) = 0;
-    /// A finger went up (also when it was cancelled; `finger.isTap` is false then).
+    /// A finger went up, or was cancelled (`finger.cancelled`): a cancelled finger must not click.
     virtual void OnPointerUp(const Finger& finger) = 0;
     /// True when `screenPixels` lies over one of this layer's elements.
     virtual bool IsOver(Vector2 screenPixels) const = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct AxisCase
     Vector2 joystick;
     Vector2 expected;
 };
+
+void PrintTo(const AxisCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class InputAxisMixing : public ::testing::TestWithParam<AxisCase>
 {
@@ -166,6 +172,11 @@ struct TapCase
     int heldFrames;     // frames between down and up at 60 fps
     bool tap;
 };
+
+void PrintTo(const TapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class InputTapThresholds : public ::testing::TestWithParam<TapCase>
 {
