@@ -93,7 +93,10 @@ void World::Wake(Component& c)
 
 void World::GoLive(Component& c)
 {
-    if (c.m_Live || !c.m_Enabled || !c.m_Awoken || c.m_Destroyed || !c.GetSceneObject().IsActiveInHierarchy())
+    // An object already marked for destruction (a duplicate singleton destroying itself in
+    // Awake, say) never goes live: no OnEnable, no Start, no subscriptions for the rest of the frame.
+    if (c.m_Live || !c.m_Enabled || !c.m_Awoken || c.m_Destroyed || !c.GetSceneObject().IsActiveInHierarchy() ||
+        c.GetSceneObject().IsPendingDestroy())
     {
         return;
     }

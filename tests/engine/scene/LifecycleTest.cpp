@@ -166,6 +166,32 @@ TEST(SceneLifecycle, ConstructionScopeDefersAwakeUntilEveryComponentIsWired)
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
 }
 
+// Destroys its own object while waking, as a duplicate of a one-of-a-kind component does.
+class SelfDestroyingRecorder : public Recorder
+{
+public:
+    using Recorder::Recorder;
+    void Awake() override
+    {
+        Recorder::Awake();
+        GetWorld().Destroy(GetSceneObject());
+    }
+};
+
+TEST(SceneLifecycle, AnObjectDestroyedWhileWakingNeverGoesLive)
+{
+    std::vector<std::string> journal;
+    Harness h;
+    {
+        engine::ConstructionScope scope(h.GetWorld());
+        SceneObject& obj = h.GetScene().CreateObject("obj");
+        obj.AddComponent<SelfDestroyingRecorder>(journal, "a");
+        obj.AddComponent<Recorder>(journal, "b");
+    }
+    h.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "b.Awake", "a.OnDestroy", "b.OnDestroy"}));
+}
+
 TEST(SceneLifecycle, DestroyedObjectReadsAsNoneThroughHandles)
 {
     Harness h;
