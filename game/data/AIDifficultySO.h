@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/assets/Asset.h"
+#include "game/data/AIDifficulty.h"
+
+#include <vector>
+
+/// The AI difficulty table (design data; the difficulty setter takes its values from its own
+/// fields). Ownership: a data asset.
+class AIDifficultySO : public engine::Asset
+{
+public:
+    std::vector<AIDifficulty> AIDifficulties; ///< the rows
+
+    template <typename Archive>
+    void Serialize(Archive& archive)
+    {
+        archive.Field("AIDifficulties", AIDifficulties);
+    }
+};

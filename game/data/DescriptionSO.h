@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/assets/Asset.h"
+
+#include <string>
+
+/// Base of assets that carry a designer's note about what they are for. The game never reads
+/// the note; authored files may leave it out. Ownership: a data asset (see engine::Asset).
+class DescriptionSO : public engine::Asset
+{
+public:
+    template <typename Archive>
+    void Serialize(Archive& archive)
+    {
+        archive.OptionalField("m_Description", m_Description);
+    }
+
+protected:
+    std::string m_Description; ///< the designer's note
+};

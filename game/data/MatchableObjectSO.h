@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/assets/Asset.h"
+
+/// A match type: an identity-only asset, compared by address. Ownership: a data asset.
+class MatchableObjectSO : public engine::Asset
+{
+public:
+    template <typename Archive>
+    void Serialize(Archive&)
+    {
+    }
+};
