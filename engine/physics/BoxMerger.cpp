@@ -1,0 +1,75 @@
+#include "engine/physics/BoxMerger.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::box_merger
+{
+
+namespace
+{
+constexpr float kTolerance = 1e-4f;
+
+bool Same(float a, float b) { return std::fabs(a - b) <= kTolerance; }
+
+// Orders by the three extents that must match, then by the start along the merge axis.
+template <int Axis>
+bool Before(const Bounds& a, const Bounds& b)
+{
+    constexpr int other = Axis == 0 ? 2 : 0;
+    const float ak[5] = {a.min.y, a.max.y, other == 2 ? a.min.z : a.min.x, other == 2 ? a.max.z : a.max.x,
+                         Axis == 0 ? a.min.x : a.min.z};
+    const float bk[5] = {b.min.y, b.max.y, other == 2 ? b.min.z : b.min.x, other == 2 ? b.max.z : b.max.x,
+                         Axis == 0 ? b.min.x : b.min.z};
+    for (int i = 0; i < 5; ++i)
+    {
+        if (!Same(ak[i], bk[i]) || i == 4)
+        {
+            return ak[i] < bk[i];
+        }
+    }
+    return false;
+}
+
+template <int Axis>
+void MergeAlong(std::vector<Bounds>& in, std::vector<Bounds>& out)
+{
+    std::sort(in.begin(), in.end(), Before<Axis>);
+    out.clear();
+    for (const Bounds& b : in)
+    {
+        if (!out.empty())
+        {
+            Bounds& cur = out.back();
+            const bool sameBand = Same(cur.min.y, b.min.y) && Same(cur.max.y, b.max.y) &&
+                                  (Axis == 0 ? (Same(cur.min.z, b.min.z) && Same(cur.max.z, b.max.z))
+                                             : (Same(cur.min.x, b.min.x) && Same(cur.max.x, b.max.x)));
+            const float curEnd = Axis == 0 ? cur.max.x : cur.max.z;
+            const float start = Axis == 0 ? b.min.x : b.min.z;
+            if (sameBand && start <= curEnd + kTolerance)
+            {
+                if (Axis == 0)
+                {
+                    cur.max.x = std::max(cur.max.x, b.max.x);
+                }
+                else
+                {
+                    cur.max.z = std::max(cur.max.z, b.max.z);
+                }
+                continue;
+            }
+        }
+        out.push_back(b);
+    }
+}
+} // namespace
+
+void Merge(std::vector<Bounds>& boxes, std::vector<Bounds>& out)
+{
+    std::vector<Bounds> runs;
+    runs.reserve(boxes.size());
+    MergeAlong<0>(boxes, runs);
+    MergeAlong<2>(runs, out);
+}
+
+} // namespace engine::box_merger

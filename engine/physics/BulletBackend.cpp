@@ -1,0 +1,660 @@
+#include "engine/physics/BulletBackend.h"
+
+#include "engine/physics/BoxMerger.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <unordered_map>
+
+namespace engine
+{
+
+namespace
+{
+
+btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())}; }
+btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q)
+{
+    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
+}
+
+// User index of every Bullet object: which engine table it belongs to.
+enum ObjectKind : int
+{
+    kFieldChunk = 1,
+    kStaticSolid = 2,
+    kBodyObject = 3,
+};
+
+// Static solids never need pairs among themselves; layers filter the rest. Bullet's own default
+// filter only reads the group and mask, which cannot say both at once.
+struct LayerPairFilter : btOverlapFilterCallback
+{
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
+    {
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject())
+        {
+            return false;
+        }
+        return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+               (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+    }
+};
+
+// The closest solid along a sweep, skipping the sweeping body itself (Bullet would report it
+// at distance zero) and pass-through bodies.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback
+{
+    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
+        : ClosestConvexResultCallback(from, to), m_Ignore(ignore)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == m_Ignore || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0)
+        {
+            return false;
+        }
+        return ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* m_Ignore;
+};
+
+std::unique_ptr<btCollisionShape> MakeShape(const BodyPart& part)
+{
+    switch (part.kind)
+    {
+    case ShapeKind::Sphere:
+        return std::make_unique<btSphereShape>(part.radius);
+    case ShapeKind::Capsule:
+        return std::make_unique<btCapsuleShape>(part.radius, part.segment);
+    case ShapeKind::Box:
+    default:
+        return std::make_unique<btBoxShape>(ToBt(part.half));
+    }
+}
+
+} // namespace
+
+struct BulletBackend::State
+{
+    struct FieldBox
+    {
+        Bounds bounds;
+        std::uint64_t chunk = 0;
+        bool alive = false;
+    };
+    struct Chunk
+    {
+        std::vector<int> boxes;
+        std::unique_ptr<btCollisionObject> object;
+        std::unique_ptr<btCompoundShape> compound;
+        std::vector<std::unique_ptr<btBoxShape>> shapes;
+        Vector3 origin;
+        int layer = 0;
+        bool dirty = false;
+        int mergedCount = 0;
+    };
+    struct StaticSolid
+    {
+        std::unique_ptr<btCollisionObject> object;
+        std::unique_ptr<btCollisionShape> shape;
+        int layer = 0;
+    };
+    struct Body
+    {
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btDefaultMotionState> motion;
+        std::unique_ptr<btCompoundShape> compound;
+        std::vector<std::unique_ptr<btCollisionShape>> shapes;
+        BodySettings settings;
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    LayerPairFilter filter;
+    std::uint32_t masks[32];
+    float chunkSize;
+
+    std::vector<FieldBox> fieldBoxes;
+    std::vector<int> freeFieldBoxes;
+    std::unordered_map<std::uint64_t, Chunk> chunks;
+    std::vector<std::uint64_t> dirtyChunks;
+    std::vector<std::unique_ptr<StaticSolid>> statics;
+    std::vector<int> freeStatics;
+    std::vector<std::unique_ptr<Body>> bodies;
+    std::vector<int> freeBodies;
+    std::vector<Bounds> scratch;
+    std::vector<Bounds> merged;
+
+    explicit State(float size) : chunkSize(size)
+    {
+        for (std::uint32_t& m : masks)
+        {
+            m = 0xffffffffu;
+        }
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.setForceUpdateAllAabbs(false);
+        world.setGravity(btVector3(0, -9.81f, 0));
+    }
+
+    ~State()
+    {
+        for (auto& [key, chunk] : chunks)
+        {
+            if (chunk.object)
+            {
+                world.removeCollisionObject(chunk.object.get());
+            }
+        }
+        for (auto& s : statics)
+        {
+            if (s)
+            {
+                world.removeCollisionObject(s->object.get());
+            }
+        }
+        for (auto& b : bodies)
+        {
+            if (b)
+            {
+                world.removeRigidBody(b->body.get());
+            }
+        }
+    }
+
+    int Group(int layer) const { return static_cast<int>(1u << static_cast<unsigned>(layer & 31)); }
+    int Mask(int layer) const { return static_cast<int>(masks[layer & 31]); }
+
+    std::uint64_t ChunkKey(const Bounds& b, int layer, Vector3& origin) const
+    {
+        const Vector3 c = b.Center();
+        const auto cx = static_cast<std::int32_t>(std::floor(c.x / chunkSize));
+        const auto cz = static_cast<std::int32_t>(std::floor(c.z / chunkSize));
+        origin = {static_cast<float>(cx) * chunkSize, 0.0f, static_cast<float>(cz) * chunkSize};
+        return (static_cast<std::uint64_t>(layer & 31) << 58) |
+               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx) & 0x1fffffffu) << 29) |
+               static_cast<std::uint64_t>(static_cast<std::uint32_t>(cz) & 0x1fffffffu);
+    }
+
+    void MarkDirty(std::uint64_t key, Chunk& chunk)
+    {
+        if (!chunk.dirty)
+        {
+            chunk.dirty = true;
+            dirtyChunks.push_back(key);
+        }
+    }
+
+    void Rebuild(Chunk& chunk)
+    {
+        chunk.dirty = false;
+        if (chunk.object)
+        {
+            world.removeCollisionObject(chunk.object.get());
+        }
+        chunk.compound.reset();
+        chunk.shapes.clear();
+        chunk.mergedCount = 0;
+        scratch.clear();
+        for (const int id : chunk.boxes)
+        {
+            scratch.push_back(fieldBoxes[static_cast<std::size_t>(id)].bounds);
+        }
+        if (scratch.empty())
+        {
+            chunk.object.reset();
+            return;
+        }
+        box_merger::Merge(scratch, merged);
+        chunk.compound = std::make_unique<btCompoundShape>(merged.size() > 8);
+        for (const Bounds& b : merged)
+        {
+            auto box = std::make_unique<btBoxShape>(ToBt(b.Extents()));
+            btTransform local;
+            local.setIdentity();
+            local.setOrigin(ToBt(b.Center() - chunk.origin));
+            chunk.compound->addChildShape(local, box.get());
+            chunk.shapes.push_back(std::move(box));
+        }
+        chunk.mergedCount = static_cast<int>(merged.size());
+        if (!chunk.object)
+        {
+            chunk.object = std::make_unique<btCollisionObject>();
+            chunk.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            chunk.object->setUserIndex(kFieldChunk);
+        }
+        btTransform tr;
+        tr.setIdentity();
+        tr.setOrigin(ToBt(chunk.origin));
+        chunk.object->setWorldTransform(tr);
+        chunk.object->setCollisionShape(chunk.compound.get());
+        world.addCollisionObject(chunk.object.get(), Group(chunk.layer), Mask(chunk.layer));
+        // Resting statics skip the per-step bounds refresh.
+        chunk.object->forceActivationState(ISLAND_SLEEPING);
+    }
+
+    void BuildBodyShape(Body& b, const std::vector<BodyPart>& parts)
+    {
+        b.shapes.clear();
+        b.compound = std::make_unique<btCompoundShape>(false);
+        for (const BodyPart& p : parts)
+        {
+            auto shape = MakeShape(p);
+            btTransform local(ToBt(p.localRotation), ToBt(p.localPosition));
+            b.compound->addChildShape(local, shape.get());
+            b.shapes.push_back(std::move(shape));
+        }
+        if (parts.empty())
+        {
+            // A body whose colliders are all gone keeps a point-sized volume so that it can
+            // still be simulated (and fall) until it gets a collider again.
+            auto shape = std::make_unique<btSphereShape>(0.01f);
+            b.compound->addChildShape(btTransform::getIdentity(), shape.get());
+            b.shapes.push_back(std::move(shape));
+        }
+    }
+
+    void ApplySettingsAndAdd(Body& b, int id)
+    {
+        const BodySettings& s = b.settings;
+        const bool dynamic = s.type == BodyType::Dynamic;
+        const btScalar mass = dynamic ? s.mass : 0.0f;
+        btVector3 inertia(0, 0, 0);
+        if (dynamic)
+        {
+            b.compound->calculateLocalInertia(mass, inertia);
+        }
+        btRigidBody& body = *b.body;
+        body.setCollisionShape(b.compound.get());
+        body.setMassProps(mass, inertia);
+        int flags = body.getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (s.type == BodyType::Kinematic)
+        {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        }
+        else if (s.type == BodyType::Static)
+        {
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+        }
+        if (s.passThrough)
+        {
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        }
+        body.setCollisionFlags(flags);
+        body.setFlags(s.useGravity ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+        if (!s.useGravity)
+        {
+            body.setGravity(btVector3(0, 0, 0));
+        }
+        body.setAngularFactor(s.freezeRotation ? 0.0f : 1.0f);
+        body.setDamping(s.drag, 0.05f);
+        body.updateInertiaTensor();
+        body.setUserIndex(kBodyObject);
+        body.setUserIndex2(id);
+        world.addRigidBody(&body, Group(s.layer), Mask(s.layer));
+        if (s.type == BodyType::Kinematic)
+        {
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        }
+        else if (s.type == BodyType::Dynamic)
+        {
+            body.forceActivationState(ACTIVE_TAG);
+            body.activate(true);
+        }
+    }
+
+    Body& GetBody(int id) const
+    {
+        assert(id >= 0 && static_cast<std::size_t>(id) < bodies.size() && bodies[static_cast<std::size_t>(id)]);
+        return *bodies[static_cast<std::size_t>(id)];
+    }
+};
+
+BulletBackend::BulletBackend(float chunkSize) : m(std::make_unique<State>(chunkSize > 0.0f ? chunkSize : 16.0f)) {}
+
+BulletBackend::~BulletBackend() = default;
+
+void BulletBackend::SetGravity(Vector3 g)
+{
+    m->world.setGravity(ToBt(g));
+}
+
+void BulletBackend::SetLayerMasks(const std::uint32_t (&masks)[32])
+{
+    for (int i = 0; i < 32; ++i)
+    {
+        m->masks[i] = masks[i];
+    }
+    // Re-add every object so that the broadphase drops or makes pairs under the new masks.
+    btCollisionObjectArray& objects = m->world.getCollisionObjectArray();
+    std::vector<btCollisionObject*> all(objects.size());
+    for (int i = 0; i < objects.size(); ++i)
+    {
+        all[static_cast<std::size_t>(i)] = objects[i];
+    }
+    for (btCollisionObject* o : all)
+    {
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        const int group = proxy->m_collisionFilterGroup;
+        int layer = 0;
+        while (layer < 31 && (group & (1 << layer)) == 0)
+        {
+            ++layer;
+        }
+        if (btRigidBody* rb = btRigidBody::upcast(o))
+        {
+            m->world.removeRigidBody(rb);
+            m->world.addRigidBody(rb, group, m->Mask(layer));
+        }
+        else
+        {
+            m->world.removeCollisionObject(o);
+            m->world.addCollisionObject(o, group, m->Mask(layer));
+        }
+    }
+}
+
+int BulletBackend::AddFieldBox(const Bounds& box, int layer)
+{
+    int id;
+    if (!m->freeFieldBoxes.empty())
+    {
+        id = m->freeFieldBoxes.back();
+        m->freeFieldBoxes.pop_back();
+    }
+    else
+    {
+        id = static_cast<int>(m->fieldBoxes.size());
+        m->fieldBoxes.emplace_back();
+    }
+    State::FieldBox& fb = m->fieldBoxes[static_cast<std::size_t>(id)];
+    Vector3 origin;
+    fb.bounds = box;
+    fb.chunk = m->ChunkKey(box, layer, origin);
+    fb.alive = true;
+    State::Chunk& chunk = m->chunks[fb.chunk];
+    chunk.origin = origin;
+    chunk.layer = layer;
+    chunk.boxes.push_back(id);
+    m->MarkDirty(fb.chunk, chunk);
+    return id;
+}
+
+void BulletBackend::RemoveFieldBox(int id)
+{
+    State::FieldBox& fb = m->fieldBoxes[static_cast<std::size_t>(id)];
+    assert(fb.alive);
+    State::Chunk& chunk = m->chunks[fb.chunk];
+    for (std::size_t i = 0; i < chunk.boxes.size(); ++i)
+    {
+        if (chunk.boxes[i] == id)
+        {
+            chunk.boxes[i] = chunk.boxes.back();
+            chunk.boxes.pop_back();
+            break;
+        }
+    }
+    m->MarkDirty(fb.chunk, chunk);
+    fb.alive = false;
+    m->freeFieldBoxes.push_back(id);
+}
+
+const Bounds& BulletBackend::GetFieldBox(int id) const
+{
+    return m->fieldBoxes[static_cast<std::size_t>(id)].bounds;
+}
+
+void BulletBackend::RebuildDirtyChunks()
+{
+    for (const std::uint64_t key : m->dirtyChunks)
+    {
+        auto it = m->chunks.find(key);
+        if (it != m->chunks.end() && it->second.dirty)
+        {
+            m->Rebuild(it->second);
+        }
+    }
+    m->dirtyChunks.clear();
+}
+
+int BulletBackend::AddStatic(const BodyPart& part, Vector3 position, Quaternion rotation, int layer)
+{
+    auto solid = std::make_unique<State::StaticSolid>();
+    solid->shape = MakeShape(part);
+    solid->object = std::make_unique<btCollisionObject>();
+    solid->object->setCollisionShape(solid->shape.get());
+    solid->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    solid->layer = layer;
+    int id;
+    if (!m->freeStatics.empty())
+    {
+        id = m->freeStatics.back();
+        m->freeStatics.pop_back();
+    }
+    else
+    {
+        id = static_cast<int>(m->statics.size());
+        m->statics.emplace_back();
+    }
+    solid->object->setUserIndex(kStaticSolid);
+    solid->object->setUserIndex2(id);
+    solid->object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
+    m->world.addCollisionObject(solid->object.get(), m->Group(layer), m->Mask(layer));
+    solid->object->forceActivationState(ISLAND_SLEEPING);
+    m->statics[static_cast<std::size_t>(id)] = std::move(solid);
+    return id;
+}
+
+void BulletBackend::RemoveStatic(int id)
+{
+    auto& solid = m->statics[static_cast<std::size_t>(id)];
+    assert(solid);
+    m->world.removeCollisionObject(solid->object.get());
+    solid.reset();
+    m->freeStatics.push_back(id);
+}
+
+void BulletBackend::SetStaticPose(int id, Vector3 position, Quaternion rotation)
+{
+    auto& solid = m->statics[static_cast<std::size_t>(id)];
+    solid->object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
+    m->world.updateSingleAabb(solid->object.get());
+}
+
+int BulletBackend::AddBody(const std::vector<BodyPart>& parts, const BodySettings& settings, Vector3 position,
+                           Quaternion rotation)
+{
+    auto b = std::make_unique<State::Body>();
+    b->settings = settings;
+    m->BuildBodyShape(*b, parts);
+    const btTransform tr(ToBt(rotation), ToBt(position));
+    b->motion = std::make_unique<btDefaultMotionState>(tr);
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, b->motion.get(), b->compound.get());
+    b->body = std::make_unique<btRigidBody>(info);
+    int id;
+    if (!m->freeBodies.empty())
+    {
+        id = m->freeBodies.back();
+        m->freeBodies.pop_back();
+    }
+    else
+    {
+        id = static_cast<int>(m->bodies.size());
+        m->bodies.emplace_back();
+    }
+    m->ApplySettingsAndAdd(*b, id);
+    m->bodies[static_cast<std::size_t>(id)] = std::move(b);
+    return id;
+}
+
+void BulletBackend::RemoveBody(int id)
+{
+    auto& b = m->bodies[static_cast<std::size_t>(id)];
+    assert(b);
+    m->world.removeRigidBody(b->body.get());
+    b.reset();
+    m->freeBodies.push_back(id);
+}
+
+void BulletBackend::RebuildBody(int id, const std::vector<BodyPart>& parts, const BodySettings& settings)
+{
+    State::Body& b = m->GetBody(id);
+    const btVector3 lin = b.body->getLinearVelocity();
+    const btVector3 ang = b.body->getAngularVelocity();
+    m->world.removeRigidBody(b.body.get());
+    b.settings = settings;
+    m->BuildBodyShape(b, parts);
+    m->ApplySettingsAndAdd(b, id);
+    if (settings.type == BodyType::Dynamic)
+    {
+        b.body->setLinearVelocity(lin);
+        b.body->setAngularVelocity(ang);
+    }
+    else
+    {
+        b.body->setLinearVelocity(btVector3(0, 0, 0));
+        b.body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
+void BulletBackend::SetBodyPose(int id, Vector3 position, Quaternion rotation)
+{
+    State::Body& b = m->GetBody(id);
+    const btTransform tr(ToBt(rotation), ToBt(position));
+    b.motion->setWorldTransform(tr);
+    if (b.settings.type != BodyType::Kinematic)
+    {
+        b.body->setWorldTransform(tr);
+        b.body->setInterpolationWorldTransform(tr);
+        m->world.updateSingleAabb(b.body.get());
+        if (b.settings.type == BodyType::Dynamic)
+        {
+            b.body->activate(true);
+        }
+    }
+}
+
+void BulletBackend::GetBodyPose(int id, Vector3& position, Quaternion& rotation) const
+{
+    const btTransform& tr = m->GetBody(id).body->getWorldTransform();
+    position = FromBt(tr.getOrigin());
+    rotation = FromBt(tr.getRotation());
+}
+
+Vector3 BulletBackend::GetLinearVelocity(int id) const
+{
+    return FromBt(m->GetBody(id).body->getLinearVelocity());
+}
+
+Vector3 BulletBackend::GetAngularVelocity(int id) const
+{
+    return FromBt(m->GetBody(id).body->getAngularVelocity());
+}
+
+void BulletBackend::SetVelocities(int id, Vector3 linear, Vector3 angular)
+{
+    btRigidBody& body = *m->GetBody(id).body;
+    body.setLinearVelocity(ToBt(linear));
+    body.setAngularVelocity(ToBt(angular));
+    body.activate(true);
+}
+
+void BulletBackend::AddDeltaVelocity(int id, Vector3 dv)
+{
+    btRigidBody& body = *m->GetBody(id).body;
+    body.setLinearVelocity(body.getLinearVelocity() + ToBt(dv));
+    body.activate(true);
+}
+
+bool BulletBackend::IsAwake(int id) const
+{
+    return m->GetBody(id).body->isActive();
+}
+
+void BulletBackend::Wake(int id)
+{
+    m->GetBody(id).body->activate(true);
+}
+
+void BulletBackend::Step(float dt)
+{
+    m->world.stepSimulation(dt, 0, dt);
+}
+
+bool BulletBackend::SweepCapsule(Vector3 a, Vector3 b, float radius, Vector3 delta, LayerMask mask, int ignoreBody,
+                                 BackendHit& hit) const
+{
+    const Vector3 axis = b - a;
+    const float segment = axis.Length();
+    btCapsuleShape capsule(radius, segment);
+    Quaternion rot = Quaternion::Identity();
+    if (segment > 1e-6f)
+    {
+        const Vector3 dir = axis / segment;
+        const Vector3 cross = Vector3::Cross(Vector3::Up(), dir);
+        const float dot = Vector3::Dot(Vector3::Up(), dir);
+        if (cross.LengthSquared() > 1e-12f)
+        {
+            rot = Quaternion::AngleAxis(std::acos(std::clamp(dot, -1.0f, 1.0f)) * 57.29578f, cross);
+        }
+        else if (dot < 0.0f)
+        {
+            rot = Quaternion::AngleAxis(180.0f, Vector3::Right());
+        }
+    }
+    const Vector3 mid = (a + b) * 0.5f;
+    const btTransform from(ToBt(rot), ToBt(mid));
+    const btTransform to(ToBt(rot), ToBt(mid + delta));
+    const btCollisionObject* ignore = nullptr;
+    if (ignoreBody >= 0)
+    {
+        ignore = m->GetBody(ignoreBody).body.get();
+    }
+    SweepCallback cb(from.getOrigin(), to.getOrigin(), ignore);
+    cb.m_collisionFilterGroup = -1;
+    cb.m_collisionFilterMask = static_cast<int>(mask);
+    m->world.convexSweepTest(&capsule, from, to, cb, 0.0f);
+    if (!cb.hasHit())
+    {
+        return false;
+    }
+    hit.fraction = static_cast<float>(cb.m_closestHitFraction);
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
+    const int kind = cb.m_hitCollisionObject->getUserIndex();
+    hit.kind = kind == kFieldChunk ? BackendHit::Kind::Field
+                                   : (kind == kBodyObject ? BackendHit::Kind::Body : BackendHit::Kind::Static);
+    hit.id = cb.m_hitCollisionObject->getUserIndex2();
+    return true;
+}
+
+int BulletBackend::GetObjectCount() const
+{
+    return m->world.getNumCollisionObjects();
+}
+
+int BulletBackend::GetMergedBoxCount() const
+{
+    int n = 0;
+    for (const auto& [key, chunk] : m->chunks)
+    {
+        n += chunk.mergedCount;
+    }
+    return n;
+}
+
+} // namespace engine

@@ -1,0 +1,158 @@
+// The query half of PhysicsWorld: overlap, ray and sweep queries.
+#include "engine/physics/BulletBackend.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+
+namespace engine
+{
+
+void PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& out, LayerMask mask,
+                                 QueryTriggers triggers)
+{
+    SyncTransforms();
+    out.clear();
+    const Vector3 e{radius, radius, radius};
+    m_Index.Query(Bounds{center - e, center + e}, [&](std::uint32_t slot) {
+        const ColliderRecord& r = m_Colliders[slot];
+        if (PassesFilter(r, mask, triggers) && shape_tests::OverlapsSphere(r.shape, center, radius))
+        {
+            out.push_back(r.collider);
+        }
+    });
+    std::sort(out.begin(), out.end(), [this](const Collider* a, const Collider* b) {
+        return m_Colliders[static_cast<std::size_t>(a->m_Slot)].serial <
+               m_Colliders[static_cast<std::size_t>(b->m_Slot)].serial;
+    });
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMask mask, QueryTriggers triggers)
+{
+    SyncTransforms();
+    float best = maxDistance;
+    bool found = false;
+    std::uint32_t bestSerial = 0;
+    m_Index.QueryRay(ray, maxDistance, [&](std::uint32_t slot, float) {
+        const ColliderRecord& r = m_Colliders[slot];
+        if (!PassesFilter(r, mask, triggers))
+        {
+            return best;
+        }
+        Vector3 normal;
+        const float t = shape_tests::Raycast(r.shape, ray, best, normal);
+        // Equal distances go to the older collider, so the answer does not depend on cell order.
+        if (t >= 0.0f && (!found || t < best || (t == best && r.serial < bestSerial)))
+        {
+            found = true;
+            best = t;
+            bestSerial = r.serial;
+            hit.collider = r.collider;
+            hit.distance = t;
+            hit.normal = normal;
+            hit.point = ray.GetPoint(t);
+        }
+        return best;
+    });
+    return found;
+}
+
+void PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out, LayerMask mask,
+                              QueryTriggers triggers)
+{
+    SyncTransforms();
+    out.clear();
+    m_Index.QueryRay(ray, maxDistance, [&](std::uint32_t slot, float) {
+        const ColliderRecord& r = m_Colliders[slot];
+        if (PassesFilter(r, mask, triggers))
+        {
+            Vector3 normal;
+            const float t = shape_tests::Raycast(r.shape, ray, maxDistance, normal);
+            if (t >= 0.0f)
+            {
+                out.push_back(RaycastHit{r.collider, ray.GetPoint(t), normal, t});
+            }
+        }
+        return maxDistance;
+    });
+    std::sort(out.begin(), out.end(), [this](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance)
+        {
+            return a.distance < b.distance;
+        }
+        return m_Colliders[static_cast<std::size_t>(a.collider->m_Slot)].serial <
+               m_Colliders[static_cast<std::size_t>(b.collider->m_Slot)].serial;
+    });
+}
+
+bool PhysicsWorld::CapsuleCast(Vector3 p1, Vector3 p2, float radius, Vector3 direction, float maxDistance,
+                               SweepHit& hit, LayerMask mask, const Rigidbody* ignore)
+{
+    SyncTransforms();
+    const Vector3 dir = direction.Normalized();
+    if (dir.LengthSquared() == 0.0f || maxDistance <= 0.0f)
+    {
+        return false;
+    }
+    int ignoreId = -1;
+    if (ignore && ignore->m_World == this && ignore->m_Slot >= 0)
+    {
+        ignoreId = m_Bodies[static_cast<std::size_t>(ignore->m_Slot)].backendId;
+    }
+    BackendHit bh;
+    if (!m_Backend->SweepCapsule(p1, p2, radius, dir * maxDistance, mask, ignoreId, bh))
+    {
+        return false;
+    }
+    hit.fraction = bh.fraction;
+    hit.distance = bh.fraction * maxDistance;
+    hit.point = bh.point;
+    hit.normal = bh.normal;
+    hit.collider = ResolveSweepHit(static_cast<int>(bh.kind), bh.id, bh.point, bh.normal);
+    return true;
+}
+
+Collider* PhysicsWorld::ResolveSweepHit(int kind, int id, Vector3 point, Vector3 normal)
+{
+    switch (static_cast<BackendHit::Kind>(kind))
+    {
+    case BackendHit::Kind::Static:
+    {
+        const std::int32_t slot = id >= 0 && static_cast<std::size_t>(id) < m_StaticOwner.size()
+                                      ? m_StaticOwner[static_cast<std::size_t>(id)]
+                                      : -1;
+        return slot >= 0 ? m_Colliders[static_cast<std::size_t>(slot)].collider : nullptr;
+    }
+    case BackendHit::Kind::Body:
+        for (const std::uint32_t s : m_Movers)
+        {
+            const ColliderRecord& r = m_Colliders[s];
+            if (!r.trigger && m_Bodies[static_cast<std::size_t>(r.body)].backendId == id)
+            {
+                return r.collider;
+            }
+        }
+        return nullptr;
+    case BackendHit::Kind::Field:
+    {
+        // A merged ground box stands for many tiles: name the one under the contact point.
+        const Vector3 probe = point - normal * 0.01f;
+        Collider* found = nullptr;
+        std::uint32_t bestSerial = 0;
+        m_Index.Query(Bounds{probe, probe}, [&](std::uint32_t slot) {
+            const ColliderRecord& r = m_Colliders[slot];
+            if (r.presence == Presence::Field && shape_tests::OverlapsSphere(r.shape, probe, 0.02f) &&
+                (!found || r.serial < bestSerial))
+            {
+                found = r.collider;
+                bestSerial = r.serial;
+            }
+        });
+        return found;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,657 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/physics/BulletBackend.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace engine
+{
+
+namespace
+{
+constexpr float kDefaultChunkSize = 16.0f;
+
+// A collider's volume in the frame of the body on its object.
+BodyPart MakeBodyPart(const WorldShape& s, Vector3 bodyPosition, Quaternion bodyRotation)
+{
+    BodyPart part;
+    part.kind = s.kind;
+    const Quaternion inv = bodyRotation.Inverse();
+    part.localPosition = inv * (s.center - bodyPosition);
+    part.radius = s.radius;
+    if (s.kind == ShapeKind::Box)
+    {
+        // Local half extents: project the box's world axes on the body's axes.
+        const Vector3 bodyAxes[3] = {bodyRotation * Vector3::Right(), bodyRotation * Vector3::Up(),
+                                     bodyRotation * Vector3::Forward()};
+        const float h[3] = {s.half.x, s.half.y, s.half.z};
+        float out[3] = {0, 0, 0};
+        for (int i = 0; i < 3; ++i)
+        {
+            for (int j = 0; j < 3; ++j)
+            {
+                out[i] += std::fabs(Vector3::Dot(bodyAxes[i], s.axis[j])) * h[j];
+            }
+        }
+        part.half = {out[0], out[1], out[2]};
+    }
+    else if (s.kind == ShapeKind::Capsule)
+    {
+        const Vector3 seg = s.segB - s.segA;
+        part.segment = seg.Length();
+        const Vector3 localDir = inv * seg;
+        if (part.segment > 1e-6f)
+        {
+            part.localRotation = Quaternion::LookRotation(Vector3::Cross(Vector3::Right(), localDir).LengthSquared() > 1e-8f
+                                                              ? Vector3::Cross(Vector3::Right(), localDir)
+                                                              : Vector3::Forward(),
+                                                          localDir);
+        }
+    }
+    return part;
+}
+} // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : SceneSystem(scene), m_Backend(std::make_unique<BulletBackend>(kDefaultChunkSize))
+{
+    for (std::uint32_t& m : m_LayerMasks)
+    {
+        m = 0xffffffffu;
+    }
+    m_Backend->SetGravity(m_Gravity);
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    // Colliders outliving the world (a scene torn down without disabling) must not call back.
+    for (ColliderRecord& r : m_Colliders)
+    {
+        if (r.live && r.collider)
+        {
+            r.collider->m_World = nullptr;
+            r.collider->m_Slot = -1;
+        }
+    }
+    for (BodyRecord& b : m_Bodies)
+    {
+        if (b.live && b.body)
+        {
+            b.body->m_World = nullptr;
+            b.body->m_Slot = -1;
+        }
+    }
+}
+
+void PhysicsWorld::SetGravity(Vector3 gravity)
+{
+    m_Gravity = gravity;
+    m_Backend->SetGravity(gravity);
+}
+
+bool PhysicsWorld::GetLayerCollision(int a, int b) const
+{
+    return (m_LayerMasks[a & 31] & LayerBit(b)) != 0;
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide)
+{
+    if (GetLayerCollision(a, b) == collide)
+    {
+        return;
+    }
+    if (collide)
+    {
+        m_LayerMasks[a & 31] |= LayerBit(b);
+        m_LayerMasks[b & 31] |= LayerBit(a);
+    }
+    else
+    {
+        m_LayerMasks[a & 31] &= ~LayerBit(b);
+        m_LayerMasks[b & 31] &= ~LayerBit(a);
+    }
+    m_Backend->SetLayerMasks(m_LayerMasks);
+}
+
+void PhysicsWorld::SetQueryCellSize(float size)
+{
+    if (m_Index.Count() == 0)
+    {
+        m_Index.SetCellSize(size);
+    }
+}
+
+int PhysicsWorld::GetSimulationObjectCount() const
+{
+    return m_Backend->GetObjectCount();
+}
+
+// --- registration ----------------------------------------------------------------------------
+
+void PhysicsWorld::RegisterCollider(Collider& c)
+{
+    assert(c.m_Slot < 0);
+    std::uint32_t slot;
+    if (!m_FreeColliders.empty())
+    {
+        slot = m_FreeColliders.back();
+        m_FreeColliders.pop_back();
+    }
+    else
+    {
+        slot = static_cast<std::uint32_t>(m_Colliders.size());
+        m_Colliders.emplace_back();
+    }
+    ColliderRecord& r = m_Colliders[slot];
+    r = ColliderRecord{};
+    r.collider = &c;
+    r.live = true;
+    r.serial = m_NextSerial++;
+    c.m_Slot = static_cast<std::int32_t>(slot);
+    Transform& t = c.GetTransform();
+    t.SetChangeWatched(true);
+    r.shape = c.ComputeWorldShape();
+    r.bounds = r.shape.ComputeBounds();
+    r.version = t.GetVersion();
+    r.layer = c.GetSceneObject().GetLayer();
+    r.trigger = c.IsTrigger();
+    m_Index.Insert(slot, r.bounds);
+    if (Rigidbody* body = c.GetComponent<Rigidbody>(); body && body->m_World == this && body->m_Slot >= 0)
+    {
+        r.body = body->m_Slot;
+        m_Movers.push_back(slot);
+        MarkBodyDirty(r.body);
+    }
+    else
+    {
+        MarkSimDirty(slot);
+    }
+}
+
+void PhysicsWorld::UnregisterCollider(Collider& c)
+{
+    if (c.m_Slot < 0)
+    {
+        return;
+    }
+    const auto slot = static_cast<std::uint32_t>(c.m_Slot);
+    // End its announced contacts while both sides still exist.
+    m_Pairs.RemoveSlot(slot, m_Partners);
+    const std::vector<std::uint32_t> partners = m_Partners;
+    for (const std::uint32_t other : partners)
+    {
+        ColliderRecord& o = m_Colliders[other];
+        if (o.live && o.collider)
+        {
+            Collider& otherCollider = *o.collider;
+            DeliverTrigger(c.GetSceneObject(), otherCollider, false);
+            DeliverTrigger(otherCollider.GetSceneObject(), c, false);
+        }
+    }
+    ColliderRecord& r = m_Colliders[slot];
+    RemovePresence(r);
+    if (r.body >= 0)
+    {
+        MarkBodyDirty(r.body);
+        m_Movers.erase(std::remove(m_Movers.begin(), m_Movers.end(), slot), m_Movers.end());
+    }
+    m_Index.Remove(slot);
+    r.live = false;
+    r.collider = nullptr;
+    r.simDirty = false;
+    c.m_Slot = -1;
+    m_FreeColliders.push_back(slot);
+}
+
+void PhysicsWorld::OnColliderChanged(Collider& c)
+{
+    const auto slot = static_cast<std::uint32_t>(c.m_Slot);
+    ColliderRecord& r = m_Colliders[slot];
+    r.trigger = c.IsTrigger();
+    RefreshShape(slot);
+    if (r.body >= 0)
+    {
+        MarkBodyDirty(r.body);
+    }
+    else
+    {
+        MarkSimDirty(slot);
+    }
+}
+
+void PhysicsWorld::RegisterBody(Rigidbody& b)
+{
+    assert(b.m_Slot < 0);
+    std::int32_t slot;
+    if (!m_FreeBodies.empty())
+    {
+        slot = m_FreeBodies.back();
+        m_FreeBodies.pop_back();
+    }
+    else
+    {
+        slot = static_cast<std::int32_t>(m_Bodies.size());
+        m_Bodies.emplace_back();
+    }
+    BodyRecord& rec = m_Bodies[static_cast<std::size_t>(slot)];
+    rec = BodyRecord{};
+    rec.body = &b;
+    rec.live = true;
+    b.m_Slot = slot;
+    Transform& t = b.GetTransform();
+    t.SetChangeWatched(true);
+    rec.lastPosition = t.GetPosition();
+    for (const auto& comp : b.GetSceneObject().GetComponents())
+    {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (c && c->m_World == this && c->m_Slot >= 0)
+        {
+            const auto cs = static_cast<std::uint32_t>(c->m_Slot);
+            ColliderRecord& r = m_Colliders[cs];
+            RemovePresence(r);
+            r.body = slot;
+            m_Movers.push_back(cs);
+        }
+    }
+    MarkBodyDirty(slot);
+}
+
+void PhysicsWorld::UnregisterBody(Rigidbody& b)
+{
+    if (b.m_Slot < 0)
+    {
+        return;
+    }
+    const std::int32_t slot = b.m_Slot;
+    BodyRecord& rec = m_Bodies[static_cast<std::size_t>(slot)];
+    if (rec.backendId >= 0)
+    {
+        m_Backend->RemoveBody(rec.backendId);
+    }
+    for (std::size_t i = 0; i < m_Colliders.size(); ++i)
+    {
+        ColliderRecord& r = m_Colliders[i];
+        if (r.live && r.body == slot)
+        {
+            r.body = -1;
+            MarkSimDirty(static_cast<std::uint32_t>(i));
+        }
+    }
+    m_Movers.erase(std::remove_if(m_Movers.begin(), m_Movers.end(),
+                                  [this](std::uint32_t s) { return m_Colliders[s].body < 0; }),
+                   m_Movers.end());
+    b.m_Velocity = Vector3::Zero();
+    rec = BodyRecord{};
+    b.m_Slot = -1;
+    m_FreeBodies.push_back(slot);
+}
+
+void PhysicsWorld::OnBodyChanged(Rigidbody& b)
+{
+    if (b.m_Slot >= 0)
+    {
+        MarkBodyDirty(b.m_Slot);
+    }
+}
+
+// --- keeping Bullet in step ------------------------------------------------------------------
+
+void PhysicsWorld::RefreshShape(std::uint32_t slot)
+{
+    ColliderRecord& r = m_Colliders[slot];
+    r.shape = r.collider->ComputeWorldShape();
+    r.bounds = r.shape.ComputeBounds();
+    r.version = r.collider->GetTransform().GetVersion();
+    m_Index.Update(slot, r.bounds);
+}
+
+void PhysicsWorld::MarkSimDirty(std::uint32_t slot)
+{
+    ColliderRecord& r = m_Colliders[slot];
+    if (!r.simDirty)
+    {
+        r.simDirty = true;
+        m_SimDirty.push_back(slot);
+    }
+}
+
+void PhysicsWorld::MarkBodyDirty(std::int32_t body)
+{
+    BodyRecord& b = m_Bodies[static_cast<std::size_t>(body)];
+    if (!b.dirty)
+    {
+        b.dirty = true;
+        m_DirtyBodies.push_back(body);
+    }
+}
+
+void PhysicsWorld::RemovePresence(ColliderRecord& r)
+{
+    switch (r.presence)
+    {
+    case Presence::Field:
+        m_Backend->RemoveFieldBox(r.presenceId);
+        break;
+    case Presence::Static:
+        m_StaticOwner[static_cast<std::size_t>(r.presenceId)] = -1;
+        m_Backend->RemoveStatic(r.presenceId);
+        break;
+    case Presence::None:
+        break;
+    }
+    r.presence = Presence::None;
+    r.presenceId = -1;
+}
+
+void PhysicsWorld::ApplyPresence(std::uint32_t slot)
+{
+    ColliderRecord& r = m_Colliders[slot];
+    RemovePresence(r);
+    if (r.body >= 0 || r.trigger)
+    {
+        return;
+    }
+    if (r.shape.kind == ShapeKind::Box && r.shape.axisAligned)
+    {
+        r.presence = Presence::Field;
+        r.presenceId = m_Backend->AddFieldBox(r.bounds, r.layer);
+        return;
+    }
+    const Transform& t = r.collider->GetTransform();
+    const BodyPart part = MakeBodyPart(r.shape, r.shape.center, t.GetRotation());
+    r.presence = Presence::Static;
+    r.presenceId = m_Backend->AddStatic(part, r.shape.center, t.GetRotation(), r.layer);
+    if (static_cast<std::size_t>(r.presenceId) >= m_StaticOwner.size())
+    {
+        m_StaticOwner.resize(static_cast<std::size_t>(r.presenceId) + 1, -1);
+    }
+    m_StaticOwner[static_cast<std::size_t>(r.presenceId)] = static_cast<std::int32_t>(slot);
+}
+
+void PhysicsWorld::RebuildBody(std::int32_t body)
+{
+    BodyRecord& rec = m_Bodies[static_cast<std::size_t>(body)];
+    rec.dirty = false;
+    if (!rec.live)
+    {
+        return;
+    }
+    Rigidbody& rb = *rec.body;
+    const Transform& t = rb.GetTransform();
+    const Vector3 pos = t.GetPosition();
+    const Quaternion rot = t.GetRotation();
+    std::vector<BodyPart> solids;
+    std::vector<BodyPart> triggers;
+    int layer = rb.GetSceneObject().GetLayer();
+    for (const std::uint32_t s : m_Movers)
+    {
+        const ColliderRecord& r = m_Colliders[s];
+        if (r.body != body)
+        {
+            continue;
+        }
+        (r.trigger ? triggers : solids).push_back(MakeBodyPart(r.shape, pos, rot));
+        layer = r.layer;
+    }
+    BodySettings settings;
+    settings.type = rb.GetBodyType();
+    settings.mass = rb.GetMass();
+    settings.drag = rb.GetDrag();
+    settings.useGravity = rb.GetUseGravity();
+    settings.freezeRotation = rb.GetFreezeRotation();
+    settings.layer = layer;
+    settings.passThrough = solids.empty();
+    const std::vector<BodyPart>& parts = solids.empty() ? triggers : solids;
+    if (rec.backendId < 0)
+    {
+        rec.backendId = m_Backend->AddBody(parts, settings, pos, rot);
+        rec.lastPosition = pos;
+        rb.m_VelocitySet = settings.type == BodyType::Dynamic && rb.m_VelocitySet;
+    }
+    else
+    {
+        m_Backend->RebuildBody(rec.backendId, parts, settings);
+    }
+    rec.writtenVersion = t.GetVersion();
+}
+
+void PhysicsWorld::SyncMovedTransform(Transform& t)
+{
+    for (const auto& comp : t.GetSceneObject().GetComponents())
+    {
+        Component* c = comp.get();
+        if (auto* col = dynamic_cast<Collider*>(c); col && col->m_World == this && col->m_Slot >= 0)
+        {
+            const auto slot = static_cast<std::uint32_t>(col->m_Slot);
+            ColliderRecord& r = m_Colliders[slot];
+            if (r.version == t.GetVersion())
+            {
+                continue;
+            }
+            RefreshShape(slot);
+            if (r.body < 0 && !r.trigger)
+            {
+                MarkSimDirty(slot);
+            }
+        }
+        else if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && rb->m_World == this && rb->m_Slot >= 0)
+        {
+            BodyRecord& rec = m_Bodies[static_cast<std::size_t>(rb->m_Slot)];
+            if (rec.backendId >= 0 && rec.writtenVersion != t.GetVersion())
+            {
+                m_Backend->SetBodyPose(rec.backendId, t.GetPosition(), t.GetRotation());
+                rec.writtenVersion = t.GetVersion();
+            }
+        }
+    }
+}
+
+void PhysicsWorld::SyncTransforms()
+{
+    m_Changed.clear();
+    GetScene().TakeChangedTransforms(m_Changed);
+    for (Transform* t : m_Changed)
+    {
+        SyncMovedTransform(*t);
+    }
+    if (!m_SimDirty.empty())
+    {
+        for (std::size_t i = 0; i < m_SimDirty.size(); ++i)
+        {
+            const std::uint32_t slot = m_SimDirty[i];
+            ColliderRecord& r = m_Colliders[slot];
+            if (r.live && r.simDirty)
+            {
+                r.simDirty = false;
+                ApplyPresence(slot);
+            }
+        }
+        m_SimDirty.clear();
+    }
+    if (!m_DirtyBodies.empty())
+    {
+        for (std::size_t i = 0; i < m_DirtyBodies.size(); ++i)
+        {
+            RebuildBody(m_DirtyBodies[i]);
+        }
+        m_DirtyBodies.clear();
+    }
+    m_Backend->RebuildDirtyChunks();
+}
+
+// --- the fixed step --------------------------------------------------------------------------
+
+void PhysicsWorld::OnFixedStep(float dt)
+{
+    SyncTransforms();
+    for (BodyRecord& rec : m_Bodies)
+    {
+        if (!rec.live || rec.backendId < 0 || rec.body->GetBodyType() != BodyType::Dynamic)
+        {
+            continue;
+        }
+        Rigidbody& rb = *rec.body;
+        if (rb.m_VelocitySet)
+        {
+            m_Backend->SetVelocities(rec.backendId, rb.m_Velocity, rb.m_AngularVelocity);
+            rb.m_VelocitySet = false;
+        }
+        if (rb.m_PendingDeltaV.LengthSquared() > 0.0f)
+        {
+            m_Backend->AddDeltaVelocity(rec.backendId, rb.m_PendingDeltaV);
+            rb.m_PendingDeltaV = Vector3::Zero();
+        }
+        if (!rb.m_Sleeping && !m_Backend->IsAwake(rec.backendId))
+        {
+            m_Backend->Wake(rec.backendId);
+        }
+    }
+    m_Backend->Step(dt);
+    WriteBackBodies(dt);
+    FindTriggerContacts();
+}
+
+void PhysicsWorld::WriteBackBodies(float dt)
+{
+    for (BodyRecord& rec : m_Bodies)
+    {
+        if (!rec.live || rec.backendId < 0)
+        {
+            continue;
+        }
+        Rigidbody& rb = *rec.body;
+        Transform& t = rb.GetTransform();
+        if (rb.GetBodyType() == BodyType::Dynamic)
+        {
+            const bool awake = m_Backend->IsAwake(rec.backendId);
+            rb.m_Sleeping = !awake;
+            if (!awake)
+            {
+                rb.m_Velocity = Vector3::Zero();
+                rb.m_AngularVelocity = Vector3::Zero();
+                continue;
+            }
+            Vector3 pos;
+            Quaternion rot;
+            m_Backend->GetBodyPose(rec.backendId, pos, rot);
+            t.SetPositionAndRotation(pos, rot);
+            rec.writtenVersion = t.GetVersion();
+            rb.m_Velocity = m_Backend->GetLinearVelocity(rec.backendId);
+            rb.m_AngularVelocity = m_Backend->GetAngularVelocity(rec.backendId);
+            rec.lastPosition = pos;
+        }
+        else
+        {
+            // Kinematic and static bodies report the motion their transform made over the step.
+            const Vector3 pos = t.GetPosition();
+            rb.m_Velocity = dt > 0.0f ? (pos - rec.lastPosition) / dt : Vector3::Zero();
+            rec.lastPosition = pos;
+        }
+    }
+    for (const std::uint32_t slot : m_Movers)
+    {
+        ColliderRecord& r = m_Colliders[slot];
+        if (r.version != r.collider->GetTransform().GetVersion())
+        {
+            RefreshShape(slot);
+        }
+    }
+}
+
+void PhysicsWorld::FindTriggerContacts()
+{
+    m_Pairs.Begin();
+    for (const std::uint32_t slot : m_Movers)
+    {
+        const ColliderRecord& r = m_Colliders[slot];
+        const SceneObject* owner = &r.collider->GetSceneObject();
+        m_Index.Query(r.bounds, [&](std::uint32_t other) {
+            if (other == slot)
+            {
+                return;
+            }
+            const ColliderRecord& o = m_Colliders[other];
+            if (!r.trigger && !o.trigger)
+            {
+                return;
+            }
+            // Two bodies find each other: the lower slot reports.
+            if (o.body >= 0 && (other < slot || o.body == r.body))
+            {
+                return;
+            }
+            if (&o.collider->GetSceneObject() == owner || (m_LayerMasks[r.layer] & LayerBit(o.layer)) == 0)
+            {
+                return;
+            }
+            if (shape_tests::Overlaps(r.shape, o.shape))
+            {
+                m_Pairs.Add(slot, other);
+            }
+        });
+    }
+    m_Pairs.Commit(m_Changes);
+    if (m_Changes.empty())
+    {
+        return;
+    }
+    // Callbacks may enable, disable or destroy colliders; handles tell who is still there.
+    m_Events.clear();
+    for (const TriggerPairs::Change& ch : m_Changes)
+    {
+        m_Events.push_back(TriggerEvent{m_Colliders[ch.a].collider, m_Colliders[ch.b].collider, ch.a, ch.b, ch.enter});
+    }
+    for (std::size_t i = 0; i < m_Events.size(); ++i)
+    {
+        const TriggerEvent e = m_Events[i];
+        Collider* a = e.a.Get();
+        Collider* b = e.b.Get();
+        if (!a || !b)
+        {
+            continue;
+        }
+        if (e.enter && !m_Pairs.MarkDelivered(e.slotA, e.slotB))
+        {
+            continue;
+        }
+        DeliverTrigger(a->GetSceneObject(), *b, e.enter);
+        DeliverTrigger(b->GetSceneObject(), *a, e.enter);
+    }
+}
+
+void PhysicsWorld::DeliverTrigger(SceneObject& target, Collider& other, bool enter)
+{
+    if (target.IsPendingDestroy())
+    {
+        return;
+    }
+    // Live components hear every contact; an object switched off keeps hearing the ends of its
+    // contacts, so that nobody is left believing it still stands in a volume.
+    const auto& comps = target.GetComponents();
+    for (std::size_t i = 0; i < comps.size(); ++i)
+    {
+        Component* c = comps[i].get();
+        const bool deliver = c->IsActiveAndEnabled() ||
+                             (!enter && !target.IsActiveInHierarchy() && c->IsEnabled() && !c->IsPendingDestroy());
+        if (!deliver)
+        {
+            continue;
+        }
+        if (enter)
+        {
+            c->OnTriggerEnter(other);
+        }
+        else
+        {
+            c->OnTriggerExit(other);
+        }
+    }
+}
+
+} // namespace engine

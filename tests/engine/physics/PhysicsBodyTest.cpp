@@ -1,0 +1,150 @@
+#include "PhysicsFixture.h"
+
+#include "engine/physics/BoxMerger.h"
+
+#include <cmath>
+
+using namespace engine;
+using physics_test::PhysicsFixture;
+
+namespace
+{
+
+class PhysicsBody : public PhysicsFixture
+{
+protected:
+    Rigidbody& AddBall(Vector3 p, float radius = 0.25f)
+    {
+        SceneObject& o = Scene().CreateObject("ball");
+        o.GetTransform().SetPosition(p);
+        o.AddComponent<SphereCollider>().SetRadius(radius);
+        return o.AddComponent<Rigidbody>();
+    }
+};
+
+TEST_F(PhysicsBody, DynamicBodyLandsOnTheGroundAndFallsThroughAHole)
+{
+    AddField(4, 4);
+    Rigidbody& ball = AddBall({1.5f, 2.0f, 1.5f});
+    m_Harness.StepSeconds(2.0f);
+    EXPECT_NEAR(ball.GetTransform().GetPosition().y, 0.25f, 0.03f);
+    EXPECT_LT(ball.GetVelocity().Length(), 0.1f);
+
+    // The tile under the ball turns into a trigger: the ball wakes and falls.
+    Tile(1, 1, 4).SetTrigger(true);
+    m_Harness.StepSeconds(1.0f);
+    EXPECT_LT(ball.GetTransform().GetPosition().y, -1.0f);
+}
+
+TEST_F(PhysicsBody, StaticTilesBecomeOneMergedObjectPerChunk)
+{
+    AddField(10, 10);
+    m_Harness.StepSeconds(0.02f);
+    EXPECT_EQ(Physics().GetSimulationObjectCount(), 1);
+    Tile(4, 4, 10).SetTrigger(true);
+    Tile(7, 2, 10).SetEnabled(false);
+    m_Harness.StepSeconds(0.02f);
+    EXPECT_EQ(Physics().GetSimulationObjectCount(), 1) << "holes re-merge the chunk, they add no objects";
+    EXPECT_EQ(Physics().GetColliderCount(), 99u);
+}
+
+TEST_F(PhysicsBody, GravitySwitchAndKinematicVelocity)
+{
+    Rigidbody& floating = AddBall({0, 5, 0});
+    floating.SetUseGravity(false);
+    Rigidbody& falling = AddBall({3, 5, 0});
+    Rigidbody& carried = AddBall({6, 5, 0});
+    carried.SetBodyType(BodyType::Kinematic);
+    for (int i = 0; i < 25; ++i)
+    {
+        carried.GetTransform().SetPosition({6.0f + 0.1f * static_cast<float>(i + 1), 5.0f, 0.0f});
+        m_Harness.StepSeconds(0.02f);
+    }
+    EXPECT_NEAR(floating.GetTransform().GetPosition().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(falling.GetTransform().GetPosition().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.1f);
+    EXPECT_NEAR(falling.GetVelocity().y, -9.81f * 0.5f, 0.5f);
+    EXPECT_NEAR(carried.GetVelocity().x, 5.0f, 0.2f) << "measured from the transform's motion";
+    EXPECT_NEAR(carried.GetTransform().GetPosition().y, 5.0f, 1e-4f);
+}
+
+TEST_F(PhysicsBody, ExplosionForceFallsToZeroAtTheRadius)
+{
+    struct Case
+    {
+        float distance; // from the explosion to the body's nearest point
+        float upwards;
+        float expectedSpeed;
+    };
+    // force 600 N for one 0.02 s step on 1 kg: 12 m/s at the centre.
+    const std::vector<Case> cases = {{0.0f, 0.0f, 12.0f}, {1.0f, 0.0f, 6.0f}, {1.5f, 0.0f, 3.0f},
+                                     {2.0f, 0.0f, 0.0f},  {2.5f, 0.0f, 0.0f}, {1.0f, 1.0f, 6.0f}};
+    for (const Case& c : cases)
+    {
+        engine::testing::Harness harness;
+        SceneObject& o = harness.GetScene().CreateObject("ball");
+        const float radius = 0.1f;
+        o.GetTransform().SetPosition({c.distance + radius, 0, 0});
+        o.AddComponent<SphereCollider>().SetRadius(radius);
+        Rigidbody& body = o.AddComponent<Rigidbody>();
+        body.SetUseGravity(false);
+        harness.Step();
+        body.AddExplosionForce(600.0f, {0, 0, 0}, 2.0f, c.upwards);
+        harness.StepSeconds(0.02f);
+        const Vector3 v = body.GetVelocity();
+        EXPECT_NEAR(v.Length(), c.expectedSpeed, 0.05f) << "distance " << c.distance;
+        if (c.upwards > 0.0f)
+        {
+            EXPECT_GT(v.y, 1.0f) << "an upward modifier lifts";
+        }
+        else if (c.expectedSpeed > 0.0f)
+        {
+            EXPECT_NEAR(v.y, 0.0f, 1e-3f);
+            EXPECT_GT(v.x, 0.0f) << "pushed away from the explosion";
+        }
+    }
+}
+
+TEST(PhysicsBoxMerger, MergesAGridIntoCoveringRectangles)
+{
+    auto tile = [](int x, int z) {
+        return Bounds{{static_cast<float>(x), -0.2f, static_cast<float>(z)}, {static_cast<float>(x + 1), 0.0f, static_cast<float>(z + 1)}};
+    };
+    std::vector<Bounds> boxes;
+    std::vector<Bounds> merged;
+    for (int z = 0; z < 4; ++z)
+    {
+        for (int x = 0; x < 4; ++x)
+        {
+            boxes.push_back(tile(x, z));
+        }
+    }
+    box_merger::Merge(boxes, merged);
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].max.x, 4.0f);
+    EXPECT_EQ(merged[0].max.z, 4.0f);
+
+    // A hole in the middle: the pieces cover the 15 tiles exactly, without overlap.
+    boxes.clear();
+    for (int z = 0; z < 4; ++z)
+    {
+        for (int x = 0; x < 4; ++x)
+        {
+            if (x != 1 || z != 2)
+            {
+                boxes.push_back(tile(x, z));
+            }
+        }
+    }
+    box_merger::Merge(boxes, merged);
+    EXPECT_LE(merged.size(), 4u);
+    float area = 0.0f;
+    for (const Bounds& b : merged)
+    {
+        area += (b.max.x - b.min.x) * (b.max.z - b.min.z);
+        const bool coversHole = b.min.x < 2.0f && b.max.x > 1.0f && b.min.z < 3.0f && b.max.z > 2.0f;
+        EXPECT_FALSE(coversHole);
+    }
+    EXPECT_FLOAT_EQ(area, 15.0f);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "PhysicsFixture.h"
+
+#include "engine/physics/ScreenRay.h"
+
+using namespace engine;
+using physics_test::PhysicsFixture;
+
+namespace
+{
+
+struct OverlapCase
+{
+    const char* name;
+    Vector3 center;
+    float radius;
+    LayerMask mask;
+    QueryTriggers triggers;
+    std::vector<std::string> expected;
+};
+
+class PhysicsOverlap : public PhysicsFixture
+{
+protected:
+    void SetUp() override
+    {
+        AddField(4, 4);
+        Tile(1, 1, 4).SetTrigger(true); // a destroyed tile
+        SceneObject& pickup = Scene().CreateObject("pickup");
+        pickup.SetLayer(3);
+        pickup.GetTransform().SetPosition({2.5f, 0.5f, 2.5f});
+        pickup.AddComponent<SphereCollider>().SetRadius(0.25f);
+    }
+};
+
+TEST_F(PhysicsOverlap, ReturnsExactlyTheCollidersTheSphereTouchesInCreationOrder)
+{
+    const LayerMask ground = LayerBit(kGroundLayer);
+    const std::vector<OverlapCase> cases = {
+        {"one tile from above", {0.5f, 0.05f, 0.5f}, 0.1f, kAllLayers, QueryTriggers::Collide, {"tile 0,0"}},
+        {"corner reaches four tiles", {2.0f, 0.5f, 2.0f}, 0.5f, ground, QueryTriggers::Collide,
+         {"tile 1,1", "tile 2,1", "tile 1,2", "tile 2,2"}},
+        {"just short of the corner", {2.0f, 0.5f, 2.0f}, 0.49f, ground, QueryTriggers::Collide, {}},
+        {"triggers skipped", {2.0f, 0.5f, 2.0f}, 0.5f, ground, QueryTriggers::Ignore, {"tile 2,1", "tile 1,2", "tile 2,2"}},
+        {"blast over the trigger tile", {1.5f, 0.0f, 1.5f}, 0.6f, ground, QueryTriggers::Collide,
+         {"tile 1,0", "tile 0,1", "tile 1,1", "tile 2,1", "tile 1,2"}},
+        {"layer mask picks the pickup", {2.5f, 0.0f, 2.5f}, 1.0f, LayerBit(3), QueryTriggers::Collide, {"pickup"}},
+        {"all layers, pickup last", {2.5f, 0.4f, 2.5f}, 0.45f, kAllLayers, QueryTriggers::Collide, {"tile 2,2", "pickup"}},
+        {"nothing far away", {50.0f, 0.0f, 50.0f}, 3.0f, kAllLayers, QueryTriggers::Collide, {}},
+    };
+    std::vector<Collider*> found;
+    for (const OverlapCase& c : cases)
+    {
+        Physics().OverlapSphere(c.center, c.radius, found, c.mask, c.triggers);
+        EXPECT_EQ(Names(found), c.expected) << c.name;
+    }
+}
+
+TEST_F(PhysicsOverlap, FollowsMovedAndDisabledColliders)
+{
+    std::vector<Collider*> found;
+    SceneObject& pickup = *Tile(0, 0, 4).GetScene().GetObjects().back();
+    pickup.GetTransform().SetPosition({10.0f, 0.0f, 10.0f});
+    Physics().OverlapSphere({10.0f, 0.0f, 10.0f}, 0.5f, found);
+    EXPECT_EQ(Names(found), std::vector<std::string>{"pickup"});
+
+    Tile(0, 0, 4).SetEnabled(false);
+    Physics().OverlapSphere({0.5f, 0.0f, 0.5f}, 0.1f, found);
+    EXPECT_TRUE(found.empty());
+    Tile(0, 0, 4).SetEnabled(true);
+    Physics().OverlapSphere({0.5f, 0.0f, 0.5f}, 0.1f, found);
+    EXPECT_EQ(Names(found), std::vector<std::string>{"tile 0,0"});
+}
+
+TEST_F(PhysicsOverlap, RaycastHitsTheNearestSurface)
+{
+    RaycastHit hit;
+    ASSERT_TRUE(Physics().Raycast(Ray({0.5f, 5.0f, 0.5f}, {0, -1, 0}), 100.0f, hit));
+    EXPECT_EQ(hit.collider->GetSceneObject().GetName(), "tile 0,0");
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+
+    // A slanted ray from the side meets the pickup sphere before the ground.
+    ASSERT_TRUE(Physics().Raycast(Ray({-5.0f, 0.5f, 2.5f}, {1, 0, 0}), 100.0f, hit));
+    EXPECT_EQ(hit.collider->GetSceneObject().GetName(), "pickup");
+    EXPECT_NEAR(hit.point.x, 2.25f, 1e-4f);
+
+    EXPECT_FALSE(Physics().Raycast(Ray({0.5f, 5.0f, 0.5f}, {0, -1, 0}), 4.0f, hit)) << "beyond max distance";
+    EXPECT_FALSE(Physics().Raycast(Ray({0.5f, 5.0f, 0.5f}, {0, -1, 0}), 100.0f, hit, LayerBit(3)));
+    EXPECT_FALSE(Physics().Raycast(Ray({0.5f, -0.1f, 0.5f}, {1, 0, 0}), 0.2f, hit)) << "starts inside the tile";
+}
+
+TEST_F(PhysicsOverlap, RaycastAllListsEveryHitNearestFirst)
+{
+    std::vector<RaycastHit> hits;
+    // Along row z = 1 just below the top face: through tiles 0..3 of that row, the trigger one included.
+    Physics().RaycastAll(Ray({-1.0f, -0.05f, 1.5f}, {1, 0, 0}), 100.0f, hits, LayerBit(kGroundLayer));
+    ASSERT_EQ(hits.size(), 4u);
+    for (std::size_t i = 0; i < hits.size(); ++i)
+    {
+        EXPECT_EQ(hits[i].collider->GetSceneObject().GetName(), "tile " + std::to_string(i) + ",1");
+        EXPECT_NEAR(hits[i].distance, 1.0f + static_cast<float>(i), 1e-4f);
+    }
+    Physics().RaycastAll(Ray({-1.0f, -0.05f, 1.5f}, {1, 0, 0}), 100.0f, hits, LayerBit(kGroundLayer),
+                         QueryTriggers::Ignore);
+    EXPECT_EQ(hits.size(), 3u);
+}
+
+TEST_F(PhysicsOverlap, CapsuleCastStopsOnTheGroundAndNamesTheTile)
+{
+    SweepHit hit;
+    // Capsule of radius 0.3 whose bottom is 1 unit above tile 3,3.
+    ASSERT_TRUE(Physics().CapsuleCast({3.5f, 1.3f, 3.5f}, {3.5f, 2.0f, 3.5f}, 0.3f, {0, -1, 0}, 5.0f, hit));
+    EXPECT_NEAR(hit.distance, 1.0f, 0.02f);
+    EXPECT_GT(hit.normal.y, 0.99f);
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(hit.collider->GetSceneObject().GetName(), "tile 3,3");
+    // Over the trigger tile the sweep falls through the hole.
+    EXPECT_FALSE(Physics().CapsuleCast({1.5f, 1.3f, 1.5f}, {1.5f, 2.0f, 1.5f}, 0.3f, {0, -1, 0}, 5.0f, hit));
+}
+
+TEST(PhysicsScreenRay, CentreOfTheScreenLooksAtTheTarget)
+{
+    const Matrix4 view = Matrix4::LookAt({0, 10, -10}, {0, 0, 0}, Vector3::Up());
+    const Matrix4 proj = Matrix4::Perspective(60.0f, 16.0f / 9.0f, 0.1f, 100.0f);
+    const Ray ray = ScreenPointToRay({960.0f, 540.0f}, 1920.0f, 1080.0f, view, proj);
+    const Vector3 expected = (Vector3{0, 0, 0} - Vector3{0, 10, -10}).Normalized();
+    EXPECT_NEAR(ray.direction.x, expected.x, 1e-4f);
+    EXPECT_NEAR(ray.direction.y, expected.y, 1e-4f);
+    EXPECT_NEAR(ray.direction.z, expected.z, 1e-4f);
+    EXPECT_NEAR((ray.origin - Vector3{0, 10, -10}).Length(), 0.1f, 0.05f);
+}
+
+} // namespace
