@@ -1,24 +1,40 @@
-#include "engine/scene/World.h"
+#include "app/CommandLine.h"
+#include "app/DesktopApp.h"
+#include "app/HeadlessApp.h"
 
 #include <cstdio>
-#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    bool headless = false;
-    for (int i = 1; i < argc; ++i)
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = app::ParseCommandLine(args);
+    if (!parsed)
     {
-        if (std::strcmp(argv[i], "--headless") == 0)
-        {
-            headless = true;
-        }
+        std::fprintf(stderr, "groundbreak: %s\n%s", parsed.Error().c_str(), app::Usage().c_str());
+        return 2;
     }
-    engine::World world;
-    for (int i = 0; i < 60; ++i)
+    const app::AppOptions& options = parsed.Value();
+    if (options.help)
     {
-        world.Tick(1.0f / 60.0f);
+        std::fputs(app::Usage().c_str(), stdout);
+        return 0;
     }
-    std::printf("groundbreak: %s boot ran %lld frames (%.2f s of game time)\n", headless ? "headless" : "desktop",
-                static_cast<long long>(world.Time().FrameCount()), static_cast<double>(world.Time().Time()));
-    return 0;
+    if (options.version)
+    {
+        std::printf("%s\n", app::VersionText().c_str());
+        return 0;
+    }
+    try
+    {
+        return options.headless ? app::RunHeadless(options) : app::RunDesktop(options);
+    }
+    catch (const std::exception& e)
+    {
+        // Fixed-message misuse errors end the program here, printed as they were raised.
+        std::fprintf(stderr, "groundbreak: %s\n", e.what());
+        return 1;
+    }
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Result.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app
+{
+
+/// What the command line asked for.
+struct AppOptions
+{
+    bool headless = false;              ///< run without a window
+    bool help = false;                  ///< print usage and exit
+    bool version = false;               ///< print the version and exit
+    bool demo = false;                  ///< show the renderer's test field instead of the game
+    std::optional<int> level;           ///< level index to start at
+    std::uint64_t seed = 1;             ///< seed of the world's random generator
+    std::string dataDir;                ///< folder of the data assets (empty: the default)
+    std::string screenshot;             ///< PNG to write after `frames` frames (empty: none)
+    int frames = 60;                    ///< frames to run before the screenshot
+};
+
+/// Parses `args` (without the program name). Unknown options, missing or malformed values
+/// fail with a message naming the option.
+engine::Result<AppOptions> ParseCommandLine(const std::vector<std::string>& args);
+/// The usage text, one option a line.
+std::string Usage();
+/// The program's version string ("groundbreak 0.1.0").
+std::string VersionText();
+
+} // namespace app

@@ -1,0 +1,126 @@
+#include "app/DesktopApp.h"
+
+#include "app/DemoHud.h"
+#include "app/DemoScene.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/platform/PlatformWindow.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/DrawListBuilder.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/World.h"
+#include "engine/text/FontAtlas.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace app
+{
+
+namespace
+{
+int Fail(const std::string& what)
+{
+    std::fprintf(stderr, "groundbreak: %s\n", what.c_str());
+    return 1;
+}
+} // namespace
+
+int RunDesktop(const AppOptions& options)
+{
+    const bool capture = !options.screenshot.empty();
+    auto fontPath = engine::FontAtlas::FindFontFile("DejaVuSans-Bold.ttf");
+    if (!fontPath)
+    {
+        return Fail(fontPath.Error());
+    }
+    auto font = engine::FontAtlas::Load(fontPath.Value());
+    if (!font)
+    {
+        return Fail(font.Error());
+    }
+    engine::WindowSettings ws;
+    ws.hidden = capture;
+    ws.vsync = !capture;
+    auto window = engine::PlatformWindow::Create(ws);
+    if (!window)
+    {
+        return Fail(window.Error());
+    }
+
+    engine::WorldSettings settings;
+    settings.seed = options.seed;
+    engine::World world(settings);
+    auto& render = world.EmplaceService<engine::RenderWorld>();
+    auto& quality = world.EmplaceService<engine::QualitySettings>();
+    auto renderer = engine::GlRenderer::Create(render.Meshes(), *font.Value());
+    if (!renderer)
+    {
+        return Fail(renderer.Error());
+    }
+    world.GetLog().Info("renderer: " + window.Value()->RendererName());
+
+    BuildDemoScene(world.Scenes().CreateScene("Demo"));
+
+    engine::DrawListBuilder builder;
+    engine::DrawList list;
+    engine::Canvas canvas;
+    std::vector<engine::PlatformEvent> events;
+    double last = window.Value()->Seconds();
+    bool running = true;
+    int frame = 0;
+    while (running)
+    {
+        events.clear();
+        window.Value()->PollEvents(events);
+        for (const engine::PlatformEvent& e : events)
+        {
+            if (e.type == engine::PlatformEventType::Quit ||
+                (e.type == engine::PlatformEventType::KeyDown && e.key == engine::Key::Escape))
+            {
+                running = false;
+            }
+            else if (e.type == engine::PlatformEventType::FocusLost || e.type == engine::PlatformEventType::FocusGained)
+            {
+                world.NotifyApplicationFocus(e.type == engine::PlatformEventType::FocusGained);
+            }
+            else if (e.type == engine::PlatformEventType::Minimized || e.type == engine::PlatformEventType::Restored)
+            {
+                world.NotifyApplicationPause(e.type == engine::PlatformEventType::Minimized);
+            }
+        }
+        const double now = window.Value()->Seconds();
+        const float dt = capture ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        last = now;
+        world.Tick(dt);
+
+        const int w = window.Value()->DrawableWidth();
+        const int h = window.Value()->DrawableHeight();
+        builder.Build(render, list);
+        canvas.Begin(static_cast<float>(w), static_cast<float>(h));
+        PaintDemoHud(canvas, *font.Value(), world.Time().Time());
+        const engine::RenderView view = DemoBattleView(static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
+        renderer.Value()->RenderFrame(list, view, &canvas, quality.Effective(), w, h);
+        ++frame;
+        if (capture && frame >= options.frames)
+        {
+            const engine::Image img = renderer.Value()->ReadFinal();
+            if (auto written = img.WritePng(options.screenshot); !written)
+            {
+                return Fail(written.Error());
+            }
+            const engine::RenderStats& s = renderer.Value()->Stats();
+            std::printf("groundbreak: wrote %s (%dx%d, %d draw calls, %lld triangles)\n", options.screenshot.c_str(),
+                        img.width, img.height, s.drawCalls, static_cast<long long>(s.triangles));
+            break;
+        }
+        renderer.Value()->Present();
+        window.Value()->SwapBuffers();
+    }
+    world.Shutdown();
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Result.h"
+#include "engine/gl/GlProgram.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace engine
+{
+
+class Canvas;
+class FontAtlas;
+struct RenderStats;
+
+/// Draws a Canvas over whatever framebuffer is bound, in one draw call. Ownership: owns its
+/// program, buffers and the font atlas texture.
+class GlCanvasRenderer
+{
+public:
+    /// Builds the program and uploads `font`'s atlas (needs a current context).
+    static Result<std::unique_ptr<GlCanvasRenderer>> Create(const FontAtlas& font);
+    ~GlCanvasRenderer();
+    GlCanvasRenderer(const GlCanvasRenderer&) = delete;
+    GlCanvasRenderer& operator=(const GlCanvasRenderer&) = delete;
+
+    /// Draws every quad of `canvas` into a `width` × `height` viewport.
+    void Draw(const Canvas& canvas, int width, int height, RenderStats& stats);
+
+private:
+    GlCanvasRenderer() = default;
+    void EnsureIndices(std::size_t quads);
+
+    GlProgram m_Program;
+    unsigned int m_Vao = 0;
+    unsigned int m_Vbo = 0;
+    unsigned int m_Ibo = 0;
+    unsigned int m_FontTexture = 0;
+    std::size_t m_IndexQuads = 0;
+    std::size_t m_VertexCapacity = 0;
+    int m_ScreenUniform = -1;
+};
+
+} // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/render/QualitySettings.h"
+
+namespace engine
+{
+
+/// The off-screen framebuffers of a frame: the shadow map, the 3D view (multisampled when the
+/// quality level asks, at the level's resolution scale), its resolved copy, and the final
+/// window-sized picture the UI is drawn on, which is shown and read back for screenshots.
+/// Ownership: owns the GL framebuffers, textures and renderbuffers.
+class GlTargets
+{
+public:
+    GlTargets() = default;
+    ~GlTargets();
+    GlTargets(const GlTargets&) = delete;
+    GlTargets& operator=(const GlTargets&) = delete;
+
+    /// Rebuilds whatever no longer matches a `width` × `height` window and `quality`.
+    void Ensure(int width, int height, const QualityLevel& quality);
+
+    /// Framebuffer the 3D view is drawn into.
+    unsigned int SceneFramebuffer() const { return m_Msaa ? m_MsaaFbo : m_ResolveFbo; }
+    /// Size of the 3D view in pixels.
+    int SceneWidth() const { return m_SceneW; }
+    /// Size of the 3D view in pixels.
+    int SceneHeight() const { return m_SceneH; }
+    /// Resolves the 3D view and scales it onto the final picture.
+    void ResolveSceneToFinal() const;
+    /// Framebuffer of the final picture.
+    unsigned int FinalFramebuffer() const { return m_FinalFbo; }
+    /// Final picture width (the window's drawable width).
+    int Width() const { return m_Width; }
+    /// Final picture height.
+    int Height() const { return m_Height; }
+    /// Shadow map framebuffer (0 when shadows are off).
+    unsigned int ShadowFramebuffer() const { return m_ShadowFbo; }
+    /// Shadow map depth texture (0 when shadows are off).
+    unsigned int ShadowTexture() const { return m_ShadowTex; }
+    /// Shadow map edge in texels (0 when off).
+    int ShadowSize() const { return m_ShadowSize; }
+    /// Multisampling in use (after clamping to what the driver offers).
+    int Samples() const { return m_Msaa; }
+
+private:
+    void ReleaseScene();
+    void ReleaseShadow();
+
+    int m_Width = 0;
+    int m_Height = 0;
+    int m_SceneW = 0;
+    int m_SceneH = 0;
+    int m_Msaa = 0;
+    int m_RequestedMsaa = -1;
+    float m_Scale = 0.0f;
+    int m_ShadowSize = 0;
+    unsigned int m_MsaaFbo = 0, m_MsaaColor = 0, m_MsaaDepth = 0;
+    unsigned int m_ResolveFbo = 0, m_ResolveColor = 0, m_ResolveDepth = 0;
+    unsigned int m_FinalFbo = 0, m_FinalColor = 0;
+    unsigned int m_ShadowFbo = 0, m_ShadowTex = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,269 @@
+#include "engine/platform/PlatformWindow.h"
+
+#include <SDL.h>
+
+#include <unordered_map>
+
+namespace engine
+{
+
+struct PlatformWindow::Impl
+{
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unordered_map<SDL_JoystickID, SDL_GameController*> pads;
+    Uint64 start = 0;
+};
+
+namespace
+{
+Key MapKey(SDL_Keycode k)
+{
+    switch (k)
+    {
+    case SDLK_w: return Key::W;
+    case SDLK_a: return Key::A;
+    case SDLK_s: return Key::S;
+    case SDLK_d: return Key::D;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_RETURN: return Key::Enter;
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_F11: return Key::F11;
+    case SDLK_p: return Key::P;
+    case SDLK_m: return Key::M;
+    default: return Key::Other;
+    }
+}
+
+PadButton MapButton(Uint8 b)
+{
+    switch (b)
+    {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    default: return PadButton::Other;
+    }
+}
+
+PadAxis MapAxis(Uint8 a)
+{
+    switch (a)
+    {
+    case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::TriggerLeft;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::TriggerRight;
+    default: return PadAxis::LeftX;
+    }
+}
+} // namespace
+
+PlatformWindow::PlatformWindow(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
+
+Result<std::unique_ptr<PlatformWindow>> PlatformWindow::Create(const WindowSettings& settings)
+{
+    using R = Result<std::unique_ptr<PlatformWindow>>;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+    {
+        return R::Fail(std::string("cannot start SDL video: ") + SDL_GetError());
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (settings.fullscreen)
+    {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    settings.width, settings.height, flags);
+    if (!impl->window)
+    {
+        std::string err = std::string("cannot open a ") + std::to_string(settings.width) + "x" +
+                          std::to_string(settings.height) + " OpenGL window: " + SDL_GetError();
+        SDL_Quit();
+        return R::Fail(err);
+    }
+    SDL_SetWindowMinimumSize(impl->window, 270, 480);
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->context)
+    {
+        std::string err = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(impl->window);
+        SDL_Quit();
+        return R::Fail(err);
+    }
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    impl->start = SDL_GetPerformanceCounter();
+    std::unique_ptr<PlatformWindow> window(new PlatformWindow(std::move(impl)));
+    window->m_Fullscreen = settings.fullscreen;
+    return R::Ok(std::move(window));
+}
+
+PlatformWindow::~PlatformWindow()
+{
+    for (auto& [id, pad] : m_Impl->pads)
+    {
+        SDL_GameControllerClose(pad);
+    }
+    SDL_GL_DeleteContext(m_Impl->context);
+    SDL_DestroyWindow(m_Impl->window);
+    SDL_Quit();
+}
+
+void PlatformWindow::PollEvents(std::vector<PlatformEvent>& out)
+{
+    int winW = 1;
+    int winH = 1;
+    SDL_GetWindowSize(m_Impl->window, &winW, &winH);
+    const float sx = static_cast<float>(DrawableWidth()) / static_cast<float>(winW > 0 ? winW : 1);
+    const float sy = static_cast<float>(DrawableHeight()) / static_cast<float>(winH > 0 ? winH : 1);
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+    {
+        PlatformEvent pe;
+        switch (e.type)
+        {
+        case SDL_QUIT:
+            pe.type = PlatformEventType::Quit;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event)
+            {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                pe.type = PlatformEventType::Resized;
+                pe.x = static_cast<float>(DrawableWidth());
+                pe.y = static_cast<float>(DrawableHeight());
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: pe.type = PlatformEventType::FocusLost; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: pe.type = PlatformEventType::FocusGained; break;
+            case SDL_WINDOWEVENT_MINIMIZED: pe.type = PlatformEventType::Minimized; break;
+            case SDL_WINDOWEVENT_RESTORED: pe.type = PlatformEventType::Restored; break;
+            case SDL_WINDOWEVENT_CLOSE: pe.type = PlatformEventType::Quit; break;
+            default: continue;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            pe.type = e.type == SDL_KEYDOWN ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
+            pe.key = MapKey(e.key.keysym.sym);
+            pe.repeat = e.key.repeat != 0;
+            if (pe.type == PlatformEventType::KeyDown && pe.key == Key::F11 && !pe.repeat)
+            {
+                ToggleFullscreen();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            pe.type = e.type == SDL_MOUSEBUTTONDOWN ? PlatformEventType::PointerDown : PlatformEventType::PointerUp;
+            pe.x = static_cast<float>(e.button.x) * sx;
+            pe.y = static_cast<float>(e.button.y) * sy;
+            pe.button = e.button.button;
+            break;
+        case SDL_MOUSEMOTION:
+            pe.type = PlatformEventType::PointerMove;
+            pe.x = static_cast<float>(e.motion.x) * sx;
+            pe.y = static_cast<float>(e.motion.y) * sy;
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+            {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                m_Impl->pads[id] = pad;
+                pe.type = PlatformEventType::PadAdded;
+                pe.pad = id;
+                break;
+            }
+            continue;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = m_Impl->pads.find(e.cdevice.which); it != m_Impl->pads.end())
+            {
+                SDL_GameControllerClose(it->second);
+                m_Impl->pads.erase(it);
+            }
+            pe.type = PlatformEventType::PadRemoved;
+            pe.pad = e.cdevice.which;
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            pe.type = e.type == SDL_CONTROLLERBUTTONDOWN ? PlatformEventType::PadButtonDown : PlatformEventType::PadButtonUp;
+            pe.padButton = MapButton(e.cbutton.button);
+            pe.pad = e.cbutton.which;
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            pe.type = PlatformEventType::PadAxisMoved;
+            pe.padAxis = MapAxis(e.caxis.axis);
+            pe.value = static_cast<float>(e.caxis.value) / 32767.0f;
+            pe.value = pe.value < -1.0f ? -1.0f : pe.value;
+            pe.pad = e.caxis.which;
+            break;
+        default:
+            continue;
+        }
+        out.push_back(pe);
+    }
+}
+
+void PlatformWindow::SwapBuffers() { SDL_GL_SwapWindow(m_Impl->window); }
+
+void PlatformWindow::ToggleFullscreen()
+{
+    m_Fullscreen = !m_Fullscreen;
+    SDL_SetWindowFullscreen(m_Impl->window, m_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+int PlatformWindow::DrawableWidth() const
+{
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(m_Impl->window, &w, &h);
+    return w;
+}
+
+int PlatformWindow::DrawableHeight() const
+{
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(m_Impl->window, &w, &h);
+    return h;
+}
+
+double PlatformWindow::Seconds() const
+{
+    return static_cast<double>(SDL_GetPerformanceCounter() - m_Impl->start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+std::string PlatformWindow::RendererName() const
+{
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto fn = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* s = fn ? fn(kGlRenderer) : nullptr;
+    return s ? reinterpret_cast<const char*>(s) : "unknown";
+}
+
+} // namespace engine

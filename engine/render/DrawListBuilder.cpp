@@ -1,0 +1,154 @@
+#include "engine/render/DrawListBuilder.h"
+
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+
+namespace
+{
+const Material& DefaultMaterial()
+{
+    static const Material kDefault{};
+    return kDefault;
+}
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void Store(float (&dst)[4], Color c)
+{
+    dst[0] = c.r;
+    dst[1] = c.g;
+    dst[2] = c.b;
+    dst[3] = c.a;
+}
+
+// A tile joins the lattice only when it stands square to the world axes with a square
+// footprint; tumbling copies and stretched tiles show every face.
+bool IsOnLattice(const Transform& t, Vector3 scale)
+{
+    const Quaternion r = t.GetRotation();
+    return std::fabs(r.w) > 0.99999f && std::fabs(scale.x - scale.z) < 1e-4f * std::fabs(scale.x) &&
+           scale.x > 0.0f;
+}
+
+// Which neighbour direction hides a wall.
+bool Hidden(FaceSide side, bool onLattice, const TileNeighbourIndex& index, Vector3 p, float footprint)
+{
+    switch (side)
+    {
+    case FaceSide::Always:
+        return false;
+    case FaceSide::Bottom:
+        return onLattice;
+    case FaceSide::East:
+        return onLattice && index.HasNeighbour(p, footprint, 1, 0);
+    case FaceSide::West:
+        return onLattice && index.HasNeighbour(p, footprint, -1, 0);
+    case FaceSide::North:
+        return onLattice && index.HasNeighbour(p, footprint, 0, 1);
+    case FaceSide::South:
+        return onLattice && index.HasNeighbour(p, footprint, 0, -1);
+    }
+    return false;
+}
+} // namespace
+
+void DrawListBuilder::Build(const RenderWorld& world, DrawList& out, const DrawListOptions& options)
+{
+    out.Clear();
+    if (const DirectionalLight* light = world.GetLight())
+    {
+        out.light.direction = light->GetTransform().Forward().Normalized();
+        out.light.color = light->color.Scaled(light->intensity);
+        out.light.skyAmbient = light->skyAmbient.Scaled(light->ambientIntensity);
+        out.light.groundAmbient = light->groundAmbient.Scaled(light->ambientIntensity);
+        out.light.shadowStrength = light->shadowStrength;
+    }
+    else
+    {
+        out.light = LightData{};
+    }
+
+    const auto& renderers = world.Renderers();
+    m_Items.clear();
+    std::size_t tiles = 0;
+    for (const MeshRenderer* r : renderers)
+    {
+        const Transform& t = r->GetTransform();
+        const Matrix4& m = t.LocalToWorld();
+        const Vector3 scale = t.GetLossyScale();
+        const bool tiled = world.Meshes().Get(r->GetMesh()).tiled;
+        const bool lattice = tiled && options.cullHiddenFaces && IsOnLattice(t, scale);
+        m_Items.push_back(Item{r, &m, m.GetTranslation(), scale.x, lattice});
+        tiles += lattice ? 1 : 0;
+    }
+    m_Neighbours.Reset(tiles);
+    for (const Item& item : m_Items)
+    {
+        if (item.onLattice)
+        {
+            m_Neighbours.Insert(item.position, item.footprint);
+        }
+    }
+    for (const Item& item : m_Items)
+    {
+        Emit(world, item, out, options);
+    }
+    out.Finish();
+}
+
+void DrawListBuilder::Emit(const RenderWorld& world, const Item& item, DrawList& out,
+                           const DrawListOptions& options) const
+{
+    const MeshRenderer& r = *item.renderer;
+    MeshId meshId = r.GetMesh();
+    if (options.tileTopsOnly && meshId == MeshId::Tile)
+    {
+        meshId = MeshId::TileTop;
+    }
+    const MeshData& mesh = world.Meshes().Get(meshId);
+    const Material& mat = r.GetSharedMaterial() ? *r.GetSharedMaterial() : DefaultMaterial();
+    const bool casts = r.GetCastShadows() && mat.blend == BlendMode::Opaque;
+    const Matrix4& m = *item.world;
+
+    InstanceData proto{};
+    for (int row = 0; row < 3; ++row)
+    {
+        float* dst = row == 0 ? proto.row0 : (row == 1 ? proto.row1 : proto.row2);
+        for (int c = 0; c < 4; ++c)
+        {
+            dst[c] = m.At(row, c);
+        }
+    }
+    Store(proto.color, Multiply(mat.baseColor, r.GetTint()));
+    Store(proto.accent, mat.accentColor);
+    Store(proto.emission, mat.emission);
+    proto.emission[3] = r.GetFlash();
+    proto.params[0] = mat.specular;
+    proto.params[1] = mat.damage;
+    proto.params[2] = mat.checker;
+    proto.params[3] = mesh.billboard ? 1.0f : 0.0f;
+
+    for (std::size_t p = 0; p < mesh.parts.size() && p < DrawList::kMaxParts; ++p)
+    {
+        if (Hidden(mesh.parts[p].side, item.onLattice, m_Neighbours, item.position, item.footprint))
+        {
+            continue;
+        }
+        out.Push(meshId, static_cast<std::uint8_t>(p), mat.blend, casts) = proto;
+    }
+    if (casts)
+    {
+        const Vector3 ext = Vector3::Scale(mesh.boundsMax - mesh.boundsMin, r.GetTransform().GetLossyScale());
+        out.AddCaster(m.MultiplyPoint3x4((mesh.boundsMin + mesh.boundsMax) * 0.5f), ext.Length() * 0.5f);
+    }
+}
+
+} // namespace engine

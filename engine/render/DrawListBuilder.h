@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/Matrix4.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/TileNeighbourIndex.h"
+
+#include <vector>
+
+namespace engine
+{
+
+class MeshRenderer;
+class RenderWorld;
+
+/// Choices of a build, for measurements and tools; the defaults are what the game draws.
+struct DrawListOptions
+{
+    bool cullHiddenFaces = true; ///< leave out tile walls pressed against a neighbour
+    bool tileTopsOnly = false;   ///< draw tiles as their flat top face alone (a reference figure)
+};
+
+/// Turns the RenderWorld's renderers into a DrawList: one batch per (mesh part, blend mode,
+/// shadow casting), tile walls hidden by a neighbouring tile left out, lighting taken from
+/// the scene's light. Ownership: a value that keeps its scratch storage between frames.
+class DrawListBuilder
+{
+public:
+    /// Fills `out` (cleared first) from every live renderer of `world`.
+    void Build(const RenderWorld& world, DrawList& out, const DrawListOptions& options = {});
+
+private:
+    struct Item
+    {
+        const MeshRenderer* renderer;
+        const Matrix4* world;
+        Vector3 position;
+        float footprint;
+        bool onLattice;
+    };
+
+    void Emit(const RenderWorld& world, const Item& item, DrawList& out, const DrawListOptions& options) const;
+
+    std::vector<Item> m_Items;
+    TileNeighbourIndex m_Neighbours;
+};
+
+} // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/render/Image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine
+{
+
+Image Image::Blank(int width, int height)
+{
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    return img;
+}
+
+Result<Image> Image::ReadPng(const std::string& path)
+{
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data)
+    {
+        return Result<Image>::Fail("cannot read image '" + path + "': " + stbi_failure_reason());
+    }
+    Image img = Blank(w, h);
+    std::memcpy(img.rgba.data(), data, img.rgba.size());
+    stbi_image_free(data);
+    return Result<Image>::Ok(std::move(img));
+}
+
+Status Image::WritePng(const std::string& path) const
+{
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    {
+        return Status::Fail("cannot write image '" + path + "': the picture is empty");
+    }
+    if (stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) == 0)
+    {
+        return Status::Fail("cannot write image '" + path + "': the file could not be created or written");
+    }
+    return Status::Ok();
+}
+
+void Image::FlipVertically()
+{
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+    {
+        std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* b = rgba.data() + static_cast<std::size_t>(height - 1 - y) * row;
+        std::swap_ranges(a, a + row, b);
+    }
+}
+
+std::uint32_t Image::Pixel(int x, int y) const
+{
+    const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+} // namespace engine
