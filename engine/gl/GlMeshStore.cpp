@@ -14,6 +14,7 @@ namespace
 {
 constexpr GLuint kFirstInstanceAttribute = 4;
 constexpr GLuint kInstanceAttributes = 7; // three matrix rows, colour, accent, emission, params
+constexpr GLuint kBevelAttribute = 11;
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 } // namespace
@@ -43,6 +44,8 @@ GlMeshStore::GlMeshStore(const MeshLibrary& meshes) : m_Meshes(meshes)
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, u)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, accent)));
+        glEnableVertexAttribArray(kBevelAttribute);
+        glVertexAttribPointer(kBevelAttribute, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, bevel)));
         glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
         for (GLuint a = 0; a < kInstanceAttributes; ++a)
         {

@@ -16,6 +16,7 @@ namespace engine::glsl
     "layout(location = 8) in vec4 iAccent;\n"                                                                          \
     "layout(location = 9) in vec4 iEmission;\n"                                                                        \
     "layout(location = 10) in vec4 iParams;\n"                                                                         \
+    "layout(location = 11) in float aBevel;\n"                                                                         \
     "uniform vec3 uCamRight;\n"                                                                                        \
     "uniform vec3 uCamUp;\n"                                                                                           \
     "vec3 InstanceOrigin() { return vec3(iRow0.w, iRow1.w, iRow2.w); }\n"                                            \
@@ -34,6 +35,9 @@ uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out float vBevel;
+flat out vec3 vAxisX;
+flat out vec3 vAxisZ;
 out float vAccent;
 flat out vec4 vColor;
 flat out vec4 vAccentColor;
@@ -49,6 +53,9 @@ void main() {
   vWorld = world;
   vNormal = n;
   vUv = aUv;
+  vBevel = aBevel;
+  vAxisX = normalize(vec3(iRow0.x, iRow1.x, iRow2.x));
+  vAxisZ = normalize(vec3(iRow0.z, iRow1.z, iRow2.z));
   vAccent = aAccent;
   vColor = iColor;
   vAccentColor = iAccent;
@@ -64,6 +71,9 @@ const char* const kSceneFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in float vBevel;
+flat in vec3 vAxisX;
+flat in vec3 vAxisZ;
 in float vAccent;
 flat in vec4 vColor;
 flat in vec4 vAccentColor;
@@ -123,6 +133,16 @@ float Shadow() {
 
 void main() {
   vec3 n = normalize(vNormal);
+  float groove = 0.0;
+  vec2 c = vUv - 0.5;
+  vec2 a = abs(c);
+  if (vBevel > 0.0 && max(a.x, a.y) > 0.5 - vBevel) {
+    // A 45° chamfer round the face: tilt the normal outward near each edge, and darken the
+    // seam so that neighbouring tiles read apart. Interior pixels skip all of it.
+    vec2 t = smoothstep(vec2(0.5 - vBevel), vec2(0.5 - vBevel * 0.25), a) * sign(c);
+    n = normalize(n + vAxisX * t.x + vAxisZ * t.y);
+    groove = smoothstep(0.5 - vBevel * 0.3, 0.5, max(a.x, a.y));
+  }
   vec3 l = -uLightDir;
   vec3 v = normalize(uEye - vWorld);
   vec3 base = ToLinear(mix(vColor.rgb, vAccentColor.rgb, vAccent));
@@ -134,6 +154,7 @@ void main() {
   if (vParams.y > 0.0 && n.y > 0.7) {
     base *= 1.0 - 0.75 * Cracks(vUv, vOrigin.xz * 3.7, vParams.y);
   }
+  base *= 1.0 - 0.35 * groove;
   float shadow = Shadow();
   float wrap = max((dot(n, l) + 0.35) / 1.35, 0.0);
   float direct = wrap * mix(1.0 - uShadowStrength, 1.0, shadow);

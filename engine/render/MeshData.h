@@ -8,13 +8,14 @@
 namespace engine
 {
 
-/// One vertex of a generated mesh: 36 bytes, uploaded as is.
+/// One vertex of a generated mesh: 40 bytes, uploaded as is.
 struct MeshVertex
 {
     float px = 0, py = 0, pz = 0; ///< position in mesh space (world units)
     float nx = 0, ny = 1, nz = 0; ///< unit normal
     float u = 0, v = 0;           ///< surface coordinates in [0, 1] (tile top, particle disc)
     float accent = 0;             ///< 0 takes the material's base colour, 1 its accent colour
+    float bevel = 0;              ///< width (in u, v units) of the bevel the shader draws round a top face, 0 for none
 };
 
 /// Which neighbour hides a part of a mesh. Tile meshes split their faces by side so that a

@@ -12,7 +12,7 @@ namespace engine
 enum class MeshId : std::uint8_t
 {
     Box,      ///< unit cube centred on the origin
-    Tile,     ///< bevelled 1×1 ground tile, top face at y = 0, 0.6 deep; hidden sides culled
+    Tile,     ///< 1×1 ground tile with a bevelled top at y = 0, 0.6 deep; hidden walls culled
     TileTop,  ///< the top face of a tile alone (a flat 1×1 quad at y = 0)
     Capsule,  ///< character body: radius 0.35, 1.2 tall, feet at the origin, visor toward +Z
     Brick,    ///< bevelled brick 0.5 × 0.22 × 0.26, centred on the origin

@@ -10,30 +10,30 @@ namespace
 constexpr std::string_view kNames[kMeshCount] = {"Box",    "Tile",   "TileTop",  "Capsule", "Brick", "Bomb",
                                                  "Particle", "Sphere", "Cylinder", "Plane",   "Ring"};
 
-// The tile's faces are grouped by the neighbour that can hide them: the cap (top and bevel)
-// always shows, each wall only where no tile stands beside it, the underside only off the
-// lattice. A field then costs its caps plus its outline, whatever its size.
+// The tile's faces are grouped by the neighbour that can hide them: the top always shows,
+// each wall only where no tile stands beside it, the underside only off the lattice. A field
+// then costs two triangles a tile plus its outline, whatever its size. The bevel round the top
+// is drawn by the shader from the top's surface coordinates rather than built from triangles:
+// seen from above it looks the same and keeps a tile as cheap as a flat quad.
 void BuildTile(MeshData& mesh)
 {
     MeshBuilder b(mesh);
     const float h = 0.5f;
-    const float in = h - MeshLibrary::kTileBevel;
-    const float bevelY = -MeshLibrary::kTileBevel;
     const float bottom = -MeshLibrary::kTileDepth;
     b.BeginPart(FaceSide::Always);
-    b.Quad({-in, 0, -in}, {-in, 0, in}, {in, 0, in}, {in, 0, -in}, Vector3::Up());
-    b.Quad({in, 0, -in}, {in, 0, in}, {h, bevelY, h}, {h, bevelY, -h}, Vector3{1, 1, 0});
-    b.Quad({-in, 0, -in}, {-in, 0, in}, {-h, bevelY, h}, {-h, bevelY, -h}, Vector3{-1, 1, 0});
-    b.Quad({-in, 0, in}, {in, 0, in}, {h, bevelY, h}, {-h, bevelY, h}, Vector3{0, 1, 1});
-    b.Quad({-in, 0, -in}, {in, 0, -in}, {h, bevelY, -h}, {-h, bevelY, -h}, Vector3{0, 1, -1});
+    b.Quad({-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, Vector3::Up());
+    for (std::size_t i = mesh.vertices.size() - 4; i < mesh.vertices.size(); ++i)
+    {
+        mesh.vertices[i].bevel = MeshLibrary::kTileBevel;
+    }
     b.BeginPart(FaceSide::East);
-    b.Quad({h, bevelY, -h}, {h, bevelY, h}, {h, bottom, h}, {h, bottom, -h}, Vector3::Right());
+    b.Quad({h, 0, -h}, {h, 0, h}, {h, bottom, h}, {h, bottom, -h}, Vector3::Right());
     b.BeginPart(FaceSide::West);
-    b.Quad({-h, bevelY, -h}, {-h, bevelY, h}, {-h, bottom, h}, {-h, bottom, -h}, -Vector3::Right());
+    b.Quad({-h, 0, -h}, {-h, 0, h}, {-h, bottom, h}, {-h, bottom, -h}, -Vector3::Right());
     b.BeginPart(FaceSide::North);
-    b.Quad({-h, bevelY, h}, {h, bevelY, h}, {h, bottom, h}, {-h, bottom, h}, Vector3::Forward());
+    b.Quad({-h, 0, h}, {h, 0, h}, {h, bottom, h}, {-h, bottom, h}, Vector3::Forward());
     b.BeginPart(FaceSide::South);
-    b.Quad({-h, bevelY, -h}, {h, bevelY, -h}, {h, bottom, -h}, {-h, bottom, -h}, -Vector3::Forward());
+    b.Quad({-h, 0, -h}, {h, 0, -h}, {h, bottom, -h}, {-h, bottom, -h}, -Vector3::Forward());
     b.BeginPart(FaceSide::Bottom);
     b.Quad({-h, bottom, -h}, {-h, bottom, h}, {h, bottom, h}, {h, bottom, -h}, Vector3::Down());
     b.Finish();

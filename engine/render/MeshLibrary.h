@@ -21,8 +21,8 @@ public:
 
     /// Depth of the tile mesh below its top face (world units).
     static constexpr float kTileDepth = 0.6f;
-    /// Width of the bevel round the tile's top (world units).
-    static constexpr float kTileBevel = 0.07f;
+    /// Width of the bevel the shader draws round the tile's top (world units).
+    static constexpr float kTileBevel = 0.08f;
 
 private:
     std::array<MeshData, kMeshCount> m_Meshes;

@@ -1,0 +1,179 @@
+// Frame cost of the GL backend at 540×960 on the 50×50 test field seen whole, under whatever
+// GL the display offers (Mesa's llvmpipe under xvfb-run). Each iteration builds the draw list,
+// renders a full frame (shadow pass, lit pass, HUD) and waits for the GPU with glFinish, so
+// the time is the whole frame. Compare in one run:
+//   FullBoard / TileTopsOnly  – what the bevels, visible walls and culling cost over flat tops
+//   FullBoard / PerObject     – instanced batches against one draw call per object
+#include "AllocationCounter.h"
+#include "app/DemoHud.h"
+#include "app/DemoScene.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/platform/PlatformWindow.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/DrawListBuilder.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/World.h"
+#include "engine/text/FontAtlas.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr int kSide = 50;
+
+// One window, renderer and demo world shared by every benchmark of the run.
+struct Rig
+{
+    std::unique_ptr<engine::PlatformWindow> window;
+    std::unique_ptr<engine::FontAtlas> font;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    engine::RenderWorld* render = nullptr;
+    engine::QualitySettings* quality = nullptr;
+    std::string error;
+
+    Rig()
+    {
+        engine::WindowSettings ws;
+        ws.hidden = true;
+        ws.vsync = false;
+        auto w = engine::PlatformWindow::Create(ws);
+        if (!w)
+        {
+            error = w.Error() + " (run under xvfb-run -a)";
+            return;
+        }
+        window = std::move(w.Value());
+        auto path = engine::FontAtlas::FindFontFile("DejaVuSans-Bold.ttf");
+        auto f = path ? engine::FontAtlas::Load(path.Value()) : engine::Result<std::unique_ptr<engine::FontAtlas>>::Fail(path.Error());
+        if (!f)
+        {
+            error = f.Error();
+            return;
+        }
+        font = std::move(f.Value());
+        engine::WorldSettings settings;
+        settings.echoLog = false;
+        world = std::make_unique<engine::World>(settings);
+        render = &world->EmplaceService<engine::RenderWorld>();
+        quality = &world->EmplaceService<engine::QualitySettings>();
+        auto r = engine::GlRenderer::Create(render->Meshes(), *font);
+        if (!r)
+        {
+            error = r.Error();
+            return;
+        }
+        renderer = std::move(r.Value());
+        app::DemoSceneOptions options;
+        options.side = kSide;
+        app::BuildDemoScene(world->Scenes().CreateScene("Bench"), options);
+        world->Tick(1.0f / 60.0f);
+        std::fprintf(stderr, "render bench on: %s\n", window->RendererName().c_str());
+    }
+};
+
+Rig& GetRig()
+{
+    static Rig rig;
+    return rig;
+}
+
+void RunFrames(benchmark::State& state, const engine::DrawListOptions& options, bool perObject)
+{
+    Rig& rig = GetRig();
+    if (!rig.error.empty())
+    {
+        state.SkipWithError(rig.error.c_str());
+        return;
+    }
+    engine::DrawListBuilder builder;
+    engine::DrawList list;
+    engine::Canvas canvas;
+    const engine::RenderView view = app::DemoOverviewView(static_cast<float>(kWidth) / kHeight, kSide);
+    rig.renderer->SetPerObjectDraws(perObject);
+    auto frame = [&] {
+        builder.Build(*rig.render, list, options);
+        canvas.Begin(kWidth, kHeight);
+        app::PaintDemoHud(canvas, *rig.font, 12.0f);
+        rig.renderer->RenderFrame(list, view, &canvas, rig.quality->Effective(), kWidth, kHeight);
+        rig.renderer->Finish();
+    };
+    frame(); // warm: targets, buffers and batch storage reach their steady size
+    const std::uint64_t allocsBefore = alloc_counter::Count();
+    for (auto _ : state)
+    {
+        frame();
+    }
+    const auto& s = rig.renderer->Stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["shadow_draws"] = s.shadowDrawCalls;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(alloc_counter::Count() - allocsBefore) / static_cast<double>(state.iterations());
+    rig.renderer->SetPerObjectDraws(false);
+}
+
+void BM_RenderFrame_FullBoard(benchmark::State& state) { RunFrames(state, {}, false); }
+void BM_RenderFrame_TileTopsOnly(benchmark::State& state)
+{
+    engine::DrawListOptions o;
+    o.tileTopsOnly = true;
+    RunFrames(state, o, false);
+}
+void BM_RenderFrame_PerObject(benchmark::State& state) { RunFrames(state, {}, true); }
+void BM_RenderFrame_NoFaceCulling(benchmark::State& state)
+{
+    engine::DrawListOptions o;
+    o.cullHiddenFaces = false;
+    RunFrames(state, o, false);
+}
+
+// The CPU half alone: walking the renderers, neighbour culling and filling batches.
+void BM_BuildDrawList(benchmark::State& state)
+{
+    Rig& rig = GetRig();
+    if (!rig.render)
+    {
+        state.SkipWithError(rig.error.c_str());
+        return;
+    }
+    engine::DrawListBuilder builder;
+    engine::DrawList list;
+    builder.Build(*rig.render, list);
+    const std::uint64_t before = alloc_counter::Count();
+    for (auto _ : state)
+    {
+        builder.Build(*rig.render, list);
+        benchmark::DoNotOptimize(list.InstanceCount());
+    }
+    state.counters["instances"] = static_cast<double>(list.InstanceCount());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(alloc_counter::Count() - before) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_RenderFrame_FullBoard)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame_TileTopsOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame_PerObject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame_NoFaceCulling)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

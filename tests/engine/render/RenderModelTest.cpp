@@ -1,0 +1,176 @@
+#include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderView.h"
+#include "engine/render/ShadowCamera.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace
+{
+
+using namespace engine;
+
+TEST(RenderMeshes, EveryMeshIsWellFormedAndFacesOutward)
+{
+    const MeshLibrary lib;
+    for (std::size_t i = 0; i < kMeshCount; ++i)
+    {
+        const auto id = static_cast<MeshId>(i);
+        const MeshData& m = lib.Get(id);
+        SCOPED_TRACE(std::string(MeshName(id)));
+        ASSERT_FALSE(m.indices.empty());
+        ASSERT_FALSE(m.parts.empty());
+        ASSERT_LE(m.parts.size(), DrawList::kMaxParts);
+        EXPECT_EQ(m.indices.size() % 3, 0u);
+        std::uint32_t covered = 0;
+        for (const MeshPart& p : m.parts)
+        {
+            EXPECT_EQ(p.firstIndex, covered) << "parts tile the index buffer in order";
+            covered += p.indexCount;
+        }
+        EXPECT_EQ(covered, m.indices.size());
+        for (std::size_t t = 0; t < m.indices.size(); t += 3)
+        {
+            ASSERT_LT(m.indices[t], m.vertices.size());
+            ASSERT_LT(m.indices[t + 1], m.vertices.size());
+            ASSERT_LT(m.indices[t + 2], m.vertices.size());
+            const MeshVertex& a = m.vertices[m.indices[t]];
+            const MeshVertex& b = m.vertices[m.indices[t + 1]];
+            const MeshVertex& c = m.vertices[m.indices[t + 2]];
+            const Vector3 pa{a.px, a.py, a.pz};
+            const Vector3 cross = Vector3::Cross(Vector3{b.px, b.py, b.pz} - pa, Vector3{c.px, c.py, c.pz} - pa);
+            const Vector3 n{a.nx + b.nx + c.nx, a.ny + b.ny + c.ny, a.nz + b.nz + c.nz};
+            // The backend culls by winding, so a face wound against its normal would vanish.
+            ASSERT_GT(Vector3::Dot(cross, n), 0.0f) << "triangle " << t / 3;
+        }
+        EXPECT_EQ(MeshFromName(MeshName(id)), id);
+    }
+    EXPECT_EQ(MeshFromName("Teapot"), MeshId::Count);
+}
+
+TEST(RenderMeshes, TileHasItsTopAtTheOriginAndOneWallPerSide)
+{
+    const MeshLibrary lib;
+    const MeshData& tile = lib.Get(MeshId::Tile);
+    EXPECT_TRUE(tile.tiled);
+    EXPECT_FLOAT_EQ(tile.boundsMax.y, 0.0f);
+    EXPECT_FLOAT_EQ(tile.boundsMin.y, -MeshLibrary::kTileDepth);
+    EXPECT_FLOAT_EQ(tile.boundsMax.x - tile.boundsMin.x, 1.0f);
+    int walls = 0;
+    for (const MeshPart& p : tile.parts)
+    {
+        walls += (p.side != FaceSide::Always && p.side != FaceSide::Bottom) ? 1 : 0;
+    }
+    EXPECT_EQ(walls, 4);
+    EXPECT_EQ(lib.Get(MeshId::TileTop).TriangleCount(), 2u);
+}
+
+TEST(RenderQuality, FreshSettingsUseMediumAndLevelsGrowInCost)
+{
+    QualitySettings q;
+    EXPECT_EQ(q.GetQualityLevel(), 2);
+    EXPECT_EQ(q.Effective().name, "Medium");
+    const auto levels = QualitySettings::Levels();
+    for (std::size_t i = 1; i < levels.size(); ++i)
+    {
+        EXPECT_GE(levels[i].shadowMapSize, levels[i - 1].shadowMapSize);
+        EXPECT_GE(levels[i].msaaSamples, levels[i - 1].msaaSamples);
+        EXPECT_GE(levels[i].resolutionScale, levels[i - 1].resolutionScale);
+    }
+}
+
+TEST(RenderQuality, LevelsClampAndCheapSwitchesKeepMultisampling)
+{
+    struct Case
+    {
+        int request;
+        int expect;
+    };
+    for (const Case c : {Case{-3, 0}, Case{4, 4}, Case{99, QualitySettings::LevelCount() - 1}})
+    {
+        QualitySettings q;
+        q.SetQualityLevel(c.request);
+        EXPECT_EQ(q.GetQualityLevel(), c.expect) << c.request;
+    }
+    QualitySettings q;
+    q.SetQualityLevel(5, false);
+    EXPECT_EQ(q.Effective().msaaSamples, QualitySettings::Levels()[2].msaaSamples);
+    EXPECT_EQ(q.Effective().shadowMapSize, QualitySettings::Levels()[5].shadowMapSize);
+    q.SetQualityLevel(5, true);
+    EXPECT_EQ(q.Effective().msaaSamples, QualitySettings::Levels()[5].msaaSamples);
+}
+
+TEST(RenderQuality, VersionMovesOnlyWhenTheRendererMustChange)
+{
+    QualitySettings q;
+    const auto v0 = q.GetVersion();
+    q.SetQualityLevel(2);
+    EXPECT_EQ(q.GetVersion(), v0);
+    q.SetQualityLevel(3);
+    EXPECT_NE(q.GetVersion(), v0);
+}
+
+TEST(RenderShadow, LightCameraHoldsEveryVisibleCaster)
+{
+    DrawList list;
+    list.AddCaster({-10, 0, -10}, 1.0f);
+    list.AddCaster({10, 2, 10}, 1.0f);
+    list.light.direction = Vector3{0.3f, -0.9f, 0.3f}.Normalized();
+    const RenderView view = RenderView::LookAt({0, 40, -30}, {0, 0, 0}, 50.0f, 0.5625f);
+    const Matrix4 m = ShadowCamera::Fit(list, view);
+    for (const Vector3 p : {Vector3{-11, -1, -11}, Vector3{11, 3, 11}, Vector3{0, 0, 0}})
+    {
+        const Vector3 c = m.MultiplyPoint(p);
+        EXPECT_LE(std::fabs(c.x), 1.001f);
+        EXPECT_LE(std::fabs(c.y), 1.001f);
+        EXPECT_LE(std::fabs(c.z), 1.001f);
+    }
+}
+
+TEST(RenderImage, PngRoundTripsAndFailuresNameTheFile)
+{
+    Image img = Image::Blank(3, 2);
+    img.rgba[0] = 255;
+    img.rgba[3] = 255;
+    img.rgba[4 * 5 + 2] = 200;
+    img.rgba[4 * 5 + 3] = 255;
+    const std::string path = (std::filesystem::temp_directory_path() / "gb_render_image_test.png").string();
+    ASSERT_TRUE(img.WritePng(path).IsOk());
+    auto back = Image::ReadPng(path);
+    ASSERT_TRUE(back.IsOk()) << back.Error();
+    EXPECT_EQ(back.Value().Pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(back.Value().Pixel(2, 1), 0x0000C8FFu);
+    back.Value().FlipVertically();
+    EXPECT_EQ(back.Value().Pixel(2, 0), 0x0000C8FFu);
+    std::remove(path.c_str());
+
+    const Status bad = img.WritePng("/nonexistent-folder/x.png");
+    EXPECT_FALSE(bad.IsOk());
+    EXPECT_NE(bad.Error().find("/nonexistent-folder/x.png"), std::string::npos);
+    const auto missing = Image::ReadPng("/nonexistent-folder/y.png");
+    EXPECT_FALSE(missing.IsOk());
+    EXPECT_NE(missing.Error().find("y.png"), std::string::npos);
+}
+
+TEST(RenderCanvas, ShapesBecomeQuadsWithTheirGeometry)
+{
+    Canvas c;
+    c.Begin(540, 960);
+    c.RoundedRect({10, 20, 100, 40}, 50, {1, 0, 0, 1}, {0, 0, 1, 1});
+    c.Ring({100, 100}, 30, 4, {1, 1, 1, 1});
+    c.RoundedRect({0, 0, 0, 10}, 2, Color::White()); // empty: nothing drawn
+    ASSERT_EQ(c.QuadCount(), 2u);
+    const CanvasVertex& top = c.Vertices()[0];
+    EXPECT_FLOAT_EQ(top.shape[2], 20.0f) << "radius clamped to half the short side";
+    EXPECT_EQ(top.color[0], 255);
+    EXPECT_EQ(c.Vertices()[1].color[2], 255) << "bottom corners take the bottom colour";
+    EXPECT_FLOAT_EQ(c.Vertices()[4].mode[0], 2.0f);
+}
+
+} // namespace
