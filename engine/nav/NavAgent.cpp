@@ -1,0 +1,230 @@
+#include "engine/nav/NavAgent.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+
+namespace
+{
+float PlanarDistance(Vector3 a, Vector3 b)
+{
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+} // namespace
+
+void NavAgent::OnEnable()
+{
+    m_Mesh = &GetScene().GetSystem<NavMesh>();
+    m_Mesh->Register(*this);
+}
+
+void NavAgent::OnDisable()
+{
+    if (m_Mesh)
+    {
+        m_Mesh->Unregister(*this);
+    }
+    m_Pending = false;
+}
+
+bool NavAgent::SetDestination(Vector3 target)
+{
+    if (!m_Mesh)
+    {
+        return false;
+    }
+    m_RequestedDestination = target;
+    m_Destination = target;
+    m_HasDestination = true;
+    Request();
+    return true;
+}
+
+void NavAgent::Request()
+{
+    m_Pending = true;
+    ++m_Version;
+    m_Mesh->Cancel(*this);
+    m_Mesh->Enqueue(*this);
+    m_Mesh->ProcessQueue();
+}
+
+void NavAgent::ResetPath()
+{
+    if (m_Mesh)
+    {
+        m_Mesh->Cancel(*this);
+    }
+    m_HasDestination = false;
+    m_HasPath = false;
+    m_Pending = false;
+    m_Corridor.clear();
+    m_Status = NavPathStatus::Complete;
+    ++m_Version;
+}
+
+bool NavAgent::ResolveStart(Vector3& start, std::uint32_t& ref) const
+{
+    const Vector3 pos = GetTransform().GetPosition();
+    if (!m_Mesh->NearestWalkable(pos, start, ref))
+    {
+        return false;
+    }
+    // An object more than a cell away from the surface is not on it.
+    return PlanarDistance(start, pos) <= m_Mesh->m_CellSize;
+}
+
+void NavAgent::OnPathReady(const std::uint32_t* path, int count, Vector3 end, bool partial)
+{
+    m_Corridor.assign(path, path + count);
+    m_End = end;
+    m_HasPath = true;
+    m_Pending = false;
+    m_Status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+    ++m_Version;
+}
+
+void NavAgent::OnPathFailed()
+{
+    m_Corridor.clear();
+    m_HasPath = false;
+    m_Pending = false;
+    m_Status = NavPathStatus::Invalid;
+    ++m_Version;
+}
+
+void NavAgent::OnSurfaceRebuilt()
+{
+    m_Corridor.clear();
+    m_HasPath = false;
+    if (m_HasDestination)
+    {
+        m_Pending = true;
+        m_Mesh->Enqueue(*this);
+    }
+    ++m_Version;
+}
+
+void NavAgent::OnCellChanged(std::uint32_t ref, bool walkable, const std::uint32_t (&neighbours)[4])
+{
+    if (!m_HasDestination)
+    {
+        return;
+    }
+    if (m_Pending)
+    {
+        // The search under way may already have walked over the changed cell.
+        Request();
+        return;
+    }
+    if (!m_HasPath)
+    {
+        return;
+    }
+    const auto on = std::find(m_Corridor.begin(), m_Corridor.end(), ref);
+    if (!walkable)
+    {
+        if (on == m_Corridor.end())
+        {
+            return;
+        }
+        // Keep walking the part before the hole while the new path is computed.
+        const std::uint32_t last = on == m_Corridor.begin() ? 0 : *(on - 1);
+        m_Corridor.erase(on, m_Corridor.end());
+        if (last != 0)
+        {
+            m_End = m_Mesh->PolyCenter(last); // the middle of the last safe cell
+        }
+        Request();
+        return;
+    }
+    // A restored cell next to the corridor may open a shorter way, or reach a goal that was cut off.
+    bool touches = on != m_Corridor.end() || m_Status == NavPathStatus::Partial;
+    for (const std::uint32_t n : neighbours)
+    {
+        touches = touches || (n != 0 && std::find(m_Corridor.begin(), m_Corridor.end(), n) != m_Corridor.end());
+    }
+    if (touches)
+    {
+        Request();
+    }
+}
+
+void NavAgent::Refresh() const
+{
+    const Vector3 pos = GetTransform().GetPosition();
+    if (m_CachedVersion == m_Version && pos == m_CachedPosition)
+    {
+        return;
+    }
+    m_CachedVersion = m_Version;
+    m_CachedPosition = pos;
+    m_Corners.clear();
+    if (!m_HasPath || !m_Mesh)
+    {
+        m_Remaining = (m_Pending || (m_HasDestination && m_Status == NavPathStatus::Invalid)) ? kInfinity : 0.0f;
+        return;
+    }
+    // Drop the cells already walked; the cell under the object is found in O(1).
+    if (const std::uint32_t here = m_Mesh->WalkablePolyAt(pos); here != 0 && !m_Corridor.empty() && here != m_Corridor[0])
+    {
+        const std::size_t look = std::min<std::size_t>(m_Corridor.size(), 16);
+        for (std::size_t k = 1; k < look; ++k)
+        {
+            if (m_Corridor[k] == here)
+            {
+                m_Corridor.erase(m_Corridor.begin(), m_Corridor.begin() + static_cast<std::ptrdiff_t>(k));
+                break;
+            }
+        }
+    }
+    m_Mesh->Straighten(pos, m_End, m_Corridor, m_Corners);
+    if (m_Pending)
+    {
+        m_Remaining = kInfinity;
+        return;
+    }
+    float total = 0.0f;
+    Vector3 prev = pos;
+    for (const Vector3& c : m_Corners)
+    {
+        total += PlanarDistance(prev, c);
+        prev = c;
+    }
+    m_Remaining = m_Corners.empty() ? 0.0f : total;
+}
+
+float NavAgent::GetRemainingDistance() const
+{
+    Refresh();
+    return m_Remaining;
+}
+
+const std::vector<Vector3>& NavAgent::GetCorners() const
+{
+    Refresh();
+    return m_Corners;
+}
+
+Vector3 NavAgent::GetSteeringTarget() const
+{
+    Refresh();
+    const Vector3 pos = GetTransform().GetPosition();
+    for (const Vector3& c : m_Corners)
+    {
+        if (PlanarDistance(c, pos) > 1e-3f)
+        {
+            return c;
+        }
+    }
+    return m_Corners.empty() ? pos : m_Corners.back();
+}
+
+} // namespace engine

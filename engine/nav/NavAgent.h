@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/core/Vector3.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace engine
+{
+
+/// Plans and follows a path on its scene's NavMesh for the object it sits on. It does not move
+/// the object: a mover (the agent character controller) reads the steering target and moves
+/// it; the agent tracks the object's position along its corridor.
+///
+/// Reported values:
+///   - no destination set (or after ResetPath): hasPath false, pathPending false, remaining 0;
+///   - while a path is being computed (just asked, or re-planning after the surface changed
+///     on the corridor): pathPending true and remaining distance +infinity, so an arrival test
+///     ("remaining < 0.2") waits for the path;
+///   - a destination in a hole, off the surface or cut off from the agent: a path to the
+///     nearest reachable point (status Partial when cut off), whose remaining distance falls
+///     to ~0 at its end;
+///   - unreachable (the agent is not on or next to the surface, or no surface is built):
+///     hasPath false, pathPending false, status Invalid, remaining distance +infinity.
+/// Ownership: owned by its scene object; registered with the scene's NavMesh while enabled.
+class NavAgent : public Component
+{
+public:
+    /// Asks for a path to `target` (world); false when no surface exists to ask.
+    bool SetDestination(Vector3 target);
+    /// The end point being planned for or followed (the nearest walkable point to the target once known).
+    Vector3 GetDestination() const { return m_Destination; }
+    /// Distance along the path from the object's position to its end, on the ground plane (see above).
+    float GetRemainingDistance() const;
+    /// True while the agent has a path.
+    bool HasPath() const { return m_HasPath; }
+    /// True while a path is being computed.
+    bool IsPathPending() const { return m_Pending; }
+    /// How the current (or last) path reaches its destination.
+    NavPathStatus GetPathStatus() const { return m_Status; }
+    /// Forgets the destination and the path.
+    void ResetPath();
+
+    /// The next corner to head for (the path's end when no corner is left); the object's
+    /// position when there is no path.
+    Vector3 GetSteeringTarget() const;
+    /// The corners from the object's position to the path's end (string-pulled).
+    const std::vector<Vector3>& GetCorners() const;
+
+    /// Distance from the end at which a mover stops (world units, ≥ 0).
+    float GetStoppingDistance() const { return m_StoppingDistance; }
+    /// Sets the stopping distance.
+    void SetStoppingDistance(float distance) { m_StoppingDistance = distance < 0.0f ? 0.0f : distance; }
+    /// True when a mover slows down before the end of the path.
+    bool GetAutoBraking() const { return m_AutoBraking; }
+    /// Switches braking before the end on or off.
+    void SetAutoBraking(bool braking) { m_AutoBraking = braking; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class NavMesh;
+
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    void Request();
+    bool ResolveStart(Vector3& start, std::uint32_t& ref) const;
+    void OnPathReady(const std::uint32_t* path, int count, Vector3 end, bool partial);
+    void OnPathFailed();
+    void OnCellChanged(std::uint32_t ref, bool walkable, const std::uint32_t (&neighbours)[4]);
+    void OnSurfaceRebuilt();
+    void Refresh() const;
+
+    NavMesh* m_Mesh = nullptr;
+    mutable std::vector<std::uint32_t> m_Corridor;
+    mutable std::vector<Vector3> m_Corners;
+    Vector3 m_RequestedDestination;
+    Vector3 m_Destination;
+    Vector3 m_End;
+    mutable Vector3 m_CachedPosition;
+    mutable float m_Remaining = 0.0f;
+    std::uint32_t m_GoalRef = 0;
+    std::uint32_t m_Version = 1;
+    mutable std::uint32_t m_CachedVersion = 0;
+    float m_StoppingDistance = 0.0f;
+    NavPathStatus m_Status = NavPathStatus::Complete;
+    bool m_HasDestination = false;
+    bool m_HasPath = false;
+    bool m_Pending = false;
+    bool m_AutoBraking = true;
+};
+
+} // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/core/Result.h"
+#include "engine/core/Vector3.h"
+#include "engine/nav/NavGridBuilder.h"
+#include "engine/scene/Scene.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace engine
+{
+
+class NavAgent;
+
+/// How a path reaches its destination.
+enum class NavPathStatus : std::uint8_t
+{
+    Complete, ///< ends at the destination (or at the walkable point nearest to it)
+    Partial,  ///< the destination cannot be reached; ends at the reachable point closest to it
+    Invalid,  ///< no path: the start is not on the surface, or the surface is not built
+};
+
+/// The navigation surface of one scene, on Detour: one square polygon per walkable cell of a
+/// grid lattice, so a cell becomes a hole (or walkable again) by a polygon flag in O(1) and the
+/// mesh is never rebuilt during play. Paths avoid holes; agents whose corridor a changed cell
+/// touches re-plan. Long searches are sliced: each frame spends at most a budget of search
+/// iterations, the rest waits for the next frame. Ownership: owned by its scene (created by
+/// `scene.GetSystem<NavMesh>()`); references the NavAgents registered while enabled.
+class NavMesh : public SceneSystem
+{
+public:
+    explicit NavMesh(Scene& scene);
+    ~NavMesh() override;
+
+    /// The navigation surface of `scene` (created on first use, empty until built).
+    static NavMesh& Of(Scene& scene) { return scene.GetSystem<NavMesh>(); }
+
+    /// Builds (or rebuilds) the surface. Fails with a message when the layout is empty, too
+    /// large for one Detour tile, or Detour rejects it; the previous surface then stays.
+    Status Build(const NavGridBuilder& layout);
+    /// True once a surface was built.
+    bool IsBuilt() const;
+    /// Number of polygons (walkable lattice cells, holes included).
+    int GetPolygonCount() const;
+
+    /// Turns a lattice cell into a hole (false) or walkable again (true); returns false when
+    /// the cell has no polygon. Costs O(1) plus the corridor checks of the agents.
+    bool SetCellWalkable(int column, int row, bool walkable);
+    /// The cell under a world point, as `column` and `row` (out); false when it has no polygon.
+    bool FindCell(Vector3 world, int& column, int& row) const;
+    /// Carves or restores the cell under a world point; false when there is none.
+    bool SetWalkableAt(Vector3 world, bool walkable);
+    /// True when the cell has a polygon and is not a hole.
+    bool IsCellWalkable(int column, int row) const;
+
+    /// The walkable point nearest to `position` (out `nearest`); false when nothing is walkable.
+    bool SamplePosition(Vector3 position, Vector3& nearest) const;
+    /// Computes a whole path now (no slicing): `corners` (out) receives the string-pulled
+    /// corners from the start to the end point. A destination in a hole or off the surface
+    /// gives the path to the nearest walkable point.
+    NavPathStatus CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
+
+    /// Search iterations (node expansions) allowed per frame for agents' paths (default 1024).
+    int GetSearchBudget() const { return m_Budget; }
+    /// Sets the per-frame search budget (at least 1).
+    void SetSearchBudget(int iterations) { m_Budget = iterations < 1 ? 1 : iterations; }
+    /// Iterations spent in the current frame.
+    int GetIterationsThisFrame() const { return m_Budget - m_BudgetLeft; }
+
+    /// Number of path searches completed so far (agents' and CalculatePath's), for diagnostics.
+    std::uint64_t GetSearchCount() const { return m_Searches; }
+
+    void OnPostUpdate() override;
+    void OnFrameEnd() override;
+
+private:
+    friend class NavAgent;
+
+    struct Detour;
+
+    void Register(NavAgent& agent);
+    void Unregister(NavAgent& agent);
+    void Enqueue(NavAgent& agent);
+    void Cancel(NavAgent& agent);
+    void ProcessQueue();
+    std::uint32_t WalkablePolyAt(Vector3 world) const;
+    bool NearestWalkable(Vector3 position, Vector3& nearest, std::uint32_t& ref) const;
+    void Straighten(Vector3 start, Vector3 target, const std::vector<std::uint32_t>& path,
+                    std::vector<Vector3>& corners) const;
+    bool IsWalkableRef(std::uint32_t ref) const;
+    void Shortcut(Vector3 start, std::uint32_t startRef, Vector3 end, int& count);
+    void GetNeighbourRefs(std::uint32_t ref, std::uint32_t (&out)[4]) const;
+    int CellOf(int column, int row) const;
+    Vector3 PolyCenter(std::uint32_t ref) const;
+
+    std::unique_ptr<Detour> m;
+    std::vector<NavAgent*> m_Agents;
+    std::vector<NavAgent*> m_Queue;
+    std::vector<std::int32_t> m_CellPoly;  // lattice cell → polygon index, −1 for none
+    std::vector<std::int32_t> m_PolyCell;  // polygon index → lattice cell
+    std::vector<std::uint32_t> m_PathBuffer;
+    std::vector<std::uint32_t> m_RayBuffer;
+    Vector3 m_SearchStart;
+    std::uint32_t m_SearchStartRef = 0;
+    Vector3 m_Origin;                     // world corner of lattice cell (m_MinColumn, m_MinRow)
+    float m_CellSize = 1.0f;
+    int m_MinColumn = 0;
+    int m_MinRow = 0;
+    int m_Width = 0;
+    int m_Height = 0;
+    int m_Budget = 1024;
+    int m_BudgetLeft = 1024;
+    std::uint64_t m_Searches = 0;
+    bool m_QueueStarted = false;
+};
+
+} // namespace engine
