@@ -2,12 +2,12 @@
 // of virtual Update calls over the very same objects: the loop is the floor the frame loop's
 // bookkeeping is measured against. Also counts heap allocations per steady-state frame.
 #include "AllocationCounter.h"
+
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -67,8 +67,9 @@ void BM_FrameOf10kUpdates(benchmark::State& state)
     const std::uint64_t allocations = alloc_counter::Count() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(kComponents), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(kComponents),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(static_cast<Spinner*>(f.components.front())->m_Angle);
 }
 BENCHMARK(BM_FrameOf10kUpdates)->Unit(benchmark::kMicrosecond);
@@ -84,8 +85,9 @@ void BM_VirtualLoopOf10kUpdates(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(kComponents), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(kComponents),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(static_cast<Spinner*>(f.components.front())->m_Angle);
 }
 BENCHMARK(BM_VirtualLoopOf10kUpdates)->Unit(benchmark::kMicrosecond);
@@ -95,10 +97,7 @@ BENCHMARK(BM_VirtualLoopOf10kUpdates)->Unit(benchmark::kMicrosecond);
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    RatioReporter()
-        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular)
-    {
-    }
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -133,7 +132,8 @@ public:
         if (frame != times.end() && loop != times.end() && loop->second > 0.0)
         {
             const double ratio = frame->second / loop->second;
-            std::printf("frame / virtual loop: %.2f (target <= 2.00) %s\n", ratio, ratio <= 2.0 ? "ok" : "MISSED");
+            std::printf("frame / virtual loop: %.2f (target <= 2.00) %s\n", ratio,
+                        ratio <= 2.0 ? "ok" : "MISSED");
         }
     }
 

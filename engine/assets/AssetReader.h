@@ -22,7 +22,8 @@ using AssetFactory = std::shared_ptr<Asset> (*)(AssetReader& reader);
 
 /// True for asset classes the registry can construct.
 template <typename T>
-concept ConstructibleAsset = std::derived_from<T, Asset> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>;
+concept ConstructibleAsset =
+    std::derived_from<T, Asset> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>;
 
 /// Reads an asset's fields strictly (every field present unless optional, no unknown members)
 /// and resolves what assets name: a `std::shared_ptr<T>` field holds another asset's name (or
@@ -39,7 +40,7 @@ public:
 
     /// Reads a reference to another asset by name; null leaves it empty.
     template <typename T>
-        requires std::derived_from<T, Asset>
+    requires std::derived_from<T, Asset>
     void ReadValue(const Json& json, std::shared_ptr<T>& value)
     {
         if (json.is_null())
@@ -89,7 +90,7 @@ public:
 
     /// The factory of asset class T.
     template <typename T>
-        requires ConstructibleAsset<T>
+    requires ConstructibleAsset<T>
     static std::shared_ptr<Asset> Make(AssetReader& reader)
     {
         auto asset = std::make_shared<T>();

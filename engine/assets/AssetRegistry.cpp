@@ -34,14 +34,15 @@ bool IsSafeName(std::string_view name)
         }
         start = end + 1;
     }
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x20 && c != '\\' && c != 0x7f;
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](char c)
+                       { return static_cast<unsigned char>(c) >= 0x20 && c != '\\' && c != 0x7f; });
 }
 
 } // namespace
 
-AssetRegistry::AssetRegistry(Result<std::filesystem::path> contentDirectory) : m_Content(std::move(contentDirectory))
+AssetRegistry::AssetRegistry(Result<std::filesystem::path> contentDirectory)
+    : m_Content(std::move(contentDirectory))
 {
 }
 
@@ -132,7 +133,8 @@ Result<std::shared_ptr<Asset>> AssetRegistry::LoadFile(const std::string& name)
     const auto factory = m_Factories.find(typeName);
     if (factory == m_Factories.end())
     {
-        return R::Fail(document.Where(typePath) + ": field \"type\": unknown asset type \"" + typeName + "\"");
+        return R::Fail(document.Where(typePath) + ": field \"type\": unknown asset type \"" + typeName +
+                       "\"");
     }
     AssetReader reader(document, *this);
     std::shared_ptr<Asset> asset = factory->second(reader);

@@ -44,18 +44,14 @@ public:
     /// Makes class T loadable under its class name (needed for LoadAny and for loading a
     /// derived class through a base; Load<T> of a concrete T registers T itself).
     template <typename T>
-        requires ConstructibleAsset<T>
-    void RegisterType()
-    {
-        RegisterFactory(ShortTypeNameOf<T>(), &AssetReader::Make<T>);
-    }
+    requires ConstructibleAsset<T>
+    void RegisterType() { RegisterFactory(ShortTypeNameOf<T>(), &AssetReader::Make<T>); }
     /// Makes `typeName` loadable through `factory`.
     void RegisterFactory(const std::string& typeName, AssetFactory factory);
 
     /// The asset `name`, which must be a T.
     template <typename T>
-        requires std::derived_from<T, Asset>
-    Result<std::shared_ptr<T>> Load(std::string_view name)
+    requires std::derived_from<T, Asset> Result<std::shared_ptr<T>> Load(std::string_view name)
     {
         if constexpr (ConstructibleAsset<T>)
         {
@@ -70,8 +66,9 @@ public:
         if (!typed)
         {
             const Asset& found = *any.Value();
-            return Result<std::shared_ptr<T>>::Fail(PathOf(name).string() + ": field \"type\": " +
-                                                    ShortTypeName(typeid(found)) + " is not a " + ShortTypeNameOf<T>());
+            return Result<std::shared_ptr<T>>::Fail(PathOf(name).string() +
+                                                    ": field \"type\": " + ShortTypeName(typeid(found)) +
+                                                    " is not a " + ShortTypeNameOf<T>());
         }
         return Result<std::shared_ptr<T>>::Ok(std::move(typed));
     }

@@ -38,8 +38,10 @@ Result<fs::path> ContentDirectory::Resolve(const std::optional<fs::path>& explic
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec)
     {
-        return Result<fs::path>::Fail("cannot find the content directory: set GB_CONTENT_DIR (the executable's "
-                                      "path is unknown: " + ec.message() + ")");
+        return Result<fs::path>::Fail(
+            "cannot find the content directory: set GB_CONTENT_DIR (the executable's "
+            "path is unknown: " +
+            ec.message() + ")");
     }
     for (fs::path dir = exe.parent_path();; dir = dir.parent_path())
     {
@@ -55,8 +57,9 @@ Result<fs::path> ContentDirectory::Resolve(const std::optional<fs::path>& explic
             break;
         }
     }
-    return Result<fs::path>::Fail("cannot find the content directory: set GB_CONTENT_DIR (no content/ beside " +
-                                  exe.string() + " or above it)");
+    return Result<fs::path>::Fail(
+        "cannot find the content directory: set GB_CONTENT_DIR (no content/ beside " + exe.string() +
+        " or above it)");
 }
 
 } // namespace engine

@@ -16,7 +16,8 @@ class ContentDirectory
 {
 public:
     /// The content directory, or a failure saying where it looked.
-    static Result<std::filesystem::path> Resolve(const std::optional<std::filesystem::path>& explicitPath = {});
+    static Result<std::filesystem::path>
+    Resolve(const std::optional<std::filesystem::path>& explicitPath = {});
 
     static constexpr const char* kEnvironmentVariable = "GB_CONTENT_DIR"; ///< overrides the search
 };

@@ -15,7 +15,10 @@ namespace engine
 
 /// True when T reads and writes itself through `Serialize(Archive&)`.
 template <typename T, typename Archive>
-concept JsonSerializable = std::is_class_v<T> && requires(T& t, Archive& a) { t.Serialize(a); };
+concept JsonSerializable = std::is_class_v<T> && requires(T& t, Archive& a)
+{
+    t.Serialize(a);
+};
 
 /// The reading side of the Serialize protocol: `Field("name", m_Field)` for each field, in any
 /// order. Derived (CRTP) readers add ReadValue overloads for their own field types (asset
@@ -45,7 +48,7 @@ public:
 
     /// Reads an object with a Serialize member.
     template <typename T>
-        requires JsonSerializable<T, Derived>
+    requires JsonSerializable<T, Derived>
     void ReadValue(const Json& json, T& value)
     {
         if (!BeginObject(json, ShortTypeNameOf<T>()))
@@ -79,7 +82,7 @@ public:
 
     /// Reads an enumeration by name (JsonEnum) or by integer.
     template <typename E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void ReadValue(const Json& json, E& value)
     {
         if constexpr (NamedJsonEnum<E>)
@@ -87,7 +90,8 @@ public:
             for (const auto& [name, v] : JsonEnum<E>::kValues)
             {
                 if ((json.is_string() && json.template get_ref<const std::string&>() == name) ||
-                    (json.is_number_integer() && json.template get<std::int64_t>() == static_cast<std::int64_t>(v)))
+                    (json.is_number_integer() &&
+                     json.template get<std::int64_t>() == static_cast<std::int64_t>(v)))
                 {
                     value = v;
                     return;

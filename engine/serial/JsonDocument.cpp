@@ -39,8 +39,8 @@ public:
     }
     void SkipSpace()
     {
-        while (m_Pos < m_Text.size() &&
-               (m_Text[m_Pos] == ' ' || m_Text[m_Pos] == '\t' || m_Text[m_Pos] == '\n' || m_Text[m_Pos] == '\r'))
+        while (m_Pos < m_Text.size() && (m_Text[m_Pos] == ' ' || m_Text[m_Pos] == '\t' ||
+                                         m_Text[m_Pos] == '\n' || m_Text[m_Pos] == '\r'))
         {
             ++m_Pos;
         }
@@ -141,7 +141,8 @@ Result<JsonDocument> JsonDocument::Parse(std::string text, std::string source)
         const std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
         const JsonDocument located(std::move(text), source, Json());
         const TextPosition at = located.PositionOf(offset);
-        return Result<JsonDocument>::Fail(source + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
+        return Result<JsonDocument>::Fail(source + ":" + std::to_string(at.line) + ":" +
+                                          std::to_string(at.column) +
                                           ": malformed JSON: " + Describe(e.what()));
     }
     catch (const Json::exception& e)

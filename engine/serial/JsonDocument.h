@@ -3,10 +3,9 @@
 #include "engine/core/Result.h"
 #include "engine/serial/JsonPath.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 

@@ -25,6 +25,9 @@ struct JsonEnum
 
 /// True when JsonEnum<E> lists names.
 template <typename E>
-concept NamedJsonEnum = requires { JsonEnum<E>::kValues; };
+concept NamedJsonEnum = requires
+{
+    JsonEnum<E>::kValues;
+};
 
 } // namespace engine

@@ -16,9 +16,9 @@ public:
     /// One step: a member name, or an index when `isIndex`.
     struct Segment
     {
-        std::string key;        ///< member name (unused for an index)
-        std::size_t index = 0;  ///< list index (when isIndex)
-        bool isIndex = false;   ///< true for a list element
+        std::string key;       ///< member name (unused for an index)
+        std::size_t index = 0; ///< list index (when isIndex)
+        bool isIndex = false;  ///< true for a list element
     };
 
     /// Appends a member step.

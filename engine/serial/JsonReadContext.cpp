@@ -106,7 +106,8 @@ bool JsonReadContext::BeginObject(const Json& json, std::string_view typeName)
     }
     if (!json.is_object())
     {
-        FailType(typeName.empty() ? std::string("an object") : "an object (" + std::string(typeName) + ")", json);
+        FailType(typeName.empty() ? std::string("an object") : "an object (" + std::string(typeName) + ")",
+                 json);
         return false;
     }
     m_Frames.push_back(Frame{&json, typeName, {}});
@@ -126,7 +127,8 @@ void JsonReadContext::EndObject()
         if (std::find(frame.read.begin(), frame.read.end(), key) == frame.read.end())
         {
             const PathScope scope(*this, key);
-            Fail("not a field of " + (frame.typeName.empty() ? std::string("this object") : std::string(frame.typeName)));
+            Fail("not a field of " +
+                 (frame.typeName.empty() ? std::string("this object") : std::string(frame.typeName)));
             return;
         }
     }
@@ -155,7 +157,8 @@ void JsonReadContext::ReadValue(const Json& json, bool& value)
 
 void JsonReadContext::ReadValue(const Json& json, std::int64_t& value)
 {
-    if (json.is_number_unsigned() && json.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+    if (json.is_number_unsigned() &&
+        json.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
     {
         Fail("out of range for a 64-bit integer");
         return;
@@ -222,45 +225,52 @@ void JsonReadContext::ReadValue(const Json& json, std::string& value)
 
 void JsonReadContext::ReadValue(const Json& json, Vector2& value)
 {
-    ReadMembers(json, "Vector2", [&] {
-        for (auto [key, field] : {std::pair{"x", &value.x}, std::pair{"y", &value.y}})
-        {
-            if (const Json* member = Member(key, true))
-            {
-                const PathScope scope(*this, key);
-                ReadValue(*member, *field);
-            }
-        }
-    });
+    ReadMembers(json, "Vector2",
+                [&]
+                {
+                    for (auto [key, field] : {std::pair{"x", &value.x}, std::pair{"y", &value.y}})
+                    {
+                        if (const Json* member = Member(key, true))
+                        {
+                            const PathScope scope(*this, key);
+                            ReadValue(*member, *field);
+                        }
+                    }
+                });
 }
 
 void JsonReadContext::ReadValue(const Json& json, Vector3& value)
 {
-    ReadMembers(json, "Vector3", [&] {
-        for (auto [key, field] : {std::pair{"x", &value.x}, std::pair{"y", &value.y}, std::pair{"z", &value.z}})
-        {
-            if (const Json* member = Member(key, true))
-            {
-                const PathScope scope(*this, key);
-                ReadValue(*member, *field);
-            }
-        }
-    });
+    ReadMembers(json, "Vector3",
+                [&]
+                {
+                    for (auto [key, field] :
+                         {std::pair{"x", &value.x}, std::pair{"y", &value.y}, std::pair{"z", &value.z}})
+                    {
+                        if (const Json* member = Member(key, true))
+                        {
+                            const PathScope scope(*this, key);
+                            ReadValue(*member, *field);
+                        }
+                    }
+                });
 }
 
 void JsonReadContext::ReadValue(const Json& json, Color& value)
 {
-    ReadMembers(json, "Color", [&] {
-        for (auto [key, field] :
-             {std::pair{"r", &value.r}, std::pair{"g", &value.g}, std::pair{"b", &value.b}, std::pair{"a", &value.a}})
-        {
-            if (const Json* member = Member(key, true))
-            {
-                const PathScope scope(*this, key);
-                ReadValue(*member, *field);
-            }
-        }
-    });
+    ReadMembers(json, "Color",
+                [&]
+                {
+                    for (auto [key, field] : {std::pair{"r", &value.r}, std::pair{"g", &value.g},
+                                              std::pair{"b", &value.b}, std::pair{"a", &value.a}})
+                    {
+                        if (const Json* member = Member(key, true))
+                        {
+                            const PathScope scope(*this, key);
+                            ReadValue(*member, *field);
+                        }
+                    }
+                });
 }
 
 } // namespace engine

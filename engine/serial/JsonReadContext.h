@@ -51,14 +51,23 @@ public:
     /// Marks a member of the current object as read without reading it (a type tag).
     void Skip(std::string_view key);
 
+    /// Reads a boolean (true or false) into `value` (out).
     void ReadValue(const Json& json, bool& value);
+    /// Reads an integer within the 32-bit range into `value` (out).
     void ReadValue(const Json& json, std::int32_t& value);
+    /// Reads an integer within the 64-bit range into `value` (out).
     void ReadValue(const Json& json, std::int64_t& value);
+    /// Reads a number within the 32-bit float range into `value` (out).
     void ReadValue(const Json& json, float& value);
+    /// Reads a number into `value` (out).
     void ReadValue(const Json& json, double& value);
+    /// Reads a string into `value` (out).
     void ReadValue(const Json& json, std::string& value);
+    /// Reads an object {"x", "y"} into `value` (out).
     void ReadValue(const Json& json, Vector2& value);
+    /// Reads an object {"x", "y", "z"} into `value` (out).
     void ReadValue(const Json& json, Vector3& value);
+    /// Reads an object {"r", "g", "b", "a"} into `value` (out).
     void ReadValue(const Json& json, Color& value);
 
 protected:
@@ -77,8 +86,14 @@ protected:
     class PathScope
     {
     public:
-        PathScope(JsonReadContext& reader, std::string_view key) : m_Reader(reader) { reader.m_Path.PushKey(key); }
-        PathScope(JsonReadContext& reader, std::size_t index) : m_Reader(reader) { reader.m_Path.PushIndex(index); }
+        PathScope(JsonReadContext& reader, std::string_view key) : m_Reader(reader)
+        {
+            reader.m_Path.PushKey(key);
+        }
+        PathScope(JsonReadContext& reader, std::size_t index) : m_Reader(reader)
+        {
+            reader.m_Path.PushIndex(index);
+        }
         ~PathScope() { m_Reader.m_Path.Pop(); }
         PathScope(const PathScope&) = delete;
         PathScope& operator=(const PathScope&) = delete;

@@ -19,7 +19,8 @@ public:
 
     /// Fills `value` from the whole of `document`.
     template <typename T>
-    static Status Read(const JsonDocument& document, T& value, JsonStrictness strictness = JsonStrictness::Strict)
+    static Status Read(const JsonDocument& document, T& value,
+                       JsonStrictness strictness = JsonStrictness::Strict)
     {
         JsonReader reader(document, strictness);
         return reader.ReadRoot(value);

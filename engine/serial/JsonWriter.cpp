@@ -25,31 +25,29 @@ Json JsonWriter::ToJson(float v) const
     return Json(shortest);
 }
 
-Json JsonWriter::ToJson(Vector2 v) const
+Json JsonWriter::Members(std::initializer_list<std::pair<const char*, float>> members) const
 {
     Json o = Json::object();
-    o["x"] = ToJson(v.x);
-    o["y"] = ToJson(v.y);
+    for (const auto& [key, value] : members)
+    {
+        o[key] = ToJson(value);
+    }
     return o;
+}
+
+Json JsonWriter::ToJson(Vector2 v) const
+{
+    return Members({{"x", v.x}, {"y", v.y}});
 }
 
 Json JsonWriter::ToJson(Vector3 v) const
 {
-    Json o = Json::object();
-    o["x"] = ToJson(v.x);
-    o["y"] = ToJson(v.y);
-    o["z"] = ToJson(v.z);
-    return o;
+    return Members({{"x", v.x}, {"y", v.y}, {"z", v.z}});
 }
 
 Json JsonWriter::ToJson(Color v) const
 {
-    Json o = Json::object();
-    o["r"] = ToJson(v.r);
-    o["g"] = ToJson(v.g);
-    o["b"] = ToJson(v.b);
-    o["a"] = ToJson(v.a);
-    return o;
+    return Members({{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}});
 }
 
 } // namespace engine

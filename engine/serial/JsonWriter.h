@@ -8,9 +8,11 @@
 #include "engine/serial/JsonEnum.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -52,6 +54,7 @@ public:
     /// Members the readers skip are not written.
     void Skip(std::string_view) {}
 
+    /// The JSON form of a value (objects through their Serialize member).
     Json ToJson(bool v) const { return Json(v); }
     Json ToJson(std::int32_t v) const { return Json(v); }
     Json ToJson(std::int64_t v) const { return Json(v); }
@@ -63,8 +66,7 @@ public:
     Json ToJson(Color v) const;
 
     template <typename T>
-        requires JsonSerializable<T, JsonWriter>
-    Json ToJson(T& value)
+    requires JsonSerializable<T, JsonWriter> Json ToJson(T& value)
     {
         Json object = Json::object();
         Json* outer = m_Object;
@@ -86,8 +88,8 @@ public:
     }
 
     template <typename E>
-        requires std::is_enum_v<E>
-    Json ToJson(E value) const
+    requires std::is_enum_v<E> Json ToJson(E value)
+    const
     {
         if constexpr (NamedJsonEnum<E>)
         {
@@ -103,6 +105,8 @@ public:
     }
 
 private:
+    Json Members(std::initializer_list<std::pair<const char*, float>> members) const;
+
     Json* m_Object = nullptr;
 };
 

@@ -66,7 +66,8 @@ Status DataDirectory::Prepare(const fs::path& directory)
     }
     if (access(directory.c_str(), W_OK | X_OK) != 0)
     {
-        return Status::Fail("data directory " + directory.string() + " is not writable: " + std::strerror(errno));
+        return Status::Fail("data directory " + directory.string() +
+                            " is not writable: " + std::strerror(errno));
     }
     return Status::Ok();
 }

@@ -51,7 +51,10 @@ public:
     /// Stores a float.
     Status SetFloat(std::string_view key, float value) { return Set(key, StoreValue(value)); }
     /// Stores a text.
-    Status SetString(std::string_view key, std::string value) { return Set(key, StoreValue(std::move(value))); }
+    Status SetString(std::string_view key, std::string value)
+    {
+        return Set(key, StoreValue(std::move(value)));
+    }
 };
 
 } // namespace engine

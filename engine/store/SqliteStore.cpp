@@ -1,10 +1,9 @@
 #include "engine/store/SqliteStore.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <sqlite3.h>
 #include <system_error>
 
 namespace engine
@@ -27,10 +26,10 @@ bool FileAtFault(int rc)
 {
     switch (rc & 0xff)
     {
-    case SQLITE_BUSY:   // another process holds it: the file is fine
+    case SQLITE_BUSY: // another process holds it: the file is fine
     case SQLITE_LOCKED:
     case SQLITE_NOMEM:
-    case SQLITE_FULL:   // the disk, not the file
+    case SQLITE_FULL: // the disk, not the file
     case SQLITE_INTERRUPT:
         return false;
     default:
@@ -70,9 +69,10 @@ Attempt TryOpen(const fs::path& file, Log& log)
 {
     Attempt a;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    auto fail = [&](int code, std::string message) {
+    int rc = sqlite3_open_v2(file.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto fail = [&](int code, std::string message)
+    {
         a.error = std::move(message);
         a.fileAtFault = FileAtFault(code);
         sqlite3_close_v2(db);
@@ -113,7 +113,8 @@ Attempt TryOpen(const fs::path& file, Log& log)
         return fail(SQLITE_CORRUPT, "integrity check failed: " + value);
     }
     // No declared type on `value`: the column keeps integers, reals and texts as given.
-    if ((rc = QueryText(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+    if ((rc = QueryText(db,
+                        "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
                         value)) != SQLITE_OK)
     {
         return fail(rc, Message(db, rc));
@@ -184,8 +185,8 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::pa
     if (!a.db)
     {
         std::error_code ec;
-        const bool present =
-            fs::exists(fs::symlink_status(file, ec)) || fs::exists(fs::symlink_status(WithSuffix(file, "-wal"), ec));
+        const bool present = fs::exists(fs::symlink_status(file, ec)) ||
+                             fs::exists(fs::symlink_status(WithSuffix(file, "-wal"), ec));
         if (!present || !a.fileAtFault)
         {
             return R::Fail(file.string() + ": cannot open the save file: " + a.error);
@@ -193,8 +194,8 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::pa
         Result<fs::path> moved = MoveAside(file);
         if (!moved)
         {
-            return R::Fail(file.string() + ": cannot use the save file (" + a.error + ") nor move it aside: " +
-                           moved.Error());
+            return R::Fail(file.string() + ": cannot use the save file (" + a.error +
+                           ") nor move it aside: " + moved.Error());
         }
         log.Error(file.string() + ": the save file cannot be used (" + a.error + "); moved it to " +
                   moved.Value().string() + " and started a fresh one");
@@ -239,15 +240,18 @@ std::optional<StoreValue> SqliteStore::Find(std::string_view key) const
     {
         switch (sqlite3_column_type(m_Select, 0))
         {
-        case SQLITE_INTEGER: {
+        case SQLITE_INTEGER:
+        {
             const sqlite3_int64 v = sqlite3_column_int64(m_Select, 0);
-            if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
+            if (v >= std::numeric_limits<std::int32_t>::min() &&
+                v <= std::numeric_limits<std::int32_t>::max())
             {
                 result = StoreValue(static_cast<std::int32_t>(v));
             }
             break;
         }
-        case SQLITE_FLOAT: {
+        case SQLITE_FLOAT:
+        {
             const double v = sqlite3_column_double(m_Select, 0);
             if (!std::isfinite(v) || std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))
             {
@@ -274,8 +278,8 @@ std::optional<StoreValue> SqliteStore::Find(std::string_view key) const
 
 Status SqliteStore::Failure(std::string_view action, std::string_view key) const
 {
-    return Status::Fail("cannot " + std::string(action) + " \"" + std::string(key) + "\" in " + m_Path.string() +
-                        ": " + sqlite3_errmsg(m_Db));
+    return Status::Fail("cannot " + std::string(action) + " \"" + std::string(key) + "\" in " +
+                        m_Path.string() + ": " + sqlite3_errmsg(m_Db));
 }
 
 Status SqliteStore::WriteOne(std::string_view key, const StoreValue* value)

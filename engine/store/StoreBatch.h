@@ -34,7 +34,10 @@ public:
     /// Adds a float store.
     StoreBatch& SetFloat(std::string_view key, float value) { return Set(key, StoreValue(value)); }
     /// Adds a text store.
-    StoreBatch& SetString(std::string_view key, std::string value) { return Set(key, StoreValue(std::move(value))); }
+    StoreBatch& SetString(std::string_view key, std::string value)
+    {
+        return Set(key, StoreValue(std::move(value)));
+    }
     /// Adds a deletion of `key`.
     StoreBatch& Delete(std::string_view key)
     {

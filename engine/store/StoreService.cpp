@@ -21,7 +21,8 @@ StoreService& StoreService::OpenPersistent(World& world, const StoreOptions& opt
 {
     StoreService& service = Of(world);
     Log& log = world.GetLog();
-    auto fallBack = [&](const std::string& why) -> StoreService& {
+    auto fallBack = [&](const std::string& why) -> StoreService&
+    {
         log.Error(why + "; progress will not be saved this run");
         service.SetStore(std::make_unique<MemoryStore>());
         service.m_Persistent = false;

@@ -24,7 +24,8 @@ TempDirectory::~TempDirectory()
 {
     std::error_code ec;
     // Tests may have taken permissions away; give them back so that removal works.
-    std::filesystem::permissions(m_Path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(m_Path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(m_Path, ec);
 }
 

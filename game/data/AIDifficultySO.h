@@ -12,6 +12,7 @@ class AIDifficultySO : public engine::Asset
 public:
     std::vector<AIDifficulty> AIDifficulties; ///< the rows
 
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive& archive)
     {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "game/data/StaticInstance.h"
 
@@ -19,35 +17,18 @@ public:
     /// else a new T on a new object (in the active scene) named after the class.
     static T& Instance(engine::World& world)
     {
-        if (T* registered = StaticInstance<T>::Get(world))
+        if (T* existing = StaticInstance<T>::FindOrRegister(world))
         {
-            return *registered;
+            return *existing;
         }
-        StaticInstance<T>::Set(world, world.FindComponent<T>());
-        if (T* found = StaticInstance<T>::Get(world))
-        {
-            return *found;
-        }
-        engine::SceneObject& object = world.CreateObject(engine::ShortTypeNameOf<T>());
-        T& created = object.AddComponent<T>();
-        StaticInstance<T>::Set(world, &created);
-        return created;
+        return StaticInstance<T>::Create(world);
     }
     /// The registered instance in `world`, or null (a destroyed one is none); finds nothing.
     static T* Registered(const engine::World& world) { return StaticInstance<T>::Get(world); }
 
     /// Creation step: registers this component or, when another is registered, destroys this
     /// component's scene object. A subclass overriding Awake calls AbstractSingleton<T>::Awake().
-    void Awake() override
-    {
-        T* registered = StaticInstance<T>::Get(GetWorld());
-        if (registered && registered != static_cast<T*>(this))
-        {
-            GetWorld().Destroy(GetSceneObject());
-            return;
-        }
-        StaticInstance<T>::Set(GetWorld(), static_cast<T*>(this));
-    }
+    void Awake() override { StaticInstance<T>::Claim(static_cast<T&>(*this)); }
 
 protected:
     AbstractSingleton() = default;

@@ -29,6 +29,7 @@ public:
     /// Stores the bomb limit.
     void SetMaxCarryInFront(std::int32_t value) { m_MaxCarryInFront = value; }
 
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive& archive)
     {

@@ -9,6 +9,7 @@
 class DescriptionSO : public engine::Asset
 {
 public:
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive& archive)
     {

@@ -12,6 +12,7 @@ public:
     /// Stores `value`.
     void SetValue(float value) { m_Value = value; }
 
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive& archive)
     {

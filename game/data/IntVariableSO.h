@@ -21,6 +21,7 @@ public:
     /// Raised after every SetValue, with the new value already stored.
     engine::Signal<> OnValueSet;
 
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive& archive)
     {

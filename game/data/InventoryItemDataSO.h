@@ -11,12 +11,13 @@
 class InventoryItemDataSO : public engine::Asset
 {
 public:
-    std::string id;                          ///< identifier of the kind (not read by the game)
-    std::string displayName;                 ///< name for display (not read by the game)
-    std::string icon;                        ///< name of the icon image (not read by the game)
+    std::string id;                              ///< identifier of the kind (not read by the game)
+    std::string displayName;                     ///< name for display (not read by the game)
+    std::string icon;                            ///< name of the icon image (not read by the game)
     ItemType itemType = ItemType::BuildMaterial; ///< build material or weapon
-    engine::PrefabRef itemTemplate;          ///< the item's scene template (not read by the game)
+    engine::PrefabRef itemTemplate;              ///< the item's scene template (not read by the game)
 
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive& archive)
     {

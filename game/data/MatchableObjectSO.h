@@ -6,6 +6,7 @@
 class MatchableObjectSO : public engine::Asset
 {
 public:
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive&)
     {

@@ -12,14 +12,15 @@
 class PlayerDataSO : public engine::Asset
 {
 public:
-    std::string playerName;                   ///< the side's name (not read by the game)
-    engine::Color playerColor{0, 0, 0, 0};    ///< the side's colour (progress bar)
-    std::string playerMaterial;               ///< name of the material put on the character's body
-    engine::PrefabRef BrickTemplate;          ///< the side's brick, produced by its spawners
-    engine::PrefabRef GroundTemplate;         ///< the side's ground tile
-    engine::PrefabRef DummyGroundTemplate;    ///< loose copy of a tile dropped where one is destroyed
-    engine::PrefabRef BombTemplate;           ///< the side's bomb, produced by its spawners
+    std::string playerName;                ///< the side's name (not read by the game)
+    engine::Color playerColor{0, 0, 0, 0}; ///< the side's colour (progress bar)
+    std::string playerMaterial;            ///< name of the material put on the character's body
+    engine::PrefabRef BrickTemplate;       ///< the side's brick, produced by its spawners
+    engine::PrefabRef GroundTemplate;      ///< the side's ground tile
+    engine::PrefabRef DummyGroundTemplate; ///< loose copy of a tile dropped where one is destroyed
+    engine::PrefabRef BombTemplate;        ///< the side's bomb, produced by its spawners
 
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive& archive)
     {

@@ -7,6 +7,7 @@
 class PlayerIDSO : public engine::Asset
 {
 public:
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive&)
     {

@@ -15,6 +15,7 @@ public:
     /// Stores `sceneObject` (null clears it).
     void SetSceneObject(engine::SceneObject* sceneObject) { m_SceneObject = sceneObject; }
 
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive&)
     {

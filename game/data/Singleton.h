@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -20,14 +19,9 @@ public:
     /// else a new T on a new persistent object named after the class ("GameManager").
     static T& Instance(engine::World& world)
     {
-        if (T* registered = StaticInstance<T>::Get(world))
+        if (T* existing = StaticInstance<T>::FindOrRegister(world))
         {
-            return *registered;
-        }
-        StaticInstance<T>::Set(world, world.FindComponent<T>());
-        if (T* found = StaticInstance<T>::Get(world))
-        {
-            return *found;
+            return *existing;
         }
         return SetupInstance(world);
     }
@@ -44,29 +38,22 @@ protected:
 private:
     static T& SetupInstance(engine::World& world)
     {
-        if (T* found = world.FindComponent<T>())
+        if (T* found = StaticInstance<T>::FindOrRegister(world))
         {
-            StaticInstance<T>::Set(world, found);
             return *found;
         }
-        engine::SceneObject& object = world.CreateObject(engine::ShortTypeNameOf<T>());
-        T& created = object.AddComponent<T>();
-        StaticInstance<T>::Set(world, &created);
-        object.MarkPersistent();
+        T& created = StaticInstance<T>::Create(world);
+        created.GetSceneObject().MarkPersistent();
         return created;
     }
 
+    // An instance registered by a search before this component woke (its scene was still being
+    // built) is this very component: it is spared rather than destroying itself.
     void RemoveDuplicates()
     {
-        // An instance registered by a search before this component woke (its scene was still
-        // being built) is this very component: it is spared rather than destroying itself.
-        T* registered = StaticInstance<T>::Get(GetWorld());
-        if (registered && registered != static_cast<T*>(this))
+        if (StaticInstance<T>::Claim(static_cast<T&>(*this)))
         {
-            GetWorld().Destroy(GetSceneObject());
-            return;
+            GetSceneObject().MarkPersistent();
         }
-        StaticInstance<T>::Set(GetWorld(), static_cast<T*>(this));
-        GetSceneObject().MarkPersistent();
     }
 };

@@ -15,6 +15,7 @@ public:
     float frequency = 2.0f;      ///< turns over the height
     float amplitude = 0.5f;      ///< wave amplitude in world units
 
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive& archive)
     {

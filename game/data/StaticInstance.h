@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/core/Handle.h"
+#include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <utility>
@@ -44,6 +47,40 @@ public:
         {
             slots.emplace_back(&world, engine::Handle<T>(instance));
         }
+    }
+
+    /// The registered instance of `world`, else the first active T found in its loaded scenes
+    /// (registered now), else null.
+    static T* FindOrRegister(engine::World& world)
+    {
+        if (T* registered = Get(world))
+        {
+            return registered;
+        }
+        T* found = world.FindComponent<T>();
+        Set(world, found);
+        return found;
+    }
+    /// A T waking up: registers it when none is registered (or it already is the instance) and
+    /// returns true; otherwise destroys its whole scene object and returns false.
+    static bool Claim(T& candidate)
+    {
+        engine::World& world = candidate.GetWorld();
+        T* registered = Get(world);
+        if (registered && registered != &candidate)
+        {
+            world.Destroy(candidate.GetSceneObject());
+            return false;
+        }
+        Set(world, &candidate);
+        return true;
+    }
+    /// A new T on a new object named after the class, registered.
+    static T& Create(engine::World& world)
+    {
+        T& created = world.CreateObject(engine::ShortTypeNameOf<T>()).template AddComponent<T>();
+        Set(world, &created);
+        return created;
     }
 
 private:

@@ -15,6 +15,7 @@ public:
     /// gives baseValue, level 0 baseValue / (1 + growthMultiplier).
     float GetUpgradeValue(std::int32_t upgradeLevel) const;
 
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive& archive)
     {

@@ -11,6 +11,7 @@ class TimerSO : public engine::Asset
 public:
     std::vector<std::int32_t> TimerForLevel; ///< seconds of match time, by level index
 
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive& archive)
     {

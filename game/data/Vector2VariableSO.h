@@ -13,6 +13,7 @@ public:
     /// Stores `value`.
     void SetVector2Value(engine::Vector2 value) { m_Value = value; }
 
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive& archive)
     {

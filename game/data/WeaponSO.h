@@ -18,6 +18,7 @@ public:
     float ReloadTime = 0.0f;          ///< seconds a reload takes
     engine::PrefabRef BulletTemplate; ///< the projectile spawned per shot
 
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive& archive)
     {

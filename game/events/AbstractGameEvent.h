@@ -31,6 +31,7 @@ public:
     /// The listeners in registration order.
     const std::vector<IGameEventListener*>& Listeners() const { return m_EventListeners; }
 
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive&)
     {

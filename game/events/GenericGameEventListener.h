@@ -31,6 +31,7 @@ public:
     /// Calls EventHandler when set.
     void OnEventRaised() override;
 
+    /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive& archive)
     {

@@ -22,7 +22,8 @@ void ItemPickupTrigger::OnTriggerEnter(engine::Collider& other)
     }
     else
     {
-        GetWorld().GetLog().Error("ItemPickupTrigger on \"" + GetSceneObject().GetName() + "\" has no event to raise");
+        GetWorld().GetLog().Error("ItemPickupTrigger on \"" + GetSceneObject().GetName() +
+                                  "\" has no event to raise");
     }
     GetSceneObject().SetActive(false);
 }

@@ -16,7 +16,7 @@ namespace GameFlow
 class ItemPickupTrigger : public engine::Component
 {
 public:
-    std::string m_PlayerTag = "Player";      ///< tag of the bodies that pick it up
+    std::string m_PlayerTag = "Player";       ///< tag of the bodies that pick it up
     std::shared_ptr<ItemPickedEvent> m_Event; ///< the event raised (authored)
     std::int32_t m_Count = 0;                 ///< items the pick-up is worth (authored)
 

@@ -43,7 +43,8 @@ public:
             return T{};
         }
         T value{};
-        const engine::Status read = engine::JsonReader::Read(document.Value(), value, engine::JsonStrictness::Lenient);
+        const engine::Status read =
+            engine::JsonReader::Read(document.Value(), value, engine::JsonStrictness::Lenient);
         if (!read)
         {
             log.Warning(read.Error() + "; using the defaults");
@@ -60,7 +61,10 @@ public:
     }
 
     /// Deletes `key`.
-    static engine::Status Clear(engine::KeyValueStore& store, std::string_view key) { return store.Delete(key); }
+    static engine::Status Clear(engine::KeyValueStore& store, std::string_view key)
+    {
+        return store.Delete(key);
+    }
 };
 
 } // namespace GameFlow

@@ -1,14 +1,14 @@
 #include "engine/assets/AssetRegistry.h"
+
 #include "engine/assets/ContentDirectory.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDirectory.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -70,12 +70,14 @@ protected:
     AssetRegistry m_Registry{engine::Result<fs::path>::Ok(m_Dir.Path())};
 };
 
-const char* const kTuning = "{\n  \"type\": \"TuningAsset\",\n  \"count\": 3,\n  \"speed\": 2.5,\n  \"table\": [1, 2]\n}";
+const char* const kTuning =
+    "{\n  \"type\": \"TuningAsset\",\n  \"count\": 3,\n  \"speed\": 2.5,\n  \"table\": [1, 2]\n}";
 
 TEST_F(ContentFixture, LoadsOnceAndSharesTheObject)
 {
     Write("data/fast", kTuning);
-    Write("data/link", R"({"type": "LinkAsset", "tuning": "data/fast", "more": ["data/fast", null], "prefab": "Brick"})");
+    Write("data/link",
+          R"({"type": "LinkAsset", "tuning": "data/fast", "more": ["data/fast", null], "prefab": "Brick"})");
     auto tuning = m_Registry.Load<TuningAsset>("data/fast");
     ASSERT_TRUE(tuning) << tuning.Error();
     EXPECT_EQ(tuning.Value()->count, 3);
@@ -107,7 +109,8 @@ TEST_F(ContentFixture, PrefabNamesResolveWhenUsed)
     const engine::PrefabRef& ref = link.Value()->prefab;
     EXPECT_EQ(ref.Find(world), nullptr);
     EXPECT_EQ(ref.Resolve(world).Error(), "no prefab named \"Brick\" is registered");
-    const engine::Prefab& brick = engine::PrefabLibrary::Of(world).Register("Brick", [](engine::SceneObject&) {});
+    const engine::Prefab& brick =
+        engine::PrefabLibrary::Of(world).Register("Brick", [](engine::SceneObject&) {});
     EXPECT_EQ(ref.Find(world), &brick) << "registered after the asset was loaded";
 }
 
@@ -147,7 +150,8 @@ TEST_P(AssetsLoadErrors, NameTheFileAndField)
     {
         Write(name, text);
     }
-    const std::string error = c.asLink ? m_Registry.Load<LinkAsset>(c.load).Error() : m_Registry.Load<TuningAsset>(c.load).Error();
+    const std::string error =
+        c.asLink ? m_Registry.Load<LinkAsset>(c.load).Error() : m_Registry.Load<TuningAsset>(c.load).Error();
     std::string expected = c.expected;
     for (std::size_t at; (at = expected.find("{dir}")) != std::string::npos;)
     {
@@ -159,35 +163,66 @@ TEST_P(AssetsLoadErrors, NameTheFileAndField)
 INSTANTIATE_TEST_SUITE_P(
     Assets, AssetsLoadErrors,
     ::testing::Values(
-        LoadErrorCase{"MissingFile", {}, "data/none", false,
+        LoadErrorCase{"MissingFile",
+                      {},
+                      "data/none",
+                      false,
                       "{dir}/data/none.json: cannot read: No such file or directory"},
-        LoadErrorCase{"MalformedJson",
-                      {{"t", "{\n  \"type\": \"TuningAsset\",\n  \"count\": 3\n  \"speed\": 1\n}"}}, "t", false,
-                      "{dir}/t.json:4:9: malformed JSON: syntax error while parsing object - unexpected string "
-                      "literal; expected '}'"},
-        LoadErrorCase{"MissingField", {{"t", "{\n  \"type\": \"TuningAsset\",\n  \"count\": 3,\n  \"table\": []\n}"}},
-                      "t", false, "{dir}/t.json:1:1: field \"speed\": missing"},
-        LoadErrorCase{"WrongType", {{"t", "{\"type\": \"TuningAsset\",\n \"count\": \"3\", \"speed\": 1, \"table\": []}"}},
-                      "t", false, "{dir}/t.json:2:11: field \"count\": expected an integer, found a string"},
-        LoadErrorCase{"UnknownField",
-                      {{"t", "{\"type\": \"TuningAsset\", \"count\": 3, \"sped\": 1, \"speed\": 1, \"table\": []}"}},
-                      "t", false, "{dir}/t.json:1:45: field \"sped\": not a field of TuningAsset"},
-        LoadErrorCase{"NoType", {{"t", R"({"count": 3})"}}, "t", false,
+        LoadErrorCase{
+            "MalformedJson",
+            {{"t", "{\n  \"type\": \"TuningAsset\",\n  \"count\": 3\n  \"speed\": 1\n}"}},
+            "t",
+            false,
+            "{dir}/t.json:4:9: malformed JSON: syntax error while parsing object - unexpected string "
+            "literal; expected '}'"},
+        LoadErrorCase{"MissingField",
+                      {{"t", "{\n  \"type\": \"TuningAsset\",\n  \"count\": 3,\n  \"table\": []\n}"}},
+                      "t",
+                      false,
+                      "{dir}/t.json:1:1: field \"speed\": missing"},
+        LoadErrorCase{"WrongType",
+                      {{"t", "{\"type\": \"TuningAsset\",\n \"count\": \"3\", \"speed\": 1, \"table\": []}"}},
+                      "t",
+                      false,
+                      "{dir}/t.json:2:11: field \"count\": expected an integer, found a string"},
+        LoadErrorCase{
+            "UnknownField",
+            {{"t", "{\"type\": \"TuningAsset\", \"count\": 3, \"sped\": 1, \"speed\": 1, \"table\": []}"}},
+            "t",
+            false,
+            "{dir}/t.json:1:45: field \"sped\": not a field of TuningAsset"},
+        LoadErrorCase{"NoType",
+                      {{"t", R"({"count": 3})"}},
+                      "t",
+                      false,
                       "{dir}/t.json:1:1: field \"type\": expected the name of the asset's class"},
-        LoadErrorCase{"UnknownType", {{"t", R"({"type": "Mystery"})"}}, "t", false,
+        LoadErrorCase{"UnknownType",
+                      {{"t", R"({"type": "Mystery"})"}},
+                      "t",
+                      false,
                       "{dir}/t.json:1:10: field \"type\": unknown asset type \"Mystery\""},
-        LoadErrorCase{"NotTheTypeAsked", {{"t", kTuning}}, "t", true,
-                      "{dir}/t.json: field \"type\": TuningAsset is not a LinkAsset"},
-        LoadErrorCase{"BrokenReference",
-                      {{"l", "{\"type\": \"LinkAsset\",\n \"tuning\": \"gone\", \"more\": [], \"prefab\": null}"}}, "l",
+        LoadErrorCase{"NotTheTypeAsked",
+                      {{"t", kTuning}},
+                      "t",
                       true,
-                      "{dir}/l.json:2:12: field \"tuning\": {dir}/gone.json: cannot read: No such file or directory"},
+                      "{dir}/t.json: field \"type\": TuningAsset is not a LinkAsset"},
+        LoadErrorCase{
+            "BrokenReference",
+            {{"l", "{\"type\": \"LinkAsset\",\n \"tuning\": \"gone\", \"more\": [], \"prefab\": null}"}},
+            "l",
+            true,
+            "{dir}/l.json:2:12: field \"tuning\": {dir}/gone.json: cannot read: No such file or directory"},
         LoadErrorCase{"ReferenceToAnotherType",
                       {{"l", R"({"type": "LinkAsset", "tuning": null, "more": ["l"], "prefab": null})"},
                        {"x", R"({"type": "LinkAsset", "tuning": null, "more": [], "prefab": null})"},
                        {"m", R"({"type": "LinkAsset", "tuning": "x", "more": [], "prefab": null})"}},
-                      "m", true, "{dir}/m.json:1:33: field \"tuning\": \"x\" is a LinkAsset, not a TuningAsset"},
-        LoadErrorCase{"UnsafeName", {}, "../secret", false,
+                      "m",
+                      true,
+                      "{dir}/m.json:1:33: field \"tuning\": \"x\" is a LinkAsset, not a TuningAsset"},
+        LoadErrorCase{"UnsafeName",
+                      {},
+                      "../secret",
+                      false,
                       "asset name \"../secret\" is not a relative path inside the content directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -208,8 +243,8 @@ TEST_F(ContentFixture, ACycleOfReferencesIsAnError)
     Write("b", R"({"type": "CycleAsset", "next": "a"})");
     auto a = m_Registry.Load<CycleAsset>("a");
     ASSERT_FALSE(a);
-    EXPECT_EQ(a.Error(), File("a") + ":1:32: field \"next\": " + File("b") + ":1:32: field \"next\": " + File("a") +
-                             ": assets refer to each other in a cycle: a -> b -> a");
+    EXPECT_EQ(a.Error(), File("a") + ":1:32: field \"next\": " + File("b") + ":1:32: field \"next\": " +
+                             File("a") + ": assets refer to each other in a cycle: a -> b -> a");
 }
 
 TEST(AssetsContentDirectory, ExplicitThenEnvironmentThenBesideTheExecutable)
@@ -236,10 +271,12 @@ TEST(AssetsContentDirectory, ExplicitThenEnvironmentThenBesideTheExecutable)
 
 TEST(AssetsRegistry, AWorldWithoutContentReportsItOnLoad)
 {
-    AssetRegistry registry(engine::Result<fs::path>::Fail("content directory /x (from GB_CONTENT_DIR) is not a directory"));
+    AssetRegistry registry(
+        engine::Result<fs::path>::Fail("content directory /x (from GB_CONTENT_DIR) is not a directory"));
     auto loaded = registry.Load<TuningAsset>("data/fast");
-    EXPECT_EQ(loaded.Error(),
-              "cannot load asset \"data/fast\": content directory /x (from GB_CONTENT_DIR) is not a directory");
+    EXPECT_EQ(
+        loaded.Error(),
+        "cannot load asset \"data/fast\": content directory /x (from GB_CONTENT_DIR) is not a directory");
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "engine/serial/JsonWriter.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -138,23 +137,27 @@ std::string Replace(std::string text, const std::string& from, const std::string
 INSTANTIATE_TEST_SUITE_P(
     Serial, SerialJsonErrors,
     ::testing::Values(
-        ErrorCase{"missing comma", Replace(kGood, "\"on\": true,", "\"on\": true"),
-                  "sample.json:4:9: malformed JSON: syntax error while parsing object - unexpected string literal; "
-                  "expected '}'"},
+        ErrorCase{
+            "missing comma", Replace(kGood, "\"on\": true,", "\"on\": true"),
+            "sample.json:4:9: malformed JSON: syntax error while parsing object - unexpected string literal; "
+            "expected '}'"},
         ErrorCase{"truncated", "{\n  \"name\": \"x\",\n",
-                  "sample.json:3:1: malformed JSON: syntax error while parsing object key - unexpected end of input; "
+                  "sample.json:3:1: malformed JSON: syntax error while parsing object key - unexpected end "
+                  "of input; "
                   "expected string literal"},
-        ErrorCase{"empty text", "",
-                  "sample.json:1:1: malformed JSON: syntax error while parsing value - unexpected end of input; "
-                  "expected '[', '{', or a literal"},
+        ErrorCase{
+            "empty text", "",
+            "sample.json:1:1: malformed JSON: syntax error while parsing value - unexpected end of input; "
+            "expected '[', '{', or a literal"},
         ErrorCase{"missing field", Replace(kGood, "  \"on\": true,\n", ""),
                   "sample.json:1:1: field \"on\": missing"},
         ErrorCase{"missing nested field", Replace(kGood, "\"level\": 2, ", ""),
                   "sample.json:7:5: field \"rows[1].level\": missing"},
         ErrorCase{"wrong type", Replace(kGood, "\"on\": true", "\"on\": \"yes\""),
                   "sample.json:3:9: field \"on\": expected true or false, found a string"},
-        ErrorCase{"wrong type in a list", Replace(kGood, "[60, 90]", "[60, 9.5]"),
-                  "sample.json:4:17: field \"times[1]\": expected an integer, found a number with a fraction"},
+        ErrorCase{
+            "wrong type in a list", Replace(kGood, "[60, 90]", "[60, 9.5]"),
+            "sample.json:4:17: field \"times[1]\": expected an integer, found a number with a fraction"},
         ErrorCase{"integer out of range", Replace(kGood, "[60, 90]", "[60, 4294967296]"),
                   "sample.json:4:17: field \"times[1]\": out of range for a 32-bit integer"},
         ErrorCase{"unknown enum name", Replace(kGood, "\"Fancy\"", "\"Shiny\""),
@@ -166,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"not an object", "[1, 2]", "sample.json:1:1: expected an object (Sample), found a list"},
         ErrorCase{"nested not an object", Replace(kGood, "{\"r\": 1, \"g\": 0.5, \"b\": 0, \"a\": 1}", "7"),
                   "sample.json:9:11: field \"tint\": expected an object (Color), found an integer"}),
-    [](const auto& info) {
+    [](const auto& info)
+    {
         std::string name = info.param.what;
         for (char& c : name)
         {
@@ -200,8 +204,9 @@ TEST(SerialJson, WriterKeepsFieldOrderAndShortestFloats)
     s.rows = {Row{3, 0.3f, Kind::Fancy}};
     s.tint = engine::Color(0.1f, 0.2f, 1, 1);
     const std::string text = JsonWriter::Write(s);
-    EXPECT_EQ(text, R"({"name":"a\"b","on":true,"times":[1,2],"rows":[{"level":3,"weight":0.3,"kind":"Fancy"}],)"
-                    R"("tint":{"r":0.1,"g":0.2,"b":1.0,"a":1.0},"note":"none"})");
+    EXPECT_EQ(text,
+              R"({"name":"a\"b","on":true,"times":[1,2],"rows":[{"level":3,"weight":0.3,"kind":"Fancy"}],)"
+              R"("tint":{"r":0.1,"g":0.2,"b":1.0,"a":1.0},"note":"none"})");
     Sample back;
     ASSERT_TRUE(ReadSample(text, back));
     EXPECT_EQ(JsonWriter::Write(back), text) << "what is written reads back to the same text";

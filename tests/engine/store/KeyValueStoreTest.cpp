@@ -3,9 +3,8 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/testing/TempDirectory.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -73,18 +72,20 @@ TEST_P(StoreContract, BatchAppliesInOrder)
     EXPECT_TRUE(s.Apply(StoreBatch()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Store, StoreContract,
-    ::testing::Values(StoreKind{"Memory", [](const auto&, engine::Log&) -> std::unique_ptr<KeyValueStore> {
-                                    return std::make_unique<engine::MemoryStore>();
-                                }},
-                      StoreKind{"Sqlite",
-                                [](const engine::testing::TempDirectory& dir, engine::Log& log)
-                                    -> std::unique_ptr<KeyValueStore> {
-                                    auto s = engine::SqliteStore::Open(dir / "save.db", log);
-                                    EXPECT_TRUE(s) << s.Error();
-                                    return s ? std::move(s.Value()) : nullptr;
-                                }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Store, StoreContract,
+                         ::testing::Values(StoreKind{"Memory",
+                                                     [](const auto&,
+                                                        engine::Log&) -> std::unique_ptr<KeyValueStore>
+                                                     { return std::make_unique<engine::MemoryStore>(); }},
+                                           StoreKind{"Sqlite",
+                                                     [](const engine::testing::TempDirectory& dir,
+                                                        engine::Log& log) -> std::unique_ptr<KeyValueStore>
+                                                     {
+                                                         auto s =
+                                                             engine::SqliteStore::Open(dir / "save.db", log);
+                                                         EXPECT_TRUE(s) << s.Error();
+                                                         return s ? std::move(s.Value()) : nullptr;
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,13 +1,13 @@
-#include "engine/core/Log.h"
 #include "engine/store/SqliteStore.h"
-#include "engine/testing/TempDirectory.h"
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
+#include "engine/core/Log.h"
+#include "engine/testing/TempDirectory.h"
 
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +41,8 @@ std::string QueryOne(const fs::path& file, const char* sql)
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    std::string out = sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
+    std::string out =
+        sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return out;
@@ -107,7 +108,8 @@ TEST(StoreSqlite, EveryAcknowledgedWriteSurvivesKillNine)
     close(fds[0]);
     ASSERT_GE(acknowledged, kRounds) << "the writer stopped early (exit status " << status << ")";
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    ASSERT_TRUE(fs::exists(dir / "save.db-wal")) << "killed before any checkpoint: the journal is left behind";
+    ASSERT_TRUE(fs::exists(dir / "save.db-wal"))
+        << "killed before any checkpoint: the journal is left behind";
 
     engine::Log log(false);
     auto s = OpenOk(file, log);
@@ -148,7 +150,8 @@ void MakeValidStore(const fs::path& file, int keys)
     auto s = OpenOk(file, log);
     for (int i = 0; i < keys; ++i)
     {
-        ASSERT_TRUE(s->SetString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26))));
+        ASSERT_TRUE(
+            s->SetString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26))));
     }
 }
 
@@ -167,7 +170,8 @@ TEST_P(StoreSqliteDamage, MovesTheFileAsideAndStartsFresh)
         store = OpenOk(file, log);
         ASSERT_TRUE(store);
         ASSERT_EQ(capture.Entries().size(), 1u);
-        EXPECT_TRUE(capture.Contains(LogLevel::Error, "the save file cannot be used")) << capture.Entries()[0].message;
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "the save file cannot be used"))
+            << capture.Entries()[0].message;
         EXPECT_TRUE(capture.Contains(LogLevel::Error, GetParam().reason)) << capture.Entries()[0].message;
         EXPECT_TRUE(capture.Contains(LogLevel::Error, "save.db.corrupt-")) << capture.Entries()[0].message;
     }
@@ -193,24 +197,28 @@ TEST_P(StoreSqliteDamage, MovesTheFileAsideAndStartsFresh)
 
 INSTANTIATE_TEST_SUITE_P(
     Store, StoreSqliteDamage,
-    ::testing::Values(
-        DamageCase{"Garbage", [](const fs::path& f) { WriteFile(f, std::string(5000, 'x')); }, "file is not a database"},
-        DamageCase{"TruncatedHeader", [](const fs::path& f) { WriteFile(f, "SQLite format 3"); }, "not a database"},
-        DamageCase{"DamagedPages",
-                   [](const fs::path& f) {
-                       MakeValidStore(f, 200);
-                       std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
-                       io.seekp(4096 + 8); // inside the table's pages, past the file header
-                       const std::string junk(3000, '\xff');
-                       io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-                   },
-                   "malformed"},
-        DamageCase{"DirectoryInTheWay",
-                   [](const fs::path& f) {
-                       fs::create_directory(f);
-                       WriteFile(f / "inside", "kept");
-                   },
-                   "unable to open"}),
+    ::testing::Values(DamageCase{"Garbage", [](const fs::path& f) { WriteFile(f, std::string(5000, 'x')); },
+                                 "file is not a database"},
+                      DamageCase{"TruncatedHeader",
+                                 [](const fs::path& f) { WriteFile(f, "SQLite format 3"); },
+                                 "not a database"},
+                      DamageCase{"DamagedPages",
+                                 [](const fs::path& f)
+                                 {
+                                     MakeValidStore(f, 200);
+                                     std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+                                     io.seekp(4096 + 8); // inside the table's pages, past the file header
+                                     const std::string junk(3000, '\xff');
+                                     io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+                                 },
+                                 "malformed"},
+                      DamageCase{"DirectoryInTheWay",
+                                 [](const fs::path& f)
+                                 {
+                                     fs::create_directory(f);
+                                     WriteFile(f / "inside", "kept");
+                                 },
+                                 "unable to open"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreSqlite, AFileLockedByAnotherProcessIsLeftAlone)
@@ -220,10 +228,12 @@ TEST(StoreSqlite, AFileLockedByAnotherProcessIsLeftAlone)
     // Another program holds an exclusive lock on a rollback-journal database.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other,
-                           "PRAGMA locking_mode=EXCLUSIVE; CREATE TABLE t(x); BEGIN EXCLUSIVE; INSERT INTO t VALUES(1);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(
+            other,
+            "PRAGMA locking_mode=EXCLUSIVE; CREATE TABLE t(x); BEGIN EXCLUSIVE; INSERT INTO t VALUES(1);",
+            nullptr, nullptr, nullptr),
+        SQLITE_OK);
     engine::Log log(false);
     auto s = SqliteStore::Open(file, log);
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);

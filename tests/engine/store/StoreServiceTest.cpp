@@ -1,12 +1,12 @@
+#include "engine/store/StoreService.h"
+
 #include "engine/scene/World.h"
 #include "engine/store/DataDirectory.h"
-#include "engine/store/StoreService.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDirectory.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -55,9 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ResolveCase{"ExplicitWins", fs::path("/srv/saves"), {"/xdg", "/home/u"}, "/srv/saves"},
         ResolveCase{"XdgDataHome", std::nullopt, {"/xdg", "/home/u"}, "/xdg/groundbreak"},
-        ResolveCase{"RelativeXdgIgnored", std::nullopt, {"rel/xdg", "/home/u"}, "/home/u/.local/share/groundbreak"},
+        ResolveCase{
+            "RelativeXdgIgnored", std::nullopt, {"rel/xdg", "/home/u"}, "/home/u/.local/share/groundbreak"},
         ResolveCase{"EmptyXdgIgnored", std::nullopt, {"", "/home/u"}, "/home/u/.local/share/groundbreak"},
-        ResolveCase{"HomeFallback", std::nullopt, {std::nullopt, "/home/u"}, "/home/u/.local/share/groundbreak"},
+        ResolveCase{
+            "HomeFallback", std::nullopt, {std::nullopt, "/home/u"}, "/home/u/.local/share/groundbreak"},
         ResolveCase{"Nothing", std::nullopt, {std::nullopt, std::nullopt}, "error"}),
     [](const auto& info) { return std::string(info.param.name); });
 

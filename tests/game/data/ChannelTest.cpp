@@ -7,9 +7,8 @@
 #include "game/data/StringEventChannelSO.h"
 #include "game/data/VoidEventChannelSO.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -54,7 +53,10 @@ protected:
         m_Channel.RaiseEvent();
         return m_Log;
     }
-    Listener Make(const std::string& name) { return Listener{name, &m_Log, &m_Channel, nullptr, nullptr, false}; }
+    Listener Make(const std::string& name)
+    {
+        return Listener{name, &m_Log, &m_Channel, nullptr, nullptr, false};
+    }
 
     VoidEventChannelSO m_Channel;
     std::vector<std::string> m_Log;
@@ -97,8 +99,10 @@ TEST_F(ChannelFixture, ARaiseCallsTheListTakenWhenItBegan)
     a.addOther = &c;
     m_Channel.OnEventRaised.Connect<&Listener::OnRaised>(&a);
     m_Channel.OnEventRaised.Connect<&Listener::OnRaised>(&b);
-    EXPECT_EQ(Raise(), (std::vector<std::string>{"a", "b"})) << "b was removed during the raise: still called by it";
-    EXPECT_EQ(Raise(), (std::vector<std::string>{"c"})) << "a left, b was removed, c was added for the next raise";
+    EXPECT_EQ(Raise(), (std::vector<std::string>{"a", "b"}))
+        << "b was removed during the raise: still called by it";
+    EXPECT_EQ(Raise(), (std::vector<std::string>{"c"}))
+        << "a left, b was removed, c was added for the next raise";
 }
 
 struct Receiver
@@ -159,7 +163,10 @@ class GameStartListener : public engine::Component
 public:
     VoidEventChannelSO* m_GameStartEventSO = nullptr;
     int calls = 0;
-    void OnEnable() override { m_GameStartEventSO->OnEventRaised.Connect<&GameStartListener::OnGameStart>(this); }
+    void OnEnable() override
+    {
+        m_GameStartEventSO->OnEventRaised.Connect<&GameStartListener::OnGameStart>(this);
+    }
     void OnDisable() override
     {
         m_GameStartEventSO->OnEventRaised.Disconnect<&GameStartListener::OnGameStart>(this);

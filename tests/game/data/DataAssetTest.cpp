@@ -13,9 +13,8 @@
 #include "game/data/VoidEventChannelSO.h"
 #include "game/data/WeaponSO.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -31,7 +30,8 @@ TEST(DataProgression, UpgradeValueCompoundsInFloat)
     EXPECT_EQ(p.GetUpgradeValue(2), 2.2f);
     EXPECT_EQ(p.GetUpgradeValue(3), 2.42f);
     EXPECT_FLOAT_EQ(p.GetUpgradeValue(0), 2.0f / 1.1f);
-    EXPECT_EQ(p.GetUpgradeValue(INT32_MIN), p.GetUpgradeValue(INT32_MAX)) << "the level wraps, it does not overflow";
+    EXPECT_EQ(p.GetUpgradeValue(INT32_MIN), p.GetUpgradeValue(INT32_MAX))
+        << "the level wraps, it does not overflow";
 }
 
 TEST(DataDefaults, NewAssetsHoldTheirConstructionDefaults)

@@ -1,9 +1,10 @@
+#include "game/data/Singleton.h"
+
 #include "engine/core/Handle.h"
 #include "engine/scene/ConstructionScope.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "game/data/AbstractSingleton.h"
-#include "game/data/Singleton.h"
 
 #include <gtest/gtest.h>
 
@@ -76,18 +77,23 @@ TEST(DataSingleton, SceneLoadsKeepTheSingletonAndReplaceTheSceneBoundOne)
 {
     Harness h;
     engine::World& world = h.GetWorld();
-    world.Scenes().RegisterBuilder("Level", [](engine::Scene& scene) {
-        scene.CreateObject("manager").AddComponent<TestManager>();
-        scene.CreateObject("screen").AddComponent<TestScreen>();
-        return engine::Status::Ok();
-    });
-    auto load = [&] {
+    world.Scenes().RegisterBuilder("Level",
+                                   [](engine::Scene& scene)
+                                   {
+                                       scene.CreateObject("manager").AddComponent<TestManager>();
+                                       scene.CreateObject("screen").AddComponent<TestScreen>();
+                                       return engine::Status::Ok();
+                                   });
+    auto load = [&]
+    {
         engine::AsyncOperation op = world.Scenes().LoadSceneAsync("Level");
         ASSERT_TRUE(h.StepUntil([&] { return op.IsDone(); }, 10));
         ASSERT_FALSE(op.Failed()) << op.Error();
     };
-    auto unload = [&] {
-        engine::AsyncOperation op = world.Scenes().UnloadSceneAsync(world.Scenes().GetSceneByPath("Level")->GetHandle());
+    auto unload = [&]
+    {
+        engine::AsyncOperation op =
+            world.Scenes().UnloadSceneAsync(world.Scenes().GetSceneByPath("Level")->GetHandle());
         ASSERT_TRUE(h.StepUntil([&] { return op.IsDone(); }, 10));
     };
     load();

@@ -6,9 +6,8 @@
 #include "game/events/LevelCompletedEvent.h"
 #include "game/events/LevelLostEvent.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -79,7 +78,8 @@ TEST_F(GameEventFixture, ListenersAreCalledLastAddedFirstThenTheEventResets)
     m_Event.AddListener(&b);
     m_Event.AddListener(&a); // already listed: once
     m_Event.AddListener(&c);
-    EXPECT_EQ(Raise(5), (std::vector<std::string>{"c:5", "b:5", "a:5"})) << "listeners read Count during the raise";
+    EXPECT_EQ(Raise(5), (std::vector<std::string>{"c:5", "b:5", "a:5"}))
+        << "listeners read Count during the raise";
     EXPECT_EQ(m_Event.Count, -1) << "Reset runs after the last listener";
 }
 
@@ -120,24 +120,36 @@ TEST_P(GameEventListChanges, NoListenerIsSkippedCalledTwiceOrCalledAfterLeaving)
     EXPECT_EQ(Raise(2), GetParam().second);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GameEvent, GameEventListChanges,
-    ::testing::Values(
-        ListChangeCase{"AddedDuringARaiseWaits", [](auto& f) { f.B().addOnCall = {&f.D()}; },
-                       {"c:1", "b:1", "a:1"}, {"d:2", "c:2", "b:2", "a:2"}},
-        ListChangeCase{"RemovedBeforeReachedIsNotCalled", [](auto& f) { f.C().removeOnCall = {&f.A()}; },
-                       {"c:1", "b:1"}, {"c:2", "b:2"}},
-        ListChangeCase{"RemovingSeveralNeitherRepeatsNorOverruns",
-                       [](auto& f) { f.C().removeOnCall = {&f.A(), &f.B()}; }, {"c:1"}, {"c:2"}},
-        ListChangeCase{"RemovingEveryoneIncludingItself",
-                       [](auto& f) { f.B().removeOnCall = {&f.A(), &f.B(), &f.C()}; }, {"c:1", "b:1"}, {}},
-        ListChangeCase{"LeavingAndRejoiningWaitsForTheNextRaise",
-                       [](auto& f) {
-                           f.C().removeOnCall = {&f.C()};
-                           f.C().addOnCall = {&f.C()};
-                       },
-                       {"c:1", "b:1", "a:1"}, {"c:2", "b:2", "a:2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(GameEvent, GameEventListChanges,
+                         ::testing::Values(ListChangeCase{"AddedDuringARaiseWaits",
+                                                          [](auto& f) { f.B().addOnCall = {&f.D()}; },
+                                                          {"c:1", "b:1", "a:1"},
+                                                          {"d:2", "c:2", "b:2", "a:2"}},
+                                           ListChangeCase{"RemovedBeforeReachedIsNotCalled",
+                                                          [](auto& f) { f.C().removeOnCall = {&f.A()}; },
+                                                          {"c:1", "b:1"},
+                                                          {"c:2", "b:2"}},
+                                           ListChangeCase{"RemovingSeveralNeitherRepeatsNorOverruns",
+                                                          [](auto& f) {
+                                                              f.C().removeOnCall = {&f.A(), &f.B()};
+                                                          },
+                                                          {"c:1"},
+                                                          {"c:2"}},
+                                           ListChangeCase{"RemovingEveryoneIncludingItself",
+                                                          [](auto& f) {
+                                                              f.B().removeOnCall = {&f.A(), &f.B(), &f.C()};
+                                                          },
+                                                          {"c:1", "b:1"},
+                                                          {}},
+                                           ListChangeCase{"LeavingAndRejoiningWaitsForTheNextRaise",
+                                                          [](auto& f)
+                                                          {
+                                                              f.C().removeOnCall = {&f.C()};
+                                                              f.C().addOnCall = {&f.C()};
+                                                          },
+                                                          {"c:1", "b:1", "a:1"},
+                                                          {"c:2", "b:2", "a:2"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameEventReset, RaisingWithoutListenersOnlyResets)
 {

@@ -1,3 +1,5 @@
+#include "game/events/TriggerEvent.h"
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -5,10 +7,8 @@
 #include "game/events/IGameEventListener.h"
 #include "game/events/ItemPickupTrigger.h"
 #include "game/events/LevelCompletedEvent.h"
-#include "game/events/TriggerEvent.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace
@@ -108,7 +108,8 @@ TEST_F(TriggerFixture, ItemPickupWithoutAnEventSaysSo)
     SceneObject& hero = AddBody("hero", "Hero");
     engine::LogCapture capture(m_Harness.GetWorld().GetLog());
     WalkIn(hero);
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "ItemPickupTrigger on \"pickup\" has no event to raise"));
+    EXPECT_TRUE(
+        capture.Contains(engine::LogLevel::Error, "ItemPickupTrigger on \"pickup\" has no event to raise"));
     EXPECT_FALSE(pickup.IsActiveSelf());
 }
 

@@ -1,14 +1,14 @@
+#include "game/save/SaveManager.h"
+
 #include "engine/core/Handle.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/StoreService.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDirectory.h"
 #include "game/save/KeyValueStoreUtils.h"
-#include "game/save/SaveManager.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace
@@ -93,8 +93,9 @@ TEST_F(SaveFixture, AudioSettingsRoundTripByteForByte)
     EXPECT_TRUE(back.EnableSfx);
     EXPECT_EQ(back.MasterVolume, 0.5f);
 
-    for (const std::string& text : {oneLine, std::string(R"({"EnableMusic":false,"EnableSfx":false,"MasterVolume":0.3})"),
-                                   std::string(R"({"EnableMusic":true,"EnableSfx":true,"MasterVolume":1.0})")})
+    for (const std::string& text :
+         {oneLine, std::string(R"({"EnableMusic":false,"EnableSfx":false,"MasterVolume":0.3})"),
+          std::string(R"({"EnableMusic":true,"EnableSfx":true,"MasterVolume":1.0})")})
     {
         ASSERT_TRUE(Store().SetString("AudioSettings", text));
         m_Save.SaveAudioSettings(m_Save.LoadAudioSettings());
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
     Save, SaveBadAudioSettings,
     ::testing::Values(
         BadTextCase{"NotJson", engine::StoreValue(std::string("music=on")), ":1:1: malformed JSON"},
-        BadTextCase{"Truncated", engine::StoreValue(std::string(R"({"EnableMusic":true,"Enabl)")), ":1:27: malformed JSON"},
+        BadTextCase{"Truncated", engine::StoreValue(std::string(R"({"EnableMusic":true,"Enabl)")),
+                    ":1:27: malformed JSON"},
         BadTextCase{"WrongFieldType", engine::StoreValue(std::string(R"({"EnableMusic":"yes"})")),
                     "field \"EnableMusic\": expected true or false"},
         BadTextCase{"NotAnObject", engine::StoreValue(std::string("[1]")), "expected an object"},
@@ -161,7 +163,8 @@ TEST_F(SaveFixture, AnIntegerKeyHoldingAnotherTypeReadsAsItsDefault)
     ASSERT_TRUE(Store().SetString("DummyLevelNumber", "4"));
     LogCapture capture(GetLog());
     EXPECT_EQ(m_Save.DummyLevelNumber(), 1);
-    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "key \"DummyLevelNumber\": holds text, not an integer; using 1"));
+    EXPECT_TRUE(
+        capture.Contains(LogLevel::Warning, "key \"DummyLevelNumber\": holds text, not an integer; using 1"));
 }
 
 TEST_F(SaveFixture, KeyValueStoreUtilsClearDeletesTheKey)
@@ -179,7 +182,8 @@ class FullStore : public engine::MemoryStore
 public:
     engine::Status Set(std::string_view key, engine::StoreValue) override
     {
-        return engine::Status::Fail("cannot save \"" + std::string(key) + "\" in full.db: database or disk is full");
+        return engine::Status::Fail("cannot save \"" + std::string(key) +
+                                    "\" in full.db: database or disk is full");
     }
 };
 
