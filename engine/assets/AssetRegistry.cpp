@@ -5,6 +5,7 @@
 #include "engine/serial/JsonDocument.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine
 {
@@ -68,7 +69,11 @@ std::filesystem::path AssetRegistry::PathOf(std::string_view name) const
 
 void AssetRegistry::RegisterFactory(const std::string& typeName, AssetFactory factory)
 {
-    m_Factories.try_emplace(typeName, factory);
+    const auto [it, inserted] = m_Factories.try_emplace(typeName, factory);
+    // Files name classes without namespaces, so two classes of one name cannot both load.
+    assert((inserted || it->second == factory) && "two asset classes share one type name");
+    (void)it;
+    (void)inserted;
 }
 
 Result<std::shared_ptr<Asset>> AssetRegistry::LoadAny(std::string_view name)
