@@ -1,0 +1,142 @@
+#include "engine/sdk/PublisherSdk.h"
+
+#include "engine/scene/World.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+namespace engine
+{
+
+namespace
+{
+
+std::string UtcNow()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+} // namespace
+
+PublisherSdk::PublisherSdk(World& world, std::filesystem::path dataDirectory)
+    : m_World(world), m_AnalyticsPath(std::move(dataDirectory) / kAnalyticsFile)
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_AnalyticsPath.parent_path(), error);
+    if (error)
+    {
+        m_World.GetLog().Error("publisher sdk: cannot create the data directory '" +
+                               m_AnalyticsPath.parent_path().string() + "': " + error.message() +
+                               "; level notices are kept in memory only");
+    }
+}
+
+PublisherSdk& PublisherSdk::Install(World& world, std::filesystem::path dataDirectory)
+{
+    if (PublisherSdk* existing = Find(world))
+    {
+        return *existing;
+    }
+    return world.EmplaceService<PublisherSdk>(world, std::move(dataDirectory));
+}
+
+PublisherSdk* PublisherSdk::Find(World& world)
+{
+    return world.FindService<PublisherSdk>();
+}
+
+void PublisherSdk::Initialize()
+{
+    if (m_InitializeFrame >= 0)
+    {
+        return;
+    }
+    m_InitializeFrame = m_World.Time().FrameCount();
+}
+
+void PublisherSdk::OnFrameBegin()
+{
+    if (m_InitializeFrame < 0 || m_World.Time().FrameCount() <= m_InitializeFrame)
+    {
+        return;
+    }
+    m_Ready = true;
+    // Index loop: a listener may register another (told on the next frame).
+    const std::size_t count = m_Listeners.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (m_Listeners[i].told)
+        {
+            continue;
+        }
+        m_Listeners[i].told = true;
+        const Listener listener = m_Listeners[i];
+        if (Object* owner = listener.owner.Get())
+        {
+            listener.call(owner);
+        }
+    }
+    std::erase_if(m_Listeners, [](const Listener& l) { return l.told; });
+}
+
+void PublisherSdk::LevelStarted(LevelType type, std::int64_t level, std::string_view text)
+{
+    Record(LevelNotice::Started, type, level, text);
+}
+
+void PublisherSdk::LevelCompleted(LevelType type, std::int64_t level, std::string_view text)
+{
+    Record(LevelNotice::Completed, type, level, text);
+}
+
+void PublisherSdk::LevelFailed(LevelType type, std::int64_t level, std::string_view text)
+{
+    Record(LevelNotice::Failed, type, level, text);
+}
+
+void PublisherSdk::Record(LevelNotice notice, LevelType type, std::int64_t level, std::string_view text)
+{
+    AnalyticsEvent& e = m_Events.emplace_back();
+    e.notice = notice;
+    e.type = type;
+    e.level = level;
+    e.text.assign(text);
+    e.frame = m_World.Time().FrameCount();
+    e.gameTime = m_World.Time().TimeAsDouble();
+
+    const nlohmann::json line = {{"event", AnalyticsEvent::NoticeName(notice)},
+                                 {"level", level},
+                                 {"level_type", static_cast<std::int32_t>(type)},
+                                 {"text", e.text},
+                                 {"frame", e.frame},
+                                 {"game_time", e.gameTime},
+                                 {"utc", UtcNow()}};
+    // Opened per notice and flushed at once: notices are rare, and a crash right after one
+    // must not lose it.
+    errno = 0;
+    std::ofstream out(m_AnalyticsPath, std::ios::app);
+    if (out)
+    {
+        out << line.dump() << '\n';
+        out.flush();
+    }
+    if (!out)
+    {
+        m_World.GetLog().Error("publisher sdk: cannot append to '" + m_AnalyticsPath.string() +
+                               "': " + (errno != 0 ? std::strerror(errno) : "write failed") +
+                               "; the notice is kept in memory only");
+    }
+}
+
+} // namespace engine
