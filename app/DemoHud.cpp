@@ -1,6 +1,6 @@
 #include "app/DemoHud.h"
 
-#include "engine/render/Canvas.h"
+#include "engine/render/Canvas2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@ namespace app
 using engine::CanvasRect;
 using engine::Color;
 
-void PaintDemoHud(engine::Canvas& canvas, const engine::FontAtlas& font, float seconds)
+void PaintDemoHud(engine::Canvas2D& canvas, const engine::FontAtlas& font, float seconds)
 {
     const float w = canvas.Width();
     const float h = canvas.Height();

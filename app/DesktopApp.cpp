@@ -4,7 +4,7 @@
 #include "app/DemoScene.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/PlatformWindow.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/render/DrawListBuilder.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderWorld.h"
@@ -66,7 +66,7 @@ int RunDesktop(const AppOptions& options)
 
     engine::DrawListBuilder builder;
     engine::DrawList list;
-    engine::Canvas canvas;
+    engine::Canvas2D canvas;
     std::vector<engine::PlatformEvent> events;
     double last = window.Value()->Seconds();
     bool running = true;
@@ -106,7 +106,7 @@ int RunDesktop(const AppOptions& options)
         ++frame;
         if (capture && frame >= options.frames)
         {
-            const engine::Image img = renderer.Value()->ReadFinal();
+            const engine::Bitmap img = renderer.Value()->ReadFinal();
             if (auto written = img.WritePng(options.screenshot); !written)
             {
                 return Fail(written.Error());

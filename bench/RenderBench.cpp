@@ -9,7 +9,7 @@
 #include "app/DemoScene.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/PlatformWindow.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/render/DrawListBuilder.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderWorld.h"
@@ -95,7 +95,7 @@ void RunFrames(benchmark::State& state, const engine::DrawListOptions& options, 
     }
     engine::DrawListBuilder builder;
     engine::DrawList list;
-    engine::Canvas canvas;
+    engine::Canvas2D canvas;
     const engine::RenderView view = app::DemoOverviewView(static_cast<float>(kWidth) / kHeight, kSide);
     rig.renderer->SetPerObjectDraws(perObject);
     auto frame = [&] {

@@ -2,7 +2,7 @@
 
 #include "engine/gl/GlShaderSources.h"
 #include "engine/gl/RenderStats.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/text/FontAtlas.h"
 
 #include <epoxy/gl.h>
@@ -102,7 +102,7 @@ void GlCanvasRenderer::EnsureIndices(std::size_t quads)
     m_IndexQuads = n;
 }
 
-void GlCanvasRenderer::Draw(const Canvas& canvas, int width, int height, RenderStats& stats)
+void GlCanvasRenderer::Draw(const Canvas2D& canvas, int width, int height, RenderStats& stats)
 {
     const std::size_t quads = canvas.QuadCount();
     if (quads == 0)

@@ -9,11 +9,11 @@
 namespace engine
 {
 
-class Canvas;
+class Canvas2D;
 class FontAtlas;
 struct RenderStats;
 
-/// Draws a Canvas over whatever framebuffer is bound, in one draw call. Ownership: owns its
+/// Draws a Canvas2D over whatever framebuffer is bound, in one draw call. Ownership: owns its
 /// program, buffers and the font atlas texture.
 class GlCanvasRenderer
 {
@@ -25,7 +25,7 @@ public:
     GlCanvasRenderer& operator=(const GlCanvasRenderer&) = delete;
 
     /// Draws every quad of `canvas` into a `width` × `height` viewport.
-    void Draw(const Canvas& canvas, int width, int height, RenderStats& stats);
+    void Draw(const Canvas2D& canvas, int width, int height, RenderStats& stats);
 
 private:
     GlCanvasRenderer() = default;

@@ -3,7 +3,7 @@
 #include "engine/gl/GlCanvasRenderer.h"
 #include "engine/gl/GlShaderSources.h"
 #include "engine/render/ShadowCamera.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderView.h"
 
@@ -61,7 +61,7 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const MeshLibrary& meshes
     return R::Ok(std::move(r));
 }
 
-void GlRenderer::RenderFrame(const DrawList& list, const RenderView& view, const Canvas* canvas,
+void GlRenderer::RenderFrame(const DrawList& list, const RenderView& view, const Canvas2D* canvas,
                              const QualityLevel& quality, int width, int height)
 {
     m_Stats = RenderStats{};
@@ -206,9 +206,9 @@ void GlRenderer::Present() const
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Image GlRenderer::ReadFinal() const
+Bitmap GlRenderer::ReadFinal() const
 {
-    Image img = Image::Blank(m_Targets.Width(), m_Targets.Height());
+    Bitmap img = Bitmap::Blank(m_Targets.Width(), m_Targets.Height());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Targets.FinalFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());

@@ -6,7 +6,7 @@
 #include "engine/gl/GlProgram.h"
 #include "engine/gl/GlTargets.h"
 #include "engine/gl/RenderStats.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <memory>
 #include <vector>
@@ -14,7 +14,7 @@
 namespace engine
 {
 
-class Canvas;
+class Canvas2D;
 class DrawList;
 class FontAtlas;
 class GlCanvasRenderer;
@@ -36,12 +36,12 @@ public:
 
     /// Draws one frame into the final picture of a `width` × `height` window: the 3D view of
     /// `list` seen through `view`, then `canvas` (may be null) over it.
-    void RenderFrame(const DrawList& list, const RenderView& view, const Canvas* canvas, const QualityLevel& quality,
+    void RenderFrame(const DrawList& list, const RenderView& view, const Canvas2D* canvas, const QualityLevel& quality,
                      int width, int height);
     /// Copies the final picture to the window's back buffer (SwapBuffers shows it).
     void Present() const;
     /// Reads the final picture back (waits for the GPU).
-    Image ReadFinal() const;
+    Bitmap ReadFinal() const;
     /// Waits until every command so far has run (benchmarks time whole frames with it).
     void Finish() const;
 

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ int RunShell(const std::string& command)
 }
 
 // Distinct colours in a band of rows, each channel cut to 32 levels so noise does not count.
-std::size_t DistinctColours(const engine::Image& img, int y0, int y1)
+std::size_t DistinctColours(const engine::Bitmap& img, int y0, int y1)
 {
     std::set<std::uint32_t> colours;
     for (int y = y0; y < y1; y += 2)
@@ -42,7 +42,7 @@ std::size_t DistinctColours(const engine::Image& img, int y0, int y1)
 }
 
 // Mean absolute difference per channel between two same-sized bands, in 0–255.
-double BandDifference(const engine::Image& img, int a0, int b0, int rows)
+double BandDifference(const engine::Bitmap& img, int a0, int b0, int rows)
 {
     double sum = 0;
     long n = 0;
@@ -90,9 +90,9 @@ TEST(AppDesktop, ScreenshotUnderXvfbShowsTheFieldAndTheHud)
                             "'-screen 0 1024x1024x24' '" GB_GROUNDBREAK_EXE "' --demo --screenshot '" + png +
                             "' --frames 5 > '" + log + "' 2>&1";
     ASSERT_EQ(RunShell(cmd), 0) << ReadAll(log);
-    auto shot = engine::Image::ReadPng(png);
+    auto shot = engine::Bitmap::ReadPng(png);
     ASSERT_TRUE(shot.IsOk()) << shot.Error() << "\n" << ReadAll(log);
-    const engine::Image& img = shot.Value();
+    const engine::Bitmap& img = shot.Value();
     ASSERT_EQ(img.width, 540);
     ASSERT_EQ(img.height, 960);
     const int fieldTop = img.height * 2 / 5;

@@ -1,6 +1,6 @@
-#include "engine/render/Canvas.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderView.h"
@@ -135,14 +135,14 @@ TEST(RenderShadow, LightCameraHoldsEveryVisibleCaster)
 
 TEST(RenderImage, PngRoundTripsAndFailuresNameTheFile)
 {
-    Image img = Image::Blank(3, 2);
+    Bitmap img = Bitmap::Blank(3, 2);
     img.rgba[0] = 255;
     img.rgba[3] = 255;
     img.rgba[4 * 5 + 2] = 200;
     img.rgba[4 * 5 + 3] = 255;
     const std::string path = (std::filesystem::temp_directory_path() / "gb_render_image_test.png").string();
     ASSERT_TRUE(img.WritePng(path).IsOk());
-    auto back = Image::ReadPng(path);
+    auto back = Bitmap::ReadPng(path);
     ASSERT_TRUE(back.IsOk()) << back.Error();
     EXPECT_EQ(back.Value().Pixel(0, 0), 0xFF0000FFu);
     EXPECT_EQ(back.Value().Pixel(2, 1), 0x0000C8FFu);
@@ -153,14 +153,14 @@ TEST(RenderImage, PngRoundTripsAndFailuresNameTheFile)
     const Status bad = img.WritePng("/nonexistent-folder/x.png");
     EXPECT_FALSE(bad.IsOk());
     EXPECT_NE(bad.Error().find("/nonexistent-folder/x.png"), std::string::npos);
-    const auto missing = Image::ReadPng("/nonexistent-folder/y.png");
+    const auto missing = Bitmap::ReadPng("/nonexistent-folder/y.png");
     EXPECT_FALSE(missing.IsOk());
     EXPECT_NE(missing.Error().find("y.png"), std::string::npos);
 }
 
 TEST(RenderCanvas, ShapesBecomeQuadsWithTheirGeometry)
 {
-    Canvas c;
+    Canvas2D c;
     c.Begin(540, 960);
     c.RoundedRect({10, 20, 100, 40}, 50, {1, 0, 0, 1}, {0, 0, 1, 1});
     c.Ring({100, 100}, 30, 4, {1, 1, 1, 1});

@@ -1,4 +1,4 @@
-#include "engine/render/Canvas.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/text/Utf8.h"
 
@@ -91,7 +91,7 @@ TEST_F(TextWithFont, WidthsScaleWithSizeAndCentringUsesThem)
     EXPECT_NEAR(font->MeasureWidth("LEVEL 3", 48), w24 * 2, 0.01f);
     EXPECT_GT(font->MeasureWidth("WW", 24), font->MeasureWidth("ii", 24));
 
-    Canvas c;
+    Canvas2D c;
     c.Begin(540, 960);
     const float drawn = c.Text(*font, "Hi", 270, 100, 32, Color::White(), TextAlign::Center);
     ASSERT_EQ(c.QuadCount(), 2u);
@@ -103,7 +103,7 @@ TEST_F(TextWithFont, WidthsScaleWithSizeAndCentringUsesThem)
 
 TEST_F(TextWithFont, TextInRectShrinksToFit)
 {
-    Canvas c;
+    Canvas2D c;
     c.Begin(540, 960);
     const CanvasRect r{0, 0, 60, 40};
     c.TextInRect(*font, "A VERY LONG LABEL", r, 30, Color::White());

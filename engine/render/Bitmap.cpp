@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -9,16 +9,16 @@
 namespace engine
 {
 
-Image Image::Blank(int width, int height)
+Bitmap Bitmap::Blank(int width, int height)
 {
-    Image img;
+    Bitmap img;
     img.width = width;
     img.height = height;
     img.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     return img;
 }
 
-Result<Image> Image::ReadPng(const std::string& path)
+Result<Bitmap> Bitmap::ReadPng(const std::string& path)
 {
     int w = 0;
     int h = 0;
@@ -26,15 +26,15 @@ Result<Image> Image::ReadPng(const std::string& path)
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data)
     {
-        return Result<Image>::Fail("cannot read image '" + path + "': " + stbi_failure_reason());
+        return Result<Bitmap>::Fail("cannot read image '" + path + "': " + stbi_failure_reason());
     }
-    Image img = Blank(w, h);
+    Bitmap img = Blank(w, h);
     std::memcpy(img.rgba.data(), data, img.rgba.size());
     stbi_image_free(data);
-    return Result<Image>::Ok(std::move(img));
+    return Result<Bitmap>::Ok(std::move(img));
 }
 
-Status Image::WritePng(const std::string& path) const
+Status Bitmap::WritePng(const std::string& path) const
 {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
     {
@@ -47,7 +47,7 @@ Status Image::WritePng(const std::string& path) const
     return Status::Ok();
 }
 
-void Image::FlipVertically()
+void Bitmap::FlipVertically()
 {
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height / 2; ++y)
@@ -58,7 +58,7 @@ void Image::FlipVertically()
     }
 }
 
-std::uint32_t Image::Pixel(int x, int y) const
+std::uint32_t Bitmap::Pixel(int x, int y) const
 {
     const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];

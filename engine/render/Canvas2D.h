@@ -54,14 +54,14 @@ struct CanvasVertex
 /// rounded boxes with vertical gradients, soft shadows, circles, rings and distance-field
 /// text. Headless: the backend turns the list into one draw call. Ownership: owns its vertex
 /// storage, kept between frames.
-class Canvas
+class Canvas2D
 {
 public:
     /// Empties the list for a canvas of `width` × `height` pixels.
     void Begin(float width, float height);
-    /// Canvas width in pixels.
+    /// Canvas2D width in pixels.
     float Width() const { return m_Width; }
-    /// Canvas height in pixels.
+    /// Canvas2D height in pixels.
     float Height() const { return m_Height; }
 
     /// A rounded box filled with a vertical gradient from `top` to `bottom`.

@@ -1,4 +1,4 @@
-#include "engine/render/Canvas.h"
+#include "engine/render/Canvas2D.h"
 
 #include "engine/text/FontAtlas.h"
 #include "engine/text/Utf8.h"
@@ -21,14 +21,14 @@ void Pack(std::uint8_t (&dst)[4], Color c)
 }
 } // namespace
 
-void Canvas::Begin(float width, float height)
+void Canvas2D::Begin(float width, float height)
 {
     m_Vertices.clear();
     m_Width = width;
     m_Height = height;
 }
 
-void Canvas::Quad(float x0, float y0, float x1, float y1, float cx, float cy, Color top, Color bottom,
+void Canvas2D::Quad(float x0, float y0, float x1, float y1, float cx, float cy, Color top, Color bottom,
                   const float (&shape)[4], float mode)
 {
     const float xs[4] = {x0, x0, x1, x1};
@@ -48,7 +48,7 @@ void Canvas::Quad(float x0, float y0, float x1, float y1, float cx, float cy, Co
     }
 }
 
-void Canvas::RoundedRect(const CanvasRect& r, float radius, Color top, Color bottom)
+void Canvas2D::RoundedRect(const CanvasRect& r, float radius, Color top, Color bottom)
 {
     if (r.w <= 0 || r.h <= 0)
     {
@@ -60,7 +60,7 @@ void Canvas::RoundedRect(const CanvasRect& r, float radius, Color top, Color bot
     Quad(r.x - 1, r.y - 1, r.x + r.w + 1, r.y + r.h + 1, c.x, c.y, top, bottom, shape, 0.0f);
 }
 
-void Canvas::Shadow(const CanvasRect& r, float radius, float blur, Color color)
+void Canvas2D::Shadow(const CanvasRect& r, float radius, float blur, Color color)
 {
     const float rad = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
     const float shape[4] = {r.w * 0.5f, r.h * 0.5f, rad, std::max(blur, 1.0f)};
@@ -69,19 +69,19 @@ void Canvas::Shadow(const CanvasRect& r, float radius, float blur, Color color)
     Quad(r.x - pad, r.y - pad, r.x + r.w + pad, r.y + r.h + pad, c.x, c.y, color, color, shape, 0.0f);
 }
 
-void Canvas::Circle(Vector2 centre, float radius, Color color)
+void Canvas2D::Circle(Vector2 centre, float radius, Color color)
 {
     RoundedRect({centre.x - radius, centre.y - radius, radius * 2, radius * 2}, radius, color, color);
 }
 
-void Canvas::Ring(Vector2 centre, float radius, float thickness, Color color)
+void Canvas2D::Ring(Vector2 centre, float radius, float thickness, Color color)
 {
     const float shape[4] = {radius, thickness, 0.0f, 1.0f};
     const float e = radius + thickness + 1;
     Quad(centre.x - e, centre.y - e, centre.x + e, centre.y + e, centre.x, centre.y, color, color, shape, 2.0f);
 }
 
-float Canvas::Text(const FontAtlas& font, std::string_view utf8, float x, float y, float size, Color color,
+float Canvas2D::Text(const FontAtlas& font, std::string_view utf8, float x, float y, float size, Color color,
                    TextAlign align, float outline, Color outlineColor)
 {
     const float scale = size / font.BakeSize();
@@ -123,7 +123,7 @@ float Canvas::Text(const FontAtlas& font, std::string_view utf8, float x, float 
     return width;
 }
 
-void Canvas::TextInRect(const FontAtlas& font, std::string_view utf8, const CanvasRect& r, float size, Color color,
+void Canvas2D::TextInRect(const FontAtlas& font, std::string_view utf8, const CanvasRect& r, float size, Color color,
                         float outline, Color outlineColor)
 {
     const float width = font.MeasureWidth(utf8, size);
