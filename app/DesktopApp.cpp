@@ -1,7 +1,16 @@
 #include "app/DesktopApp.h"
 
-#include "app/DemoHud.h"
 #include "app/DemoScene.h"
+#include "app/DemoUi.h"
+#include "app/InputBridge.h"
+#include "app/UiPainter.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/InputSystem.h"
+#include "engine/mixer/MixerAudioBackend.h"
+#include "engine/scene/ConstructionScope.h"
+#include "engine/scene/Display.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/render/Canvas2D.h"
@@ -25,6 +34,28 @@ int Fail(const std::string& what)
 {
     std::fprintf(stderr, "groundbreak: %s\n", what.c_str());
     return 1;
+}
+
+engine::Color Lighten(engine::Color c, float t)
+{
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+
+// The main camera's view, with a backdrop fading from its clear colour to a paler one.
+engine::RenderView ViewOf(engine::World& world, float aspect)
+{
+    engine::Camera* cam = engine::Camera::Main(world);
+    if (!cam)
+    {
+        return DemoBattleView(aspect);
+    }
+    engine::RenderView v;
+    v.view = cam->GetViewMatrix();
+    v.projection = cam->GetProjectionMatrix();
+    v.eye = cam->GetTransform().GetPosition();
+    v.backgroundTop = cam->GetBackgroundColor();
+    v.backgroundBottom = Lighten(cam->GetBackgroundColor(), 0.65f);
+    return v;
 }
 } // namespace
 
@@ -62,7 +93,27 @@ int RunDesktop(const AppOptions& options)
     }
     world.GetLog().Info("renderer: " + window.Value()->RendererName());
 
-    BuildDemoScene(world.Scenes().CreateScene("Demo"));
+    auto& input = engine::InputSystem::Of(world);
+    auto& ui = engine::UiSystem::Of(world);
+    auto& display = engine::Display::Of(world);
+    display.SetSize(window.Value()->DrawableWidth(), window.Value()->DrawableHeight());
+    if (auto mixer = engine::MixerAudioBackend::Create())
+    {
+        engine::AudioSystem::Of(world).SetBackend(std::move(mixer.Value()));
+    }
+    else
+    {
+        world.GetLog().Warning("no sound: " + mixer.Error());
+    }
+    {
+        engine::ConstructionScope scope(world);
+        engine::Scene& scene = world.Scenes().CreateScene("Demo");
+        BuildDemoScene(scene);
+        BuildDemoUi(scene);
+    }
+    InputBridge bridge(input);
+    UiPainter painter(*font.Value());
+    std::vector<engine::UiDrawItem> items;
 
     engine::DrawListBuilder builder;
     engine::DrawList list;
@@ -77,8 +128,8 @@ int RunDesktop(const AppOptions& options)
         window.Value()->PollEvents(events);
         for (const engine::PlatformEvent& e : events)
         {
-            if (e.type == engine::PlatformEventType::Quit ||
-                (e.type == engine::PlatformEventType::KeyDown && e.key == engine::Key::Escape))
+            bridge.Feed(e, static_cast<float>(display.GetWidth()), static_cast<float>(display.GetHeight()));
+            if (e.type == engine::PlatformEventType::Quit)
             {
                 running = false;
             }
@@ -94,14 +145,16 @@ int RunDesktop(const AppOptions& options)
         const double now = window.Value()->Seconds();
         const float dt = capture ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
-        world.Tick(dt);
-
         const int w = window.Value()->DrawableWidth();
         const int h = window.Value()->DrawableHeight();
+        display.SetSize(w, h);
+        world.Tick(dt);
+
         builder.Build(render, list);
         canvas.Begin(static_cast<float>(w), static_cast<float>(h));
-        PaintDemoHud(canvas, *font.Value(), world.Time().Time());
-        const engine::RenderView view = DemoBattleView(static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
+        ui.BuildDrawList(items);
+        painter.Paint(items, canvas, capture ? static_cast<float>(frame) / 60.0f : static_cast<float>(now));
+        const engine::RenderView view = ViewOf(world, static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
         renderer.Value()->RenderFrame(list, view, &canvas, quality.Effective(), w, h);
         ++frame;
         if (capture && frame >= options.frames)

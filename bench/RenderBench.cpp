@@ -5,15 +5,19 @@
 //   FullBoard / TileTopsOnly  – what the bevels, visible walls and culling cost over flat tops
 //   FullBoard / PerObject     – instanced batches against one draw call per object
 #include "AllocationCounter.h"
-#include "app/DemoHud.h"
 #include "app/DemoScene.h"
+#include "app/DemoUi.h"
+#include "app/UiPainter.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/DrawListBuilder.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/scene/ConstructionScope.h"
+#include "engine/scene/Display.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/text/FontAtlas.h"
 
 #include <benchmark/benchmark.h>
@@ -73,7 +77,13 @@ struct Rig
         renderer = std::move(r.Value());
         app::DemoSceneOptions options;
         options.side = kSide;
-        app::BuildDemoScene(world->Scenes().CreateScene("Bench"), options);
+        engine::Display::Of(*world).SetSize(kWidth, kHeight);
+        {
+            engine::ConstructionScope scope(*world);
+            engine::Scene& scene = world->Scenes().CreateScene("Bench");
+            app::BuildDemoScene(scene, options);
+            app::BuildDemoUi(scene);
+        }
         world->Tick(1.0f / 60.0f);
         std::fprintf(stderr, "render bench on: %s\n", window->RendererName().c_str());
     }
@@ -96,12 +106,15 @@ void RunFrames(benchmark::State& state, const engine::DrawListOptions& options, 
     engine::DrawListBuilder builder;
     engine::DrawList list;
     engine::Canvas2D canvas;
+    app::UiPainter painter(*rig.font);
+    std::vector<engine::UiDrawItem> items;
     const engine::RenderView view = app::DemoOverviewView(static_cast<float>(kWidth) / kHeight, kSide);
     rig.renderer->SetPerObjectDraws(perObject);
     auto frame = [&] {
         builder.Build(*rig.render, list, options);
         canvas.Begin(kWidth, kHeight);
-        app::PaintDemoHud(canvas, *rig.font, 12.0f);
+        engine::UiSystem::Of(*rig.world).BuildDrawList(items);
+        painter.Paint(items, canvas, 10.0f);
         rig.renderer->RenderFrame(list, view, &canvas, rig.quality->Effective(), kWidth, kHeight);
         rig.renderer->Finish();
     };

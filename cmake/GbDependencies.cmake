@@ -15,7 +15,7 @@ target_link_libraries(gb_recast INTERFACE "${DETOUR_LIBRARY}" "${RECAST_LIBRARY}
 
 find_package(SDL2 CONFIG QUIET)
 pkg_check_modules(SDL2PC REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2MIXER IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(SDL2MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 
 find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb)

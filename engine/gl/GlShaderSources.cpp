@@ -222,7 +222,7 @@ layout(location = 6) in vec2 aMode;
 uniform vec2 uScreen;
 out vec2 vLocal;
 out vec2 vUv;
-flat out vec4 vColor;
+out vec4 vColor;
 out vec4 vColor2;
 out vec4 vShape;
 out vec2 vMode;
@@ -239,11 +239,12 @@ void main() {
 
 // Modes: 0 rounded box (shape = half size, radius, feather), 1 distance-field text
 // (shape.x = screen pixels per distance unit, shape.y = outline width), 2 ring
-// (shape.x = radius, shape.y = thickness, shape.w = feather).
+// (shape.x = radius, shape.y = thickness, shape.w = feather), 3 arc (a ring cut at shape.z of a
+// turn, clockwise from the top).
 const char* const kCanvasFragment = R"(#version 330 core
 in vec2 vLocal;
 in vec2 vUv;
-flat in vec4 vColor;
+in vec4 vColor;
 in vec4 vColor2;
 in vec4 vShape;
 in vec2 vMode;
@@ -261,9 +262,14 @@ void main() {
   }
   float dist;
   float feather;
-  if (mode == 2) {
+  if (mode >= 2) {
     dist = abs(length(vLocal) - vShape.x) - vShape.y * 0.5;
     feather = max(vShape.w, 1.0);
+    if (mode == 3) {
+      float turn = atan(vLocal.x, -vLocal.y) / 6.2831853;
+      if (turn < 0.0) turn += 1.0;
+      if (turn > vShape.z) discard;
+    }
   } else {
     vec2 q = abs(vLocal) - vShape.xy + vShape.z;
     dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;

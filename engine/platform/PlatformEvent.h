@@ -5,8 +5,8 @@
 namespace engine
 {
 
-/// The keys the game listens to; everything else arrives as Key::Other.
-enum class Key : std::uint8_t
+/// The keys the front end reports; everything else arrives as PlatformKey::Other.
+enum class PlatformKey : std::uint8_t
 {
     Other,
     W,
@@ -80,7 +80,7 @@ enum class PlatformEventType : std::uint8_t
 struct PlatformEvent
 {
     PlatformEventType type = PlatformEventType::Quit; ///< kind
-    Key key = Key::Other;                 ///< for key events
+    PlatformKey key = PlatformKey::Other;                 ///< for key events
     bool repeat = false;                  ///< auto-repeated key press
     float x = 0;                          ///< pointer x or new width (pixels)
     float y = 0;                          ///< pointer y or new height (pixels)

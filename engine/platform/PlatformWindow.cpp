@@ -17,27 +17,27 @@ struct PlatformWindow::Impl
 
 namespace
 {
-Key MapKey(SDL_Keycode k)
+PlatformKey MapKey(SDL_Keycode k)
 {
     switch (k)
     {
-    case SDLK_w: return Key::W;
-    case SDLK_a: return Key::A;
-    case SDLK_s: return Key::S;
-    case SDLK_d: return Key::D;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_RETURN: return Key::Enter;
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_F11: return Key::F11;
-    case SDLK_p: return Key::P;
-    case SDLK_m: return Key::M;
-    default: return Key::Other;
+    case SDLK_w: return PlatformKey::W;
+    case SDLK_a: return PlatformKey::A;
+    case SDLK_s: return PlatformKey::S;
+    case SDLK_d: return PlatformKey::D;
+    case SDLK_UP: return PlatformKey::Up;
+    case SDLK_DOWN: return PlatformKey::Down;
+    case SDLK_LEFT: return PlatformKey::Left;
+    case SDLK_RIGHT: return PlatformKey::Right;
+    case SDLK_SPACE: return PlatformKey::Space;
+    case SDLK_ESCAPE: return PlatformKey::Escape;
+    case SDLK_RETURN: return PlatformKey::Enter;
+    case SDLK_KP_ENTER: return PlatformKey::Enter;
+    case SDLK_BACKSPACE: return PlatformKey::Backspace;
+    case SDLK_F11: return PlatformKey::F11;
+    case SDLK_p: return PlatformKey::P;
+    case SDLK_m: return PlatformKey::M;
+    default: return PlatformKey::Other;
     }
 }
 
@@ -171,7 +171,7 @@ void PlatformWindow::PollEvents(std::vector<PlatformEvent>& out)
             pe.type = e.type == SDL_KEYDOWN ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
             pe.key = MapKey(e.key.keysym.sym);
             pe.repeat = e.key.repeat != 0;
-            if (pe.type == PlatformEventType::KeyDown && pe.key == Key::F11 && !pe.repeat)
+            if (pe.type == PlatformEventType::KeyDown && pe.key == PlatformKey::F11 && !pe.repeat)
             {
                 ToggleFullscreen();
             }

@@ -81,6 +81,17 @@ void Canvas2D::Ring(Vector2 centre, float radius, float thickness, Color color)
     Quad(centre.x - e, centre.y - e, centre.x + e, centre.y + e, centre.x, centre.y, color, color, shape, 2.0f);
 }
 
+void Canvas2D::Arc(Vector2 centre, float radius, float thickness, float fraction, Color color)
+{
+    if (fraction <= 0.0f)
+    {
+        return;
+    }
+    const float shape[4] = {radius, thickness, std::min(fraction, 1.0f), 1.0f};
+    const float e = radius + thickness + 1;
+    Quad(centre.x - e, centre.y - e, centre.x + e, centre.y + e, centre.x, centre.y, color, color, shape, 3.0f);
+}
+
 float Canvas2D::Text(const FontAtlas& font, std::string_view utf8, float x, float y, float size, Color color,
                    TextAlign align, float outline, Color outlineColor)
 {

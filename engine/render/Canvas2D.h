@@ -47,7 +47,7 @@ struct CanvasVertex
     std::uint8_t color[4];    ///< fill colour (sRGB, straight alpha)
     std::uint8_t color2[4];   ///< outline colour of text
     float shape[4];           ///< per-mode shape values (see the canvas shader)
-    float mode[2];            ///< 0 box, 1 text, 2 ring; outline flag unused
+    float mode[2];            ///< 0 box, 1 text, 2 ring, 3 arc; second value unused
 };
 
 /// A frame's 2D overlay as a list of quads, drawn in order over the 3D view: anti-aliased
@@ -74,6 +74,9 @@ public:
     void Circle(Vector2 centre, float radius, Color color);
     /// A ring of `thickness` pixels centred on the circle of `radius`.
     void Ring(Vector2 centre, float radius, float thickness, Color color);
+    /// A ring of `thickness` pixels shown for `fraction` (0 to 1) of a turn clockwise from the
+    /// top (radial progress, cooldowns; a thickness of `radius` × 2 gives a pie).
+    void Arc(Vector2 centre, float radius, float thickness, float fraction, Color color);
     /// One line of text whose top lies at `y`, anchored at `x` by `align`; returns its width.
     /// An `outline` of more than 0 pixels draws `outlineColor` round the glyphs.
     float Text(const FontAtlas& font, std::string_view utf8, float x, float y, float size, Color color,

@@ -86,7 +86,7 @@ TEST(AppDesktop, ScreenshotUnderXvfbShowsTheFieldAndTheHud)
     const std::string log = (dir / "gb_desktop_shot.log").string();
     std::filesystem::remove(png);
     // GL drivers keep allocations to process exit, so the leak checker stays out of this run.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 timeout 240 xvfb-run -a -s "
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy timeout 240 xvfb-run -a -s "
                             "'-screen 0 1024x1024x24' '" GB_GROUNDBREAK_EXE "' --demo --screenshot '" + png +
                             "' --frames 5 > '" + log + "' 2>&1";
     ASSERT_EQ(RunShell(cmd), 0) << ReadAll(log);

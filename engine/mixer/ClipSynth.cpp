@@ -1,0 +1,233 @@
+#include "engine/mixer/ClipSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace engine
+{
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRate = ClipSynth::kSampleRate;
+
+// Mono working buffer in [-1, 1], turned into stereo 16-bit at the end.
+struct Buffer
+{
+    std::vector<float> s;
+    explicit Buffer(double seconds) : s(static_cast<std::size_t>(seconds * kRate), 0.0f) {}
+
+    // A tone from `start` lasting `length` seconds with a pitch glide, a click-free attack and
+    // an exponential decay; `shape` 0 sine, 1 square-ish, 2 triangle.
+    void Tone(double start, double length, double f0, double f1, double gain, double decay, int shape = 0)
+    {
+        const auto first = static_cast<std::size_t>(start * kRate);
+        const auto count = static_cast<std::size_t>(length * kRate);
+        double phase = 0.0;
+        for (std::size_t i = 0; i < count && first + i < s.size(); ++i)
+        {
+            const double t = static_cast<double>(i) / kRate;
+            const double f = f0 + (f1 - f0) * (t / length);
+            phase += 2.0 * kPi * f / kRate;
+            double v = std::sin(phase);
+            if (shape == 1)
+            {
+                v = std::tanh(v * 4.0) * 0.8;
+            }
+            else if (shape == 2)
+            {
+                v = 2.0 / kPi * std::asin(std::sin(phase));
+            }
+            const double attack = std::min(1.0, t / 0.004);
+            const double release = std::min(1.0, (length - t) / 0.01);
+            s[first + i] += static_cast<float>(v * gain * attack * release * std::exp(-t * decay));
+        }
+    }
+
+    // Filtered noise burst (a one-pole low-pass from `bright` 0 dull to 1 bright).
+    void Noise(double start, double length, double gain, double decay, double bright, std::uint32_t seed)
+    {
+        const auto first = static_cast<std::size_t>(start * kRate);
+        const auto count = static_cast<std::size_t>(length * kRate);
+        std::uint32_t x = seed;
+        double lp = 0.0;
+        for (std::size_t i = 0; i < count && first + i < s.size(); ++i)
+        {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            const double white = static_cast<double>(x) / 2147483648.0 - 1.0;
+            lp += (white - lp) * bright;
+            const double t = static_cast<double>(i) / kRate;
+            const double release = std::min(1.0, (length - t) / 0.01);
+            s[first + i] += static_cast<float>(lp * gain * release * std::exp(-t * decay));
+        }
+    }
+
+    PcmClip Finish(std::string_view name, bool loopable) const
+    {
+        PcmClip c;
+        c.name = std::string(name);
+        c.loopable = loopable;
+        float peak = 0.0f;
+        for (const float v : s)
+        {
+            peak = std::max(peak, std::fabs(v));
+        }
+        const float scale = peak > 0.89f ? 0.89f / peak : 1.0f;
+        c.samples.reserve(s.size() * 2);
+        for (const float v : s)
+        {
+            const auto q = static_cast<std::int16_t>(std::lround(std::clamp(v * scale, -1.0f, 1.0f) * 32767.0f));
+            c.samples.push_back(q);
+            c.samples.push_back(q);
+        }
+        return c;
+    }
+};
+
+double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+
+// A bright two-bar loop at 120 bpm: bass, a plucked arpeggio and a soft kick and hat. Every
+// note ends inside the loop, so the seam is silent.
+PcmClip MenuMusic()
+{
+    const double beat = 0.5;
+    const int bars = 4;
+    Buffer b(beat * 4 * bars);
+    const int chords[4][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}}; // I vi IV V in C
+    for (int bar = 0; bar < bars; ++bar)
+    {
+        const int* chord = chords[bar % 4];
+        const double t0 = bar * 4 * beat;
+        b.Tone(t0, beat * 3.8, Note(chord[0] - 24 + 3), Note(chord[0] - 24 + 3), 0.28, 1.2, 2);
+        for (int step = 0; step < 8; ++step)
+        {
+            const int n = chord[step % 3] + (step >= 4 ? 12 : 0) + 3;
+            b.Tone(t0 + step * beat * 0.5, beat * 0.45, Note(n), Note(n), 0.12, 7.0, 1);
+        }
+        for (int k = 0; k < 4; ++k)
+        {
+            b.Tone(t0 + k * beat, 0.18, 120.0, 45.0, 0.35, 18.0);
+            b.Noise(t0 + k * beat + beat * 0.5, 0.05, 0.06, 60.0, 0.9, 1234u + static_cast<std::uint32_t>(k));
+        }
+    }
+    return b.Finish("MenuMusic", true);
+}
+} // namespace
+
+double PcmClip::Seconds() const { return static_cast<double>(samples.size() / 2) / kRate; }
+
+const std::vector<std::string_view>& ClipSynth::Names()
+{
+    static const std::vector<std::string_view> kNames = {
+        "CoinSound",       "KeySound",          "ButtonSound",   "MenuMusic",      "DrawSound",
+        "BloodSound",      "GlassBreakSound",   "WoodBoxBreakSound", "BombExplosion", "BombFuse",
+        "BrickPlace",      "Pickup",            "WinJingle",     "LoseJingle"};
+    return kNames;
+}
+
+PcmClip ClipSynth::Make(std::string_view name)
+{
+    if (name == "MenuMusic")
+    {
+        return MenuMusic();
+    }
+    if (name == "CoinSound")
+    {
+        Buffer b(0.35);
+        b.Tone(0.0, 0.08, Note(26), Note(26), 0.4, 8.0, 1);
+        b.Tone(0.07, 0.28, Note(31), Note(31), 0.45, 9.0, 1);
+        return b.Finish(name, false);
+    }
+    if (name == "KeySound")
+    {
+        Buffer b(0.4);
+        b.Tone(0.0, 0.35, Note(19), Note(19), 0.35, 10.0);
+        b.Tone(0.0, 0.35, Note(31), Note(31), 0.2, 14.0);
+        b.Noise(0.0, 0.03, 0.3, 80.0, 1.0, 7u);
+        return b.Finish(name, false);
+    }
+    if (name == "ButtonSound")
+    {
+        Buffer b(0.12);
+        b.Tone(0.0, 0.1, 1400.0, 700.0, 0.5, 40.0);
+        b.Noise(0.0, 0.02, 0.2, 120.0, 0.7, 3u);
+        return b.Finish(name, false);
+    }
+    if (name == "DrawSound")
+    {
+        Buffer b(0.6);
+        b.Tone(0.0, 0.25, Note(7), Note(7), 0.35, 6.0, 2);
+        b.Tone(0.22, 0.35, Note(2), Note(2), 0.35, 6.0, 2);
+        return b.Finish(name, false);
+    }
+    if (name == "BloodSound")
+    {
+        Buffer b(0.35);
+        b.Noise(0.0, 0.3, 0.7, 12.0, 0.08, 11u);
+        b.Tone(0.0, 0.3, 180.0, 70.0, 0.4, 10.0);
+        return b.Finish(name, false);
+    }
+    if (name == "GlassBreakSound")
+    {
+        Buffer b(0.7);
+        b.Noise(0.0, 0.6, 0.6, 7.0, 0.95, 21u);
+        for (int i = 0; i < 6; ++i)
+        {
+            b.Tone(0.02 * i, 0.3, 2500.0 + 700.0 * i, 2400.0 + 650.0 * i, 0.12, 14.0);
+        }
+        return b.Finish(name, false);
+    }
+    if (name == "WoodBoxBreakSound")
+    {
+        Buffer b(0.5);
+        b.Noise(0.0, 0.4, 0.7, 14.0, 0.25, 31u);
+        b.Tone(0.0, 0.25, 220.0, 120.0, 0.45, 16.0, 2);
+        b.Noise(0.08, 0.2, 0.4, 20.0, 0.35, 32u);
+        return b.Finish(name, false);
+    }
+    if (name == "BombExplosion")
+    {
+        Buffer b(1.2);
+        b.Noise(0.0, 1.1, 1.0, 4.0, 0.05, 41u);
+        b.Tone(0.0, 0.8, 90.0, 30.0, 0.8, 4.5);
+        b.Noise(0.0, 0.08, 0.5, 40.0, 0.8, 42u);
+        return b.Finish(name, false);
+    }
+    if (name == "BombFuse")
+    {
+        Buffer b(0.5);
+        b.Noise(0.0, 0.5, 0.25, 1.0, 0.9, 51u);
+        return b.Finish(name, false);
+    }
+    if (name == "BrickPlace")
+    {
+        Buffer b(0.2);
+        b.Tone(0.0, 0.15, 320.0, 180.0, 0.5, 25.0, 2);
+        b.Noise(0.0, 0.05, 0.3, 60.0, 0.3, 61u);
+        return b.Finish(name, false);
+    }
+    if (name == "Pickup")
+    {
+        Buffer b(0.15);
+        b.Tone(0.0, 0.13, Note(14), Note(21), 0.35, 12.0, 1);
+        return b.Finish(name, false);
+    }
+    if (name == "WinJingle" || name == "LoseJingle")
+    {
+        const bool win = name == "WinJingle";
+        Buffer b(1.3);
+        const int notes[2][4] = {{3, 7, 10, 15}, {10, 7, 3, -2}};
+        for (int i = 0; i < 4; ++i)
+        {
+            b.Tone(0.14 * i, i == 3 ? 0.8 : 0.2, Note(notes[win ? 0 : 1][i]), Note(notes[win ? 0 : 1][i]), 0.35,
+                   i == 3 ? 3.0 : 8.0, 1);
+        }
+        return b.Finish(name, false);
+    }
+    return PcmClip{std::string(name), {}, false};
+}
+
+} // namespace engine

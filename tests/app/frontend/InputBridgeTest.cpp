@@ -1,0 +1,128 @@
+#include "app/InputBridge.h"
+#include "engine/input/InputSystem.h"
+#include "engine/testing/Harness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using engine::PlatformEvent;
+using engine::PlatformEventType;
+using engine::PlatformKey;
+
+PlatformEvent Key(PlatformEventType type, PlatformKey key)
+{
+    PlatformEvent e;
+    e.type = type;
+    e.key = key;
+    return e;
+}
+
+PlatformEvent Mouse(PlatformEventType type, float x, float y)
+{
+    PlatformEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    e.button = 1;
+    return e;
+}
+
+class InputBridgeFixture : public ::testing::Test
+{
+protected:
+    InputBridgeFixture() : input(engine::InputSystem::Of(harness.GetWorld())), bridge(input)
+    {
+        input.FingerTap.Connect<&InputBridgeFixture::OnTap>(this);
+        input.FingerDown.Connect<&InputBridgeFixture::OnDown>(this);
+    }
+    ~InputBridgeFixture() override
+    {
+        input.FingerTap.Disconnect<&InputBridgeFixture::OnTap>(this);
+        input.FingerDown.Disconnect<&InputBridgeFixture::OnDown>(this);
+    }
+    void OnTap(const engine::Finger&) { ++taps; }
+    void OnDown(const engine::Finger& f) { lastDown = f.startScreenPosition; }
+    void Feed(const PlatformEvent& e) { bridge.Feed(e, 540, 960); }
+
+    engine::testing::Harness harness;
+    engine::InputSystem& input;
+    app::InputBridge bridge;
+    int taps = 0;
+    engine::Vector2 lastDown;
+};
+
+TEST_F(InputBridgeFixture, KeysSteerAndRepeatsAreIgnored)
+{
+    Feed(Key(PlatformEventType::KeyDown, PlatformKey::D));
+    Feed(Key(PlatformEventType::KeyDown, PlatformKey::Up));
+    harness.Step();
+    EXPECT_FLOAT_EQ(input.GetMoveAxes().x, 1.0f);
+    EXPECT_FLOAT_EQ(input.GetMoveAxes().y, 1.0f);
+    Feed(Key(PlatformEventType::KeyUp, PlatformKey::D));
+    PlatformEvent repeat = Key(PlatformEventType::KeyDown, PlatformKey::Escape);
+    repeat.repeat = true;
+    Feed(repeat);
+    harness.Step();
+    EXPECT_FLOAT_EQ(input.GetMoveAxes().x, 0.0f);
+    EXPECT_FALSE(input.WasKeyPressed(engine::Key::Escape));
+    Feed(Key(PlatformEventType::KeyDown, PlatformKey::Escape));
+    harness.Step();
+    EXPECT_TRUE(input.WasKeyPressed(engine::Key::Escape));
+}
+
+TEST_F(InputBridgeFixture, MouseIsTheFingerWithYCountedFromTheBottom)
+{
+    Feed(Mouse(PlatformEventType::PointerDown, 100, 900));
+    harness.Step();
+    ASSERT_EQ(input.GetFingers().size(), 1u);
+    EXPECT_FLOAT_EQ(lastDown.x, 100.0f);
+    EXPECT_FLOAT_EQ(lastDown.y, 60.0f);
+    Feed(Mouse(PlatformEventType::PointerUp, 100, 900));
+    harness.Step();
+    EXPECT_TRUE(input.GetFingers().empty());
+    EXPECT_EQ(taps, 1);
+    // Moves without a button held are not touches; a right click is not the finger.
+    Feed(Mouse(PlatformEventType::PointerMove, 10, 10));
+    PlatformEvent right = Mouse(PlatformEventType::PointerDown, 10, 10);
+    right.button = 3;
+    Feed(right);
+    harness.Step();
+    EXPECT_TRUE(input.GetFingers().empty());
+}
+
+TEST_F(InputBridgeFixture, SpaceAndPadATap)
+{
+    Feed(Key(PlatformEventType::KeyDown, PlatformKey::Space));
+    harness.Step();
+    EXPECT_EQ(taps, 1);
+    PlatformEvent a;
+    a.type = PlatformEventType::PadButtonDown;
+    a.padButton = engine::PadButton::A;
+    Feed(a);
+    harness.Step();
+    EXPECT_EQ(taps, 2);
+}
+
+TEST_F(InputBridgeFixture, PadStickCountsUpAsPositiveAndFocusLossLetsGo)
+{
+    PlatformEvent axis;
+    axis.type = PlatformEventType::PadAxisMoved;
+    axis.padAxis = engine::PadAxis::LeftY;
+    axis.value = -1.0f; // pushed forward
+    Feed(axis);
+    harness.Step();
+    EXPECT_FLOAT_EQ(input.GetMoveAxes().y, 1.0f);
+    Feed(Mouse(PlatformEventType::PointerDown, 100, 100));
+    harness.Step();
+    ASSERT_EQ(input.GetFingers().size(), 1u);
+    PlatformEvent lost;
+    lost.type = PlatformEventType::FocusLost;
+    Feed(lost);
+    harness.Step();
+    EXPECT_TRUE(input.GetFingers().empty());
+    EXPECT_EQ(taps, 0) << "a cancelled touch is no tap";
+}
+
+} // namespace
