@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -65,14 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Anim, AnimClipChoice,
                                            ClipCase{"won while running", 0.8f, true, false, PoseClip::Win},
                                            ClipCase{"lost while running", 0.8f, false, true, PoseClip::Lose},
                                            ClipCase{"win is tested first", 0.0f, true, true, PoseClip::Win}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                             {
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             }
-                             return n;
-                         });
+                         engine::testing::CaseName{});
 
 TEST_F(AnimRig, AnimParametersReadBackAndMistakesWarnOnce)
 {

@@ -3,6 +3,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -105,14 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                        c[1]->GetSceneObject().SetActive(false);
                    },
                    -1}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-        {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return n;
-    });
+    engine::testing::CaseName{});
 
 TEST_F(CameraRig, CameraDirectorDrivesTheMainCameraAndLeavesItAloneWithoutLiveCameras)
 {

@@ -2,6 +2,7 @@
 #include "engine/input/PointerLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -71,14 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         AxisCase{"stronger source wins per axis", {}, {0.6f, 0}, {0, -0.55f}, {0.5f, -0.5f}},
         AxisCase{"joystick inside its dead zone", {}, {}, {0.05f, 0.05f}, {0, 0}},
         AxisCase{"out-of-range injected value is clamped", {}, {}, {3, 0}, {1, 0}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-        {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return n;
-    });
+    engine::testing::CaseName{});
 
 TEST(InputAxes, InjectedInputLandsAtTheStartOfTheNextFrame)
 {
@@ -213,14 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Input, InputTapThresholds,
                                            TapCase{"long drag", 200, 10, false},
                                            TapCase{"at the time limit", 0, 14, true},
                                            TapCase{"hold", 0, 15, false}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                             {
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             }
-                             return n;
-                         });
+                         engine::testing::CaseName{});
 
 TEST(InputTouch, TravelCountsTheFarthestPointNotWhereTheFingerLifts)
 {

@@ -6,6 +6,7 @@
 #include "engine/scene/TaskRunner.h"
 #include "engine/testing/Harness.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -179,14 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReuseCase{"two delayed returns of one life return it once",
                   {"spawn a", "return a after 0.5", "return a after 1", "wait 0.75", "spawn b", "wait 1"},
                   1, 0}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-        {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return n;
-    });
+    engine::testing::CaseName{});
 
 TEST_F(PoolRig, PoolSpawnPlacesTheCopyAndRunsLifecycleLikeAFreshCopy)
 {

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -119,14 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"elastic punch overshoots on the way back",
                 [](TweenSystem& t, SceneObject& o) { return t.PunchScale(o, {1, 0, 0}, 1.0f, 2, 0.5f); }, 8, LocalScale,
                 {0.5f, 1, 1}, 16, {1, 1, 1}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-        {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return n;
-    });
+    engine::testing::CaseName{});
 
 class TweenRig : public ::testing::Test
 {

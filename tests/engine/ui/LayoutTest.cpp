@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/testing/CaseName.h"
 
 #include <array>
 #include <ostream>
@@ -94,14 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"stretched with margins", {0, 0}, {1, 1}, {0, 0}, {-40, -100}, {0.5f, 0.5f},
                   {20, 50, 1040, 1820}},
         PlaceCase{"top bar stretched across", {0, 1}, {1, 1}, {0, 0}, {0, 200}, {0.5f, 1}, {0, 1720, 1080, 200}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-        {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return n;
-    });
+    engine::testing::CaseName{});
 
 TEST_F(UiFixture, UiRectScaleActsAboutThePivotAndReachesChildren)
 {

@@ -5,6 +5,7 @@
 #include "engine/ui/ScreenNavigator.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiScreen.h"
+#include "engine/testing/CaseName.h"
 
 #include <ostream>
 #include <string>
@@ -106,14 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "settings",
                     1,
                     {true, true}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-        {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return n;
-    });
+    engine::testing::CaseName{});
 
 TEST_F(UiFixture, UiScreenHistorySkipsScreensDestroyedMeanwhile)
 {

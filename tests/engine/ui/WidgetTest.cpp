@@ -6,6 +6,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VirtualJoystick.h"
+#include "engine/testing/CaseName.h"
 
 #include <ostream>
 #include <string>
@@ -117,14 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{"slide off before lifting", {270, 480}, {100, 100}, true, 0},
                       PressCase{"slide on from elsewhere", {100, 100}, {270, 480}, true, 0},
                       PressCase{"not interactable", {270, 480}, {270, 480}, false, 0}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-        {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return n;
-    });
+    engine::testing::CaseName{});
 
 TEST_F(UiButtons, UiButtonShowsPressedOnlyWhileTheFingerIsOnIt)
 {
@@ -239,14 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Ui, UiSliderValues,
                                            SliderCase{"backwards range", 10, 2, false, 11.0f, 10.0f},
                                            SliderCase{"whole numbers round", 0, 5, true, 2.6f, 3.0f},
                                            SliderCase{"whole numbers stay in range", 0.5f, 4.5f, true, 4.4f, 4.0f}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                             {
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             }
-                             return n;
-                         });
+                         engine::testing::CaseName{});
 
 TEST_F(UiFixture, UiSliderFollowsTheFingerAndStretchesItsFill)
 {
