@@ -148,6 +148,14 @@ void TweenSystem::SetEase(TweenHandle tween, Ease ease)
     }
 }
 
+void TweenSystem::SetIgnoreTimeScale(TweenHandle tween, bool ignore)
+{
+    if (Tween* t = Find(tween))
+    {
+        t->realTime = ignore;
+    }
+}
+
 void TweenSystem::SetCallback(TweenHandle tween, Object* owner, Callback callback)
 {
     if (Tween* t = Find(tween))
@@ -269,6 +277,7 @@ void TweenSystem::Apply(Tween& t, SceneObject& target, float progress)
 void TweenSystem::OnPostUpdate()
 {
     const float dt = m_World.Time().DeltaTime();
+    const float realDt = m_World.Time().UnscaledDeltaTime();
     const std::int64_t frame = m_World.Time().FrameCount();
     // Index loop: callbacks may add tweens (behind the end, or in freed slots marked as made
     // this frame, so both wait for the next frame) or kill ones not yet visited.
@@ -285,7 +294,7 @@ void TweenSystem::OnPostUpdate()
             Release(i); // the target is gone: no value, no callback
             continue;
         }
-        t.elapsed += dt;
+        t.elapsed += t.realTime ? realDt : dt;
         if (t.elapsed >= t.duration)
         {
             Finish(i, target);

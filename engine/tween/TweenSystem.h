@@ -19,7 +19,8 @@ class World;
 
 /// Tweens: values of a scene object's transform animated over game time. They advance after
 /// the Update walk (OnPostUpdate) by the game time that has passed since they were made, so a
-/// time scale of 0 freezes them and one made during a frame first moves on the next frame. A
+/// time scale of 0 freezes them (unless a tween is told to run on real time) and one made during
+/// a frame first moves on the next frame. A
 /// tween made at game time T ends at the first frame at or after T + duration, where it takes
 /// its exact end value. A tween dies
 /// silently with its target, and its completion callback is bound to a component through a weak
@@ -58,6 +59,8 @@ public:
 
     /// Sets the easing of a running tween.
     void SetEase(TweenHandle tween, Ease ease);
+    /// Runs a tween on real time instead of game time (menu animations while the game is paused).
+    void SetIgnoreTimeScale(TweenHandle tween, bool ignore);
     /// Calls `Method` of `owner` when the tween completes (not when it is killed, not after
     /// `owner` is destroyed). Replaces an earlier callback.
     template <auto Method, typename T>
@@ -109,6 +112,7 @@ private:
         Kind kind = Kind::MoveLocal;
         Ease ease = Ease::Linear;
         bool active = false;
+        bool realTime = false;
     };
 
     template <auto Method, typename T>

@@ -150,6 +150,16 @@ TEST_F(TweenRig, TweenFrozenByAZeroTimeScale)
     EXPECT_FALSE(tweens().IsActive(t));
 }
 
+TEST_F(TweenRig, TweenOnRealTimeRunsWhileTheGameIsPaused)
+{
+    h.GetWorld().Time().SetTimeScale(0.0f);
+    const TweenHandle punch = tweens().PunchScale(*object, {-0.15f, -0.15f, -0.15f}, 0.25f, 1, 0);
+    tweens().SetIgnoreTimeScale(punch, true);
+    h.Step(4);
+    EXPECT_FALSE(tweens().IsActive(punch));
+    EXPECT_EQ(object->GetTransform().GetLocalScale(), (Vector3{1, 1, 1}));
+}
+
 TEST_F(TweenRig, TweenDiesWithItsTargetWithoutCallingBack)
 {
     SceneObject& helper = h.GetScene().CreateObject("helper");
