@@ -283,6 +283,48 @@ TEST_F(PoolRig, PoolReturnStopsTheTasksOfTheOldLife)
     EXPECT_EQ(fuse.booms, 0);
 }
 
+// Returns its own object from inside its frame task and from its Update, as a bomb does after
+// exploding.
+class SelfReturning : public engine::Component
+{
+public:
+    void Update() override
+    {
+        if (returnInUpdate)
+        {
+            returnInUpdate = false;
+            engine::ObjectPool::Of(GetWorld()).Despawn(GetSceneObject());
+        }
+    }
+    engine::Task Explode()
+    {
+        co_await engine::WaitForSeconds{0.1f};
+        engine::ObjectPool::Of(GetWorld()).Despawn(GetSceneObject());
+        ++afterReturn; // the task is stopped by the return but finishes this step
+        co_await engine::NextFrame{};
+        ++afterReturn;
+    }
+    bool returnInUpdate = false;
+    int afterReturn = 0;
+};
+
+TEST_F(PoolRig, PoolCopiesMayReturnThemselves)
+{
+    const Prefab selfish("Selfish", [](SceneObject& root) { root.AddComponent<SelfReturning>(); });
+    SceneObject& a = pool().Spawn(selfish, {}, Quaternion::Identity());
+    auto& behaviour = *a.GetComponent<SelfReturning>();
+    behaviour.StartTask(behaviour.Explode());
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(a.IsActiveSelf());
+    EXPECT_EQ(behaviour.afterReturn, 1) << "the stopped task never resumes";
+    SceneObject& b = pool().Spawn(selfish, {}, Quaternion::Identity());
+    ASSERT_EQ(&b, &a);
+    behaviour.returnInUpdate = true;
+    h.Step(2);
+    EXPECT_FALSE(b.IsActiveSelf());
+    EXPECT_EQ(pool().GetFreeCount(selfish), 1u);
+}
+
 TEST_F(PoolRig, PoolCopyWithABrokenStructureIsNotReused)
 {
     SceneObject& a = Spawn();
