@@ -55,10 +55,15 @@ void BM_PoolSpawnReturn10kPerGameSecond(benchmark::State& state)
     engine::testing::Harness h;
     h.SetFrameDelta(kFrame);
     engine::TweenSystem::Of(h.GetWorld()); // returns also clear tweens, as in the game
-    const engine::Prefab prefab("Brick", [](engine::SceneObject& root) {
-        root.AddComponent<Item>();
-        root.GetScene().CreateObject("model", &root.GetTransform()).GetTransform().SetLocalPosition({0, 0.5f, 0});
-    });
+    const engine::Prefab prefab("Brick",
+                                [](engine::SceneObject& root)
+                                {
+                                    root.AddComponent<Item>();
+                                    root.GetScene()
+                                        .CreateObject("model", &root.GetTransform())
+                                        .GetTransform()
+                                        .SetLocalPosition({0, 0.5f, 0});
+                                });
     auto& emitter = h.GetScene().CreateObject("emitter").AddComponent<Emitter>(prefab);
     h.Step(4 * 60); // fill the pool and let every vector reach its working size
 
@@ -75,8 +80,9 @@ void BM_PoolSpawnReturn10kPerGameSecond(benchmark::State& state)
     const double seconds = static_cast<double>(frames) * kFrame;
     state.counters["spawned_per_game_s"] = static_cast<double>(emitter.spawned - spawnedBefore) / seconds;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    state.counters["copies"] = static_cast<double>(engine::ObjectPool::Of(h.GetWorld()).GetFreeCount(prefab) +
-                                                   engine::ObjectPool::Of(h.GetWorld()).GetPendingReturnCount());
+    state.counters["copies"] =
+        static_cast<double>(engine::ObjectPool::Of(h.GetWorld()).GetFreeCount(prefab) +
+                            engine::ObjectPool::Of(h.GetWorld()).GetPendingReturnCount());
     state.SetItemsProcessed(emitter.spawned - spawnedBefore);
 }
 BENCHMARK(BM_PoolSpawnReturn10kPerGameSecond)->Unit(benchmark::kMillisecond);

@@ -10,7 +10,6 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <vector>
 
@@ -46,8 +45,8 @@ struct Scenario
         auto& tweens = engine::TweenSystem::Of(h.GetWorld());
         for (int i = 0; i < kCount; ++i)
         {
-            tweens.MoveLocal(transforms[static_cast<std::size_t>(i)]->GetSceneObject(), to[static_cast<std::size_t>(i)],
-                             kLongSeconds);
+            tweens.MoveLocal(transforms[static_cast<std::size_t>(i)]->GetSceneObject(),
+                             to[static_cast<std::size_t>(i)], kLongSeconds);
         }
         h.Step(); // sets the frame's delta time the tween pass reads
     }
@@ -124,7 +123,8 @@ void BM_TweenChurn(benchmark::State& state)
     Scenario s;
     auto& tweens = engine::TweenSystem::Of(s.h.GetWorld());
     std::size_t next = 0;
-    auto frame = [&] {
+    auto frame = [&]
+    {
         for (int k = 0; k < 100; ++k)
         {
             engine::Transform* t = s.transforms[next++ % s.transforms.size()];

@@ -5,19 +5,20 @@ namespace engine
 
 AnimatorController& AnimatorController::Float(std::string_view name, float defaultValue)
 {
-    parameters.push_back(AnimatorParameter{std::string(name), StringHash(name), AnimatorParameterType::Float, defaultValue});
+    parameters.push_back(
+        AnimatorParameter{std::string(name), StringHash(name), AnimatorParameterType::Float, defaultValue});
     return *this;
 }
 
 AnimatorController& AnimatorController::Bool(std::string_view name, bool defaultValue)
 {
-    parameters.push_back(
-        AnimatorParameter{std::string(name), StringHash(name), AnimatorParameterType::Bool, defaultValue ? 1.0f : 0.0f});
+    parameters.push_back(AnimatorParameter{std::string(name), StringHash(name), AnimatorParameterType::Bool,
+                                           defaultValue ? 1.0f : 0.0f});
     return *this;
 }
 
-AnimatorController& AnimatorController::When(std::string_view parameter, AnimatorRule::Test test, float threshold,
-                                             PoseClip clip)
+AnimatorController& AnimatorController::When(std::string_view parameter, AnimatorRule::Test test,
+                                             float threshold, PoseClip clip)
 {
     rules.push_back(AnimatorRule{clip, StringHash(parameter), test, threshold});
     return *this;

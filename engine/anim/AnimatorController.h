@@ -21,10 +21,10 @@ enum class AnimatorParameterType : std::uint8_t
 /// A named parameter with its starting value.
 struct AnimatorParameter
 {
-    std::string name;                                      ///< the name, kept for messages
-    StringHash hash;                                       ///< what SetFloat/SetBool address it by
+    std::string name;                                          ///< the name, kept for messages
+    StringHash hash;                                           ///< what SetFloat/SetBool address it by
     AnimatorParameterType type = AnimatorParameterType::Float; ///< float or bool
-    float defaultValue = 0.0f;                             ///< starting value (bools: 0 or 1)
+    float defaultValue = 0.0f;                                 ///< starting value (bools: 0 or 1)
 };
 
 /// When a pose clip plays: the first rule whose condition holds picks the clip.
@@ -61,7 +61,8 @@ struct AnimatorController
     /// Declares a bool parameter.
     AnimatorController& Bool(std::string_view name, bool defaultValue = false);
     /// Adds a rule.
-    AnimatorController& When(std::string_view parameter, AnimatorRule::Test test, float threshold, PoseClip clip);
+    AnimatorController& When(std::string_view parameter, AnimatorRule::Test test, float threshold,
+                             PoseClip clip);
 
     /// The characters' controller: floats "Speed", bools "Carry", "Win", "Lose"; Win and Lose
     /// win over running, running is Speed above 0.1, idle otherwise; Speed scales the run cycle

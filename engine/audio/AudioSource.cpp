@@ -45,7 +45,8 @@ VoiceId AudioSource::Start(std::string_view clip, bool loop, float volume)
 {
     if (clip.empty())
     {
-        GetWorld().GetLog().Error("audio: the AudioSource on '" + GetSceneObject().GetName() + "' has no clip to play");
+        GetWorld().GetLog().Error("audio: the AudioSource on '" + GetSceneObject().GetName() +
+                                  "' has no clip to play");
         return 0;
     }
     const VoiceId voice = AudioSystem::Of(GetWorld()).Backend().Play(StringHash(clip), clip, loop, volume);

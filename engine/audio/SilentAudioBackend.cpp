@@ -59,8 +59,9 @@ VoiceId SilentAudioBackend::Play(StringHash id, std::string_view name, bool loop
 
 void SilentAudioBackend::Stop(VoiceId voice)
 {
-    m_Voices.erase(std::remove_if(m_Voices.begin(), m_Voices.end(), [voice](const Voice& v) { return v.id == voice; }),
-                   m_Voices.end());
+    m_Voices.erase(
+        std::remove_if(m_Voices.begin(), m_Voices.end(), [voice](const Voice& v) { return v.id == voice; }),
+        m_Voices.end());
 }
 
 void SilentAudioBackend::SetVolume(VoiceId voice, float volume)

@@ -26,8 +26,8 @@ public:
     /// One request to play.
     struct PlayRecord
     {
-        std::string clip;   ///< clip name
-        bool loop = false;  ///< looping
+        std::string clip;    ///< clip name
+        bool loop = false;   ///< looping
         float volume = 0.0f; ///< voice volume at the start
     };
 

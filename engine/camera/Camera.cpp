@@ -46,7 +46,8 @@ Ray Camera::ScreenPointToRay(Vector2 screenPixels) const
     const float tanHalf = std::tan(m_FieldOfView * math::kDegToRad * 0.5f);
     const Transform& t = GetTransform();
     // A point on the plane one unit ahead, then scaled back to the near plane for the origin.
-    const Vector3 ahead = t.Forward() + t.Right() * (ndcX * tanHalf * GetAspect()) + t.Up() * (ndcY * tanHalf);
+    const Vector3 ahead =
+        t.Forward() + t.Right() * (ndcX * tanHalf * GetAspect()) + t.Up() * (ndcY * tanHalf);
     return Ray{t.GetPosition() + ahead * m_Near, ahead.Normalized()};
 }
 

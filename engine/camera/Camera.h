@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/camera/CameraState.h"
+#include "engine/camera/Ray.h"
 #include "engine/core/Color.h"
 #include "engine/core/Matrix4.h"
 #include "engine/core/Vector2.h"
-#include "engine/camera/CameraState.h"
-#include "engine/camera/Ray.h"
 #include "engine/scene/Component.h"
 
 namespace engine

@@ -110,7 +110,8 @@ void CameraDirector::BeginBlend(VirtualCamera* from, VirtualCamera& to)
     }
     // Blending out of a live camera follows it while it keeps moving; anything else (a blend in
     // progress, a camera that has gone) starts from the picture last shown.
-    m_BlendFrom = (!m_Blending && from && IsRegistered(from)) ? Handle<VirtualCamera>(from) : Handle<VirtualCamera>();
+    m_BlendFrom =
+        (!m_Blending && from && IsRegistered(from)) ? Handle<VirtualCamera>(from) : Handle<VirtualCamera>();
     m_BlendFromSnapshot = m_Shown;
     m_BlendElapsed = 0.0f;
     m_Blending = true;

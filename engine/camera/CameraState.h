@@ -11,11 +11,11 @@ namespace engine
 /// director hands to the real camera.
 struct CameraState
 {
-    Vector3 position;                            ///< world position
+    Vector3 position;                             ///< world position
     Quaternion rotation = Quaternion::Identity(); ///< world orientation (looks along its +Z)
-    float fieldOfView = 60.0f;                   ///< vertical field of view, degrees
-    float nearClip = 0.3f;                       ///< near plane distance, world units
-    float farClip = 1000.0f;                     ///< far plane distance, world units
+    float fieldOfView = 60.0f;                    ///< vertical field of view, degrees
+    float nearClip = 0.3f;                        ///< near plane distance, world units
+    float farClip = 1000.0f;                      ///< far plane distance, world units
 
     /// The state a fraction `t` of the way from `a` to `b` (rotation along the shortest arc).
     static CameraState Lerp(const CameraState& a, const CameraState& b, float t)

@@ -70,7 +70,9 @@ void VirtualCamera::UpdateState(float deltaSeconds)
         if (toTarget.LengthSquared() > 1e-10f)
         {
             const Quaternion desired = Quaternion::LookRotation(toTarget, Vector3::Up());
-            rotation = m_SnapNext ? desired : Quaternion::Slerp(rotation, desired, DampFraction(m_AimDamping, deltaSeconds));
+            rotation = m_SnapNext
+                           ? desired
+                           : Quaternion::Slerp(rotation, desired, DampFraction(m_AimDamping, deltaSeconds));
         }
     }
     self.SetPositionAndRotation(position, rotation);

@@ -67,8 +67,9 @@ Status GridLayout::SetVisibilityMask(std::string_view mask)
     if (flags.size() != m_Cells.size())
     {
         return Status::Fail("grid '" + GetSceneObject().GetName() + "': visibility mask has " +
-                            std::to_string(flags.size()) + " cells, the grid has " + std::to_string(m_Cells.size()) +
-                            " (" + std::to_string(m_Columns) + " columns × " + std::to_string(m_Rows) + " rows)");
+                            std::to_string(flags.size()) + " cells, the grid has " +
+                            std::to_string(m_Cells.size()) + " (" + std::to_string(m_Columns) +
+                            " columns × " + std::to_string(m_Rows) + " rows)");
     }
     for (std::size_t i = 0; i < flags.size(); ++i)
     {
@@ -87,12 +88,14 @@ void GridLayout::SetCellVisible(int index, bool visible)
 
 bool GridLayout::IsCellVisible(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_Cells.size()) && m_Cells[static_cast<std::size_t>(index)].visible;
+    return index >= 0 && index < static_cast<int>(m_Cells.size()) &&
+           m_Cells[static_cast<std::size_t>(index)].visible;
 }
 
 int GridLayout::GetVisibleCount() const
 {
-    return static_cast<int>(std::count_if(m_Cells.begin(), m_Cells.end(), [](const GridCell& c) { return c.visible; }));
+    return static_cast<int>(
+        std::count_if(m_Cells.begin(), m_Cells.end(), [](const GridCell& c) { return c.visible; }));
 }
 
 Vector3 GridLayout::GetCellPosition(int index, GridSpace space, float elevation) const

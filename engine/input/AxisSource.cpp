@@ -39,7 +39,8 @@ void StickAxisSource::SetValue(Vector2 value)
 Vector2 KeyboardAxisSource::Read() const
 {
     auto held = [this](Key a, Key b) { return (m_Input.IsKeyDown(a) || m_Input.IsKeyDown(b)) ? 1.0f : 0.0f; };
-    return {held(Key::D, Key::Right) - held(Key::A, Key::Left), held(Key::W, Key::Up) - held(Key::S, Key::Down)};
+    return {held(Key::D, Key::Right) - held(Key::A, Key::Left),
+            held(Key::W, Key::Up) - held(Key::S, Key::Down)};
 }
 
 } // namespace engine

@@ -14,8 +14,10 @@ namespace engine
 InputSystem::InputSystem(World& world) : m_World(world)
 {
     m_Keyboard = static_cast<KeyboardAxisSource*>(&AddSource(std::make_unique<KeyboardAxisSource>(*this)));
-    m_Gamepad = static_cast<StickAxisSource*>(&AddSource(std::make_unique<StickAxisSource>(kGamepadDeadZone)));
-    m_Joystick = static_cast<StickAxisSource*>(&AddSource(std::make_unique<StickAxisSource>(kJoystickDeadZone)));
+    m_Gamepad =
+        static_cast<StickAxisSource*>(&AddSource(std::make_unique<StickAxisSource>(kGamepadDeadZone)));
+    m_Joystick =
+        static_cast<StickAxisSource*>(&AddSource(std::make_unique<StickAxisSource>(kJoystickDeadZone)));
     // Room for a burst of events and a hand of fingers, so steady play never reallocates.
     m_Queue.reserve(64);
     m_Landing.reserve(64);
@@ -123,7 +125,8 @@ Finger* InputSystem::FindMutable(std::int32_t id)
 
 bool InputSystem::IsOverUi(Vector2 screenPixels) const
 {
-    return std::any_of(m_Layers.begin(), m_Layers.end(), [&](const PointerLayer* l) { return l->IsOver(screenPixels); });
+    return std::any_of(m_Layers.begin(), m_Layers.end(),
+                       [&](const PointerLayer* l) { return l->IsOver(screenPixels); });
 }
 
 void InputSystem::AddPointerLayer(PointerLayer& layer)
@@ -232,7 +235,8 @@ void InputSystem::LandPointerUp(std::int32_t id, Vector2 position, bool cancelle
     f->isDown = false;
     f->cancelled = cancelled;
     const float held = m_World.Time().UnscaledTime() - f->startTime;
-    f->isTap = !cancelled && held <= m_TouchSettings.tapMaxSeconds && f->maxTravel <= m_TouchSettings.tapMaxTravelPixels;
+    f->isTap = !cancelled && held <= m_TouchSettings.tapMaxSeconds &&
+               f->maxTravel <= m_TouchSettings.tapMaxTravelPixels;
     const Finger copy = *f;
     m_Fingers.erase(m_Fingers.begin() + (f - m_Fingers.data()));
     for (std::size_t i = 0; i < m_Layers.size(); ++i)

@@ -22,7 +22,7 @@ class World;
 /// Thresholds that tell a tap from a drag or a hold.
 struct TouchSettings
 {
-    float tapMaxSeconds = 0.25f;    ///< a tap lifts within this many real seconds of going down
+    float tapMaxSeconds = 0.25f;      ///< a tap lifts within this many real seconds of going down
     float tapMaxTravelPixels = 20.0f; ///< and never strays farther than this from where it went down
 };
 

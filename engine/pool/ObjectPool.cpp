@@ -100,8 +100,8 @@ PooledCopy* ObjectPool::TakeFree(const Prefab& prefab, const Scene* requiredScen
     return nullptr;
 }
 
-PooledCopy& ObjectPool::Create(const Prefab& prefab, Scene& scene, bool active, Vector3 position, Quaternion rotation,
-                               Transform* parent)
+PooledCopy& ObjectPool::Create(const Prefab& prefab, Scene& scene, bool active, Vector3 position,
+                               Quaternion rotation, Transform* parent)
 {
     PooledCopy* marker = nullptr;
     {
@@ -198,12 +198,14 @@ void ObjectPool::Despawn(SceneObject& copy, float delaySeconds)
     }
     if (marker->m_InPool)
     {
-        m_World.GetLog().Warning("object pool: '" + copy.GetName() + "' was returned while already in the pool");
+        m_World.GetLog().Warning("object pool: '" + copy.GetName() +
+                                 "' was returned while already in the pool");
         return;
     }
     if (delaySeconds > 0.0f)
     {
-        m_Pending.push_back(PendingReturn{marker, m_World.Time().TimeAsDouble() + delaySeconds, marker->m_Life});
+        m_Pending.push_back(
+            PendingReturn{marker, m_World.Time().TimeAsDouble() + delaySeconds, marker->m_Life});
         return;
     }
     Return(*marker);
@@ -230,10 +232,11 @@ void ObjectPool::Return(PooledCopy& copy)
         m_Scratch.clear();
         for (Transform* child : o->GetTransform().GetChildren())
         {
-            const bool own = std::any_of(copy.m_Objects.begin(), copy.m_Objects.end(), [&](const auto& s) {
-                return s.object.Get() == &child->GetSceneObject() &&
-                       s.parent == static_cast<std::int32_t>(i);
-            });
+            const bool own = std::any_of(copy.m_Objects.begin(), copy.m_Objects.end(),
+                                         [&](const auto& s) {
+                                             return s.object.Get() == &child->GetSceneObject() &&
+                                                    s.parent == static_cast<std::int32_t>(i);
+                                         });
             if (!own)
             {
                 m_Scratch.push_back(&child->GetSceneObject());
@@ -289,7 +292,9 @@ bool ObjectPool::Restore(PooledCopy& copy)
         {
             return false;
         }
-        const Transform* expected = state.parent < 0 ? nullptr : &copy.m_Objects[static_cast<std::size_t>(state.parent)].object->GetTransform();
+        const Transform* expected =
+            state.parent < 0 ? nullptr
+                             : &copy.m_Objects[static_cast<std::size_t>(state.parent)].object->GetTransform();
         if (o->GetTransform().GetParent() != expected)
         {
             return false;
@@ -315,7 +320,8 @@ bool ObjectPool::Restore(PooledCopy& copy)
         {
             const auto first = copy.m_Components.begin() + state.firstComponent;
             const auto last = first + state.componentCount;
-            const auto it = std::find_if(first, last, [&](const auto& cs) { return cs.component.Get() == c.get(); });
+            const auto it =
+                std::find_if(first, last, [&](const auto& cs) { return cs.component.Get() == c.get(); });
             if (it == last)
             {
                 m_World.Destroy(*c); // added during the copy's life; a fresh copy has none

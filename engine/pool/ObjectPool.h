@@ -57,7 +57,8 @@ public:
     static ObjectPool& Of(World& world);
 
     /// Hands out an active copy of `prefab` at a world pose, under `parent` when given.
-    SceneObject& Spawn(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    SceneObject& Spawn(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                       Transform* parent = nullptr);
     /// Takes a copy back at once (`delaySeconds` 0) or after `delaySeconds` of game time.
     void Despawn(SceneObject& copy, float delaySeconds = 0.0f);
     /// Makes sure at least `count` free copies of `prefab` wait in `scene` (the active scene when null).

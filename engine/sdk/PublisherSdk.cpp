@@ -2,13 +2,12 @@
 
 #include "engine/scene/World.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 namespace engine

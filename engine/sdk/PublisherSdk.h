@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Handle.h"
-#include "engine/sdk/AnalyticsEvent.h"
 #include "engine/scene/WorldService.h"
+#include "engine/sdk/AnalyticsEvent.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -20,7 +20,8 @@ namespace
 float PunchOffset(float t, int swings, float elasticity)
 {
     const int segments = 2 * std::max(swings, 1);
-    const auto target = [segments, elasticity](int k) {
+    const auto target = [segments, elasticity](int k)
+    {
         if (k < 0 || k >= segments - 1)
         {
             return 0.0f;
@@ -114,7 +115,8 @@ TweenHandle TweenSystem::Jump(SceneObject& target, Vector3 to, float height, int
     return h;
 }
 
-TweenHandle TweenSystem::PunchScale(SceneObject& target, Vector3 punch, float seconds, int vibrato, float elasticity)
+TweenHandle TweenSystem::PunchScale(SceneObject& target, Vector3 punch, float seconds, int vibrato,
+                                    float elasticity)
 {
     const TweenHandle h = Begin(target, Kind::PunchScale, seconds);
     Tween& t = m_Tweens[h.slot];
@@ -232,7 +234,8 @@ int TweenSystem::KillTweensOf(const SceneObject& target, bool includeChildren)
             continue;
         }
         const SceneObject* o = t.target.Get();
-        const bool hit = o == &target || (includeChildren && o && o->GetTransform().IsChildOf(target.GetTransform()));
+        const bool hit =
+            o == &target || (includeChildren && o && o->GetTransform().IsChildOf(target.GetTransform()));
         if (hit)
         {
             Release(i);
@@ -252,7 +255,8 @@ void TweenSystem::Apply(Tween& t, SceneObject& target, float progress)
         tr.SetLocalPosition(progress >= 1.0f ? t.to : Vector3::Lerp(t.from, t.to, e));
         break;
     case Kind::RotateLocal:
-        tr.SetLocalRotation(progress >= 1.0f ? t.rotationTo : Quaternion::Slerp(t.rotationFrom, t.rotationTo, e));
+        tr.SetLocalRotation(progress >= 1.0f ? t.rotationTo
+                                             : Quaternion::Slerp(t.rotationFrom, t.rotationTo, e));
         break;
     case Kind::Jump:
     {

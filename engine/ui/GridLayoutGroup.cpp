@@ -46,7 +46,8 @@ void GridLayoutGroup::GetCell(int slot, Vector2 parentSize, Vector2& outMin, Vec
     }
     outSize = m_CellSize;
     outMin = {left + static_cast<float>(column) * (m_CellSize.x + m_Spacing.x),
-              parentSize.y - m_PadTop - static_cast<float>(row) * (m_CellSize.y + m_Spacing.y) - m_CellSize.y};
+              parentSize.y - m_PadTop - static_cast<float>(row) * (m_CellSize.y + m_Spacing.y) -
+                  m_CellSize.y};
 }
 
 int GridLayoutGroup::SlotOf(const SceneObject& child) const

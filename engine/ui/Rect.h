@@ -24,7 +24,10 @@ struct Rect
     /// Width and height.
     constexpr Vector2 Size() const { return {width, height}; }
     /// True when `p` lies inside or on the edge.
-    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    constexpr bool Contains(Vector2 p) const
+    {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
     /// The rectangle with every coordinate multiplied by `s`.
     constexpr Rect Scaled(float s) const { return {x * s, y * s, width * s, height * s}; }
 };

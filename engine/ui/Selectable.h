@@ -13,9 +13,9 @@ struct Finger;
 /// Tints of an interactive widget's image by state.
 struct ColorBlock
 {
-    Color normal = Color::White();                 ///< idle
-    Color pressed{0.78f, 0.78f, 0.78f, 1.0f};      ///< held down with the finger still on it
-    Color disabled{0.78f, 0.78f, 0.78f, 0.5f};     ///< not interactable
+    Color normal = Color::White();             ///< idle
+    Color pressed{0.78f, 0.78f, 0.78f, 1.0f};  ///< held down with the finger still on it
+    Color disabled{0.78f, 0.78f, 0.78f, 0.5f}; ///< not interactable
 };
 
 /// Base of the widgets a finger can press (buttons, toggles, sliders, the joystick). The

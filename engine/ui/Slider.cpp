@@ -130,7 +130,8 @@ void Slider::UpdateVisuals()
     const float t = GetNormalizedValue();
     const int axis = IsVertical(m_Direction) ? 1 : 0;
     const bool reversed = IsReversed(m_Direction);
-    auto along = [axis](Vector2 v, float value) {
+    auto along = [axis](Vector2 v, float value)
+    {
         (axis == 0 ? v.x : v.y) = value;
         return v;
     };

@@ -27,14 +27,14 @@ enum class UiDrawKind : std::uint8_t
 struct UiDrawItem
 {
     UiDrawKind kind = UiDrawKind::Image; ///< image or text
-    Rect screenRect;                      ///< pixels, origin bottom-left
-    Color color;                          ///< graphic colour × state tint
-    float pixelsPerUnit = 1.0f;           ///< canvas scale factor × the element's vertical scale (for font sizes)
-    const Image* image = nullptr;         ///< the image widget (kind Image)
-    const TextLabel* text = nullptr;      ///< the text widget (kind Text)
+    Rect screenRect;                     ///< pixels, origin bottom-left
+    Color color;                         ///< graphic colour × state tint
+    float pixelsPerUnit = 1.0f;      ///< canvas scale factor × the element's vertical scale (for font sizes)
+    const Image* image = nullptr;    ///< the image widget (kind Image)
+    const TextLabel* text = nullptr; ///< the text widget (kind Text)
     const Selectable* selectable = nullptr; ///< the interactive widget on the same object, if any
-    const Canvas* canvas = nullptr;       ///< the canvas the item belongs to
-    std::int32_t depth = 0;               ///< depth below the canvas (0 for the canvas object)
+    const Canvas* canvas = nullptr;         ///< the canvas the item belongs to
+    std::int32_t depth = 0;                 ///< depth below the canvas (0 for the canvas object)
 };
 
 } // namespace engine

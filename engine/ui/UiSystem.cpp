@@ -110,7 +110,8 @@ void UiSystem::SortCanvases() const
     // handful of canvases and the scratch vector keeps its capacity.
     m_Sorted.assign(m_Registered.begin(), m_Registered.end());
     std::stable_sort(m_Sorted.begin(), m_Sorted.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
+                     [](const Canvas* a, const Canvas* b)
+                     { return a->GetSortingOrder() < b->GetSortingOrder(); });
 }
 
 const std::vector<Canvas*>& UiSystem::GetCanvases() const
@@ -125,37 +126,41 @@ void UiSystem::BuildDrawList(std::vector<UiDrawItem>& out) const
     for (const Canvas* canvas : GetCanvases())
     {
         const float factor = canvas->GetScaleFactor();
-        ForEachElement(*canvas, [&](const SceneObject& object, const UiLayout& layout, int depth) {
-            const Selectable* selectable = object.GetComponent<Selectable>();
-            const Rect screen = layout.CanvasRect().Scaled(factor);
-            for (const auto& c : object.GetComponents())
-            {
-                if (!c->IsActiveAndEnabled() || c->IsPendingDestroy())
-                {
-                    continue;
-                }
-                UiDrawItem item;
-                item.screenRect = screen;
-                item.pixelsPerUnit = factor * layout.scale.y;
-                item.selectable = selectable;
-                item.canvas = canvas;
-                item.depth = depth;
-                if (const auto* image = dynamic_cast<const Image*>(c.get()))
-                {
-                    item.kind = UiDrawKind::Image;
-                    item.image = image;
-                    item.color = selectable ? Multiply(image->GetColor(), selectable->GetTint()) : image->GetColor();
-                    out.push_back(item);
-                }
-                else if (const auto* text = dynamic_cast<const TextLabel*>(c.get()))
-                {
-                    item.kind = UiDrawKind::Text;
-                    item.text = text;
-                    item.color = text->GetColor();
-                    out.push_back(item);
-                }
-            }
-        });
+        ForEachElement(*canvas,
+                       [&](const SceneObject& object, const UiLayout& layout, int depth)
+                       {
+                           const Selectable* selectable = object.GetComponent<Selectable>();
+                           const Rect screen = layout.CanvasRect().Scaled(factor);
+                           for (const auto& c : object.GetComponents())
+                           {
+                               if (!c->IsActiveAndEnabled() || c->IsPendingDestroy())
+                               {
+                                   continue;
+                               }
+                               UiDrawItem item;
+                               item.screenRect = screen;
+                               item.pixelsPerUnit = factor * layout.scale.y;
+                               item.selectable = selectable;
+                               item.canvas = canvas;
+                               item.depth = depth;
+                               if (const auto* image = dynamic_cast<const Image*>(c.get()))
+                               {
+                                   item.kind = UiDrawKind::Image;
+                                   item.image = image;
+                                   item.color = selectable
+                                                    ? Multiply(image->GetColor(), selectable->GetTint())
+                                                    : image->GetColor();
+                                   out.push_back(item);
+                               }
+                               else if (const auto* text = dynamic_cast<const TextLabel*>(c.get()))
+                               {
+                                   item.kind = UiDrawKind::Text;
+                                   item.text = text;
+                                   item.color = text->GetColor();
+                                   out.push_back(item);
+                               }
+                           }
+                       });
     }
 }
 
@@ -171,12 +176,15 @@ UiHit UiSystem::Raycast(Vector2 screenPixels) const
         }
         const float factor = canvas.GetScaleFactor();
         const SceneObject* top = nullptr;
-        ForEachElement(canvas, [&](const SceneObject& object, const UiLayout& layout, int) {
-            if (layout.CanvasRect().Scaled(factor).Contains(screenPixels) && IsPointerTarget(object))
-            {
-                top = &object; // later in draw order is on top
-            }
-        });
+        ForEachElement(canvas,
+                       [&](const SceneObject& object, const UiLayout& layout, int)
+                       {
+                           if (layout.CanvasRect().Scaled(factor).Contains(screenPixels) &&
+                               IsPointerTarget(object))
+                           {
+                               top = &object; // later in draw order is on top
+                           }
+                       });
         if (top)
         {
             UiHit hit;

@@ -24,7 +24,7 @@ class World;
 struct UiHit
 {
     RectTransform* element = nullptr; ///< the topmost pointer target, or null
-    Selectable* selectable = nullptr;  ///< the nearest live selectable at or above it, or null
+    Selectable* selectable = nullptr; ///< the nearest live selectable at or above it, or null
 };
 
 /// The UI of a world: the enabled canvases, pointer routing and the flattened draw list.

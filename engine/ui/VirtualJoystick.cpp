@@ -26,7 +26,8 @@ void VirtualJoystick::OnPressed(const Finger& finger)
     {
         return;
     }
-    m_Centre = m_Mode == JoystickMode::Floating ? rect->ScreenToLocal(finger.screenPosition) : MiddleOf(rect->GetRect());
+    m_Centre = m_Mode == JoystickMode::Floating ? rect->ScreenToLocal(finger.screenPosition)
+                                                : MiddleOf(rect->GetRect());
     Steer(finger);
 }
 

@@ -1,12 +1,12 @@
 #include "engine/anim/Animator.h"
+
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/testing/Harness.h"
 #include "engine/testing/CaseName.h"
-
-#include <gtest/gtest.h>
+#include "engine/testing/Harness.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 
@@ -61,7 +61,8 @@ TEST_P(AnimClipChoice, FirstMatchingRulePicksTheClip)
 
 INSTANTIATE_TEST_SUITE_P(Anim, AnimClipChoice,
                          ::testing::Values(ClipCase{"standing", 0.0f, false, false, PoseClip::Idle},
-                                           ClipCase{"drifting below the run threshold", 0.05f, false, false, PoseClip::Idle},
+                                           ClipCase{"drifting below the run threshold", 0.05f, false, false,
+                                                    PoseClip::Idle},
                                            ClipCase{"running", 0.8f, false, false, PoseClip::Run},
                                            ClipCase{"won while running", 0.8f, true, false, PoseClip::Win},
                                            ClipCase{"lost while running", 0.8f, false, true, PoseClip::Lose},

@@ -6,7 +6,6 @@
 #include "engine/testing/Harness.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace
@@ -113,7 +112,8 @@ TEST_F(AudioRig, AudioUnknownOrMissingClipsAreReportedAndPlayNothing)
     effects->Play();
     effects->PlayOneShot("");
     EXPECT_FALSE(effects->IsPlaying());
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "clip 'drum' is not known (AudioSource on 'effects')"));
+    EXPECT_TRUE(
+        capture.Contains(engine::LogLevel::Error, "clip 'drum' is not known (AudioSource on 'effects')"));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "'effects' has no clip to play"));
     EXPECT_EQ(backend->GetVoiceCount(), 0u);
 

@@ -1,13 +1,13 @@
-#include "engine/camera/Camera.h"
 #include "engine/camera/CameraDirector.h"
+
+#include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/scene/Scene.h"
-#include "engine/testing/Harness.h"
 #include "engine/testing/CaseName.h"
-
-#include <gtest/gtest.h>
+#include "engine/testing/Harness.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -75,37 +75,42 @@ TEST_P(CameraPrioritySwitch, HighestPriorityActiveCameraIsLive)
     ASSERT_EQ(director().GetLiveCamera(), cams[0]);
     c.act(cams);
     h.Step();
-    EXPECT_EQ(director().GetLiveCamera(), c.live < 0 ? nullptr : cams[static_cast<std::size_t>(c.live)]) << c.name;
+    EXPECT_EQ(director().GetLiveCamera(), c.live < 0 ? nullptr : cams[static_cast<std::size_t>(c.live)])
+        << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Camera, CameraPrioritySwitch,
-    ::testing::Values(
-        SwitchCase{"nothing changes", [](auto&) {}, 0},
-        SwitchCase{"deactivating the menu camera shows the battle camera",
-                   [](auto& c) { c[0]->GetSceneObject().SetActive(false); }, 1},
-        SwitchCase{"disabling the component counts too", [](auto& c) { c[0]->SetEnabled(false); }, 1},
-        SwitchCase{"raising the other priority", [](auto& c) { c[1]->SetPriority(30); }, 1},
-        SwitchCase{"a tie goes to the camera enabled last",
-                   [](auto& c) {
-                       c[1]->SetPriority(20);
-                       c[1]->SetEnabled(false);
-                       c[1]->SetEnabled(true);
-                   },
-                   1},
-        SwitchCase{"a tie keeps the earlier camera when nobody re-enabled", [](auto& c) { c[1]->SetPriority(20); }, 1},
-        SwitchCase{"reactivating the menu camera takes over again",
-                   [](auto& c) {
-                       c[0]->GetSceneObject().SetActive(false);
-                       c[0]->GetSceneObject().SetActive(true);
-                   },
-                   0},
-        SwitchCase{"no active camera",
-                   [](auto& c) {
-                       c[0]->SetEnabled(false);
-                       c[1]->GetSceneObject().SetActive(false);
-                   },
-                   -1}),
+    ::testing::Values(SwitchCase{"nothing changes", [](auto&) {}, 0},
+                      SwitchCase{"deactivating the menu camera shows the battle camera",
+                                 [](auto& c) { c[0]->GetSceneObject().SetActive(false); }, 1},
+                      SwitchCase{"disabling the component counts too",
+                                 [](auto& c) { c[0]->SetEnabled(false); }, 1},
+                      SwitchCase{"raising the other priority", [](auto& c) { c[1]->SetPriority(30); }, 1},
+                      SwitchCase{"a tie goes to the camera enabled last",
+                                 [](auto& c)
+                                 {
+                                     c[1]->SetPriority(20);
+                                     c[1]->SetEnabled(false);
+                                     c[1]->SetEnabled(true);
+                                 },
+                                 1},
+                      SwitchCase{"a tie keeps the earlier camera when nobody re-enabled",
+                                 [](auto& c) { c[1]->SetPriority(20); }, 1},
+                      SwitchCase{"reactivating the menu camera takes over again",
+                                 [](auto& c)
+                                 {
+                                     c[0]->GetSceneObject().SetActive(false);
+                                     c[0]->GetSceneObject().SetActive(true);
+                                 },
+                                 0},
+                      SwitchCase{"no active camera",
+                                 [](auto& c)
+                                 {
+                                     c[0]->SetEnabled(false);
+                                     c[1]->GetSceneObject().SetActive(false);
+                                 },
+                                 -1}),
     engine::testing::CaseName{});
 
 TEST_F(CameraRig, CameraDirectorDrivesTheMainCameraAndLeavesItAloneWithoutLiveCameras)

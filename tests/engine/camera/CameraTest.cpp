@@ -1,4 +1,5 @@
 #include "engine/camera/Camera.h"
+
 #include "engine/scene/Display.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -43,7 +44,8 @@ TEST_F(CameraProjection, CentreRayRunsAlongTheViewDirectionFromTheNearPlane)
     const engine::Ray ray = camera->ScreenPointToRay({270, 480});
     const Vector3 forward = camera->GetTransform().Forward();
     ExpectNear(ray.direction, forward, 1e-5f, "direction");
-    ExpectNear(ray.origin, camera->GetTransform().GetPosition() + forward * 0.5f, 1e-5f, "origin on the near plane");
+    ExpectNear(ray.origin, camera->GetTransform().GetPosition() + forward * 0.5f, 1e-5f,
+               "origin on the near plane");
     EXPECT_NEAR(ray.direction.Length(), 1.0f, 1e-6f);
 }
 

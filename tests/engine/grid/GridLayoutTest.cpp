@@ -1,9 +1,9 @@
 #include "engine/grid/GridLayout.h"
+
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace
@@ -45,7 +45,8 @@ TEST_F(GridRig, GridCellsComeInIndexOrderCentredOnTheObject)
     ExpectNear(grid->GetCellPosition(0, GridSpace::Local), {-3.75f, 0, -0.75f}, "first cell");
     ExpectNear(grid->GetCellPosition(3, GridSpace::Local), {3.75f, 0, -0.75f}, "end of the first row");
     ExpectNear(grid->GetCellPosition(4, GridSpace::Local), {-3.75f, 0, 0.75f}, "next row along +Z");
-    ExpectNear(grid->GetCellPosition(6, GridSpace::Local, 2.0f), {1.25f, 2, 0.75f}, "elevation lifts along up");
+    ExpectNear(grid->GetCellPosition(6, GridSpace::Local, 2.0f), {1.25f, 2, 0.75f},
+               "elevation lifts along up");
 }
 
 TEST_F(GridRig, GridWorldPositionsFollowTheObject)
@@ -80,7 +81,8 @@ TEST_F(GridRig, GridBadMasksFailByNameAndChangeNothing)
     ASSERT_TRUE(grid->SetVisibilityMask("########").IsOk());
     const engine::Status shortMask = grid->SetVisibilityMask("###");
     ASSERT_FALSE(shortMask.IsOk());
-    EXPECT_EQ(shortMask.Error(), "grid 'Battleground': visibility mask has 3 cells, the grid has 8 (4 columns × 2 rows)");
+    EXPECT_EQ(shortMask.Error(),
+              "grid 'Battleground': visibility mask has 3 cells, the grid has 8 (4 columns × 2 rows)");
     const engine::Status badChar = grid->SetVisibilityMask("####x###");
     ASSERT_FALSE(badChar.IsOk());
     EXPECT_NE(badChar.Error().find("character 'x' at position 4"), std::string::npos) << badChar.Error();

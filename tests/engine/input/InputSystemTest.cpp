@@ -1,11 +1,11 @@
 #include "engine/input/InputSystem.h"
+
 #include "engine/input/PointerLayer.h"
 #include "engine/scene/Scene.h"
-#include "engine/testing/Harness.h"
 #include "engine/testing/CaseName.h"
+#include "engine/testing/Harness.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,8 +58,7 @@ TEST_P(InputAxisMixing, LargestMagnitudeAfterEachDeadZone)
 INSTANTIATE_TEST_SUITE_P(
     Input, InputAxisMixing,
     ::testing::Values(
-        AxisCase{"nothing", {}, {}, {}, {0, 0}},
-        AxisCase{"W and D", {Key::W, Key::D}, {}, {}, {1, 1}},
+        AxisCase{"nothing", {}, {}, {}, {0, 0}}, AxisCase{"W and D", {Key::W, Key::D}, {}, {}, {1, 1}},
         AxisCase{"arrows match letters", {Key::Left, Key::Down}, {}, {}, {-1, -1}},
         AxisCase{"opposite keys cancel", {Key::A, Key::D}, {}, {}, {0, 0}},
         AxisCase{"letter and arrow of one side do not add", {Key::A, Key::Left}, {}, {}, {-1, 0}},
@@ -92,7 +91,8 @@ TEST(InputAxes, DisabledAndAddedSourcesTakePart)
 {
     Harness h;
     InputSystem& input = InputSystem::Of(h.GetWorld());
-    auto& bot = static_cast<engine::StickAxisSource&>(input.AddSource(std::make_unique<engine::StickAxisSource>()));
+    auto& bot =
+        static_cast<engine::StickAxisSource&>(input.AddSource(std::make_unique<engine::StickAxisSource>()));
     bot.SetValue({-0.3f, 0.9f});
     input.KeyDown(Key::D);
     h.Step();
@@ -187,7 +187,8 @@ TEST_P(InputTapThresholds, ShortAndStillTouchesAreTaps)
     h.Step();
     for (int i = 0; i < c.heldFrames; ++i)
     {
-        input.PointerMove(3, {400 + c.travelPixels * static_cast<float>(i + 1) / static_cast<float>(c.heldFrames), 500});
+        input.PointerMove(
+            3, {400 + c.travelPixels * static_cast<float>(i + 1) / static_cast<float>(c.heldFrames), 500});
         h.Step();
     }
     input.PointerUp(3, {400 + c.travelPixels, 500});
@@ -199,15 +200,13 @@ TEST_P(InputTapThresholds, ShortAndStillTouchesAreTaps)
     EXPECT_FLOAT_EQ(log.fingers[1].maxTravel, c.travelPixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Input, InputTapThresholds,
-                         ::testing::Values(TapCase{"still and quick", 0, 1, true},
-                                           TapCase{"small wobble", 19, 3, true},
-                                           TapCase{"at the travel limit", 20, 3, true},
-                                           TapCase{"drag", 21, 3, false},
-                                           TapCase{"long drag", 200, 10, false},
-                                           TapCase{"at the time limit", 0, 14, true},
-                                           TapCase{"hold", 0, 15, false}),
-                         engine::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Input, InputTapThresholds,
+    ::testing::Values(TapCase{"still and quick", 0, 1, true}, TapCase{"small wobble", 19, 3, true},
+                      TapCase{"at the travel limit", 20, 3, true}, TapCase{"drag", 21, 3, false},
+                      TapCase{"long drag", 200, 10, false}, TapCase{"at the time limit", 0, 14, true},
+                      TapCase{"hold", 0, 15, false}),
+    engine::testing::CaseName{});
 
 TEST(InputTouch, TravelCountsTheFarthestPointNotWhereTheFingerLifts)
 {
@@ -248,7 +247,8 @@ TEST(InputTouch, LayersSeePointersFirstAndMarkFingersStartedOverUi)
     EXPECT_EQ(f->GetScreenDelta(), (Vector2{50, 0}));
     EXPECT_EQ(f->lastScreenPosition, (Vector2{400, 100})) << "the previous frame's position";
     h.Step();
-    EXPECT_EQ(input.FindFinger(1)->lastScreenPosition, (Vector2{450, 100})) << "rolls over at the frame start";
+    EXPECT_EQ(input.FindFinger(1)->lastScreenPosition, (Vector2{450, 100}))
+        << "rolls over at the frame start";
 
     input.PointerUp(0, {100, 100});
     h.Step();

@@ -1,16 +1,16 @@
-#include "engine/core/Log.h"
 #include "engine/pool/ObjectPool.h"
+
+#include "engine/core/Log.h"
 #include "engine/pool/PoolResettable.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TaskRunner.h"
+#include "engine/testing/CaseName.h"
 #include "engine/testing/Harness.h"
 #include "engine/tween/TweenSystem.h"
-#include "engine/testing/CaseName.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <ostream>
 #include <set>
@@ -58,14 +58,16 @@ class Extra : public engine::Component
 
 Prefab MakeBomb()
 {
-    return Prefab("Bomb", [](SceneObject& root) {
-        root.SetTag("Item");
-        root.AddComponent<Fuse>();
-        SceneObject& model = root.GetScene().CreateObject("model", &root.GetTransform());
-        model.GetTransform().SetLocalPosition({0, 1, 0});
-        SceneObject& fx = root.GetScene().CreateObject("fx", &root.GetTransform());
-        fx.SetActive(false);
-    });
+    return Prefab("Bomb",
+                  [](SceneObject& root)
+                  {
+                      root.SetTag("Item");
+                      root.AddComponent<Fuse>();
+                      SceneObject& model = root.GetScene().CreateObject("model", &root.GetTransform());
+                      model.GetTransform().SetLocalPosition({0, 1, 0});
+                      SceneObject& fx = root.GetScene().CreateObject("fx", &root.GetTransform());
+                      fx.SetActive(false);
+                  });
 }
 
 SceneObject* Child(SceneObject& root, const std::string& name)
@@ -165,21 +167,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReuseCase{"a returned copy is handed out again", {"spawn a", "return a", "spawn b"}, 1, 0},
         ReuseCase{"two live copies are two objects", {"spawn a", "spawn b", "return a", "return b"}, 2, 2},
-        ReuseCase{"last returned is first reused", {"spawn a", "spawn b", "return a", "return b", "spawn c", "spawn d"},
-                  2, 0},
+        ReuseCase{"last returned is first reused",
+                  {"spawn a", "spawn b", "return a", "return b", "spawn c", "spawn d"},
+                  2,
+                  0},
         ReuseCase{"a delayed return waits for its time",
                   {"spawn a", "return a after 1", "wait 0.5", "spawn b"},
-                  2, 0},
-        ReuseCase{"after the delay the copy is free", {"spawn a", "return a after 1", "wait 1", "spawn b"}, 1, 0},
+                  2,
+                  0},
+        ReuseCase{
+            "after the delay the copy is free", {"spawn a", "return a after 1", "wait 1", "spawn b"}, 1, 0},
         ReuseCase{"prewarmed copies serve the first spawns", {"prewarm 3", "spawn a", "spawn b"}, 3, 1},
-        ReuseCase{"prewarm tops up, never piles on", {"prewarm 2", "prewarm 2", "spawn a", "return a", "prewarm 1"}, 2,
+        ReuseCase{"prewarm tops up, never piles on",
+                  {"prewarm 2", "prewarm 2", "spawn a", "return a", "prewarm 1"},
+                  2,
                   2},
         ReuseCase{"a stale delayed return does not take the next life",
                   {"spawn a", "return a after 1", "return a", "spawn b", "wait 2"},
-                  1, 0},
+                  1,
+                  0},
         ReuseCase{"two delayed returns of one life return it once",
                   {"spawn a", "return a after 0.5", "return a after 1", "wait 0.75", "spawn b", "wait 1"},
-                  1, 0}),
+                  1,
+                  0}),
     engine::testing::CaseName{});
 
 TEST_F(PoolRig, PoolSpawnPlacesTheCopyAndRunsLifecycleLikeAFreshCopy)
@@ -344,9 +354,9 @@ TEST_F(PoolRig, PoolForgetsCopiesDestroyedWithTheirScene)
 {
     engine::Scene& level = h.GetWorld().Scenes().CreateScene("Level");
     ASSERT_TRUE(h.GetWorld().Scenes().SetActiveScene(level.GetHandle()));
-    SceneObject& tile = Spawn();        // lives in the level
-    SceneObject& loose = Spawn();       // waiting for its delayed return
-    SceneObject& waiting = Spawn();     // already back in the pool
+    SceneObject& tile = Spawn();    // lives in the level
+    SceneObject& loose = Spawn();   // waiting for its delayed return
+    SceneObject& waiting = Spawn(); // already back in the pool
     pool().Despawn(loose, 1.0f);
     pool().Despawn(waiting);
     (void)tile;
@@ -382,7 +392,8 @@ TEST_F(PoolRig, PoolMisusedReturnsAreReported)
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "'Bomb' was returned while already in the pool"));
     EXPECT_EQ(pool().GetFreeCount(bomb), 1u) << "not listed twice";
     pool().Despawn(stranger);
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "'stranger' was returned but is not a pooled copy"));
+    EXPECT_TRUE(
+        capture.Contains(engine::LogLevel::Warning, "'stranger' was returned but is not a pooled copy"));
     EXPECT_TRUE(stranger.IsPendingDestroy());
 }
 

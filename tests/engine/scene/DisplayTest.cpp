@@ -1,4 +1,5 @@
 #include "engine/scene/Display.h"
+
 #include "engine/testing/Harness.h"
 
 #include <gtest/gtest.h>

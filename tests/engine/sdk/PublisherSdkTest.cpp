@@ -1,13 +1,13 @@
+#include "engine/sdk/PublisherSdk.h"
+
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/sdk/PublisherSdk.h"
 #include "engine/testing/Harness.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -86,10 +86,12 @@ TEST_F(SdkRig, SdkReportsReadyOnTheNextFrameOnce)
 TEST_F(SdkRig, SdkReadyInsideAFrameWaitsForTheNextOne)
 {
     PublisherSdk::Install(h.GetWorld(), dir);
-    h.GetWorld().Scenes().RegisterBuilder("Boot", [](engine::Scene& s) {
-        s.CreateObject("BootLoader").AddComponent<Boot>();
-        return engine::Status::Ok();
-    });
+    h.GetWorld().Scenes().RegisterBuilder("Boot",
+                                          [](engine::Scene& s)
+                                          {
+                                              s.CreateObject("BootLoader").AddComponent<Boot>();
+                                              return engine::Status::Ok();
+                                          });
     (void)h.GetWorld().Scenes().LoadSceneAsync("Boot");
     h.Step(); // the scene is built (and Initialize called) inside this frame
     const Boot* boot = h.GetWorld().FindComponent<Boot>();
@@ -104,7 +106,7 @@ TEST_F(SdkRig, SdkLateAndDestroyedListeners)
     PublisherSdk& sdk = PublisherSdk::Install(h.GetWorld(), dir);
     EXPECT_EQ(&PublisherSdk::Install(h.GetWorld(), "/elsewhere"), &sdk) << "installed once";
     engine::SceneObject& goneObject = h.GetScene().CreateObject("gone");
-    goneObject.AddComponent<Boot>(); // registers and initialises in Awake
+    goneObject.AddComponent<Boot>();           // registers and initialises in Awake
     h.GetWorld().DestroyImmediate(goneObject); // gone before ready is due
     h.Step();
     EXPECT_TRUE(sdk.IsReady()) << "a destroyed listener is skipped (the sanitizers see any call into it)";

@@ -1,11 +1,10 @@
 #include "engine/scene/Scene.h"
+#include "engine/testing/CaseName.h"
 #include "engine/testing/Harness.h"
 #include "engine/tween/TweenSystem.h"
-#include "engine/testing/CaseName.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 
@@ -33,7 +32,7 @@ struct EndCase
 {
     const char* name;
     std::function<TweenHandle(TweenSystem&, SceneObject&)> start;
-    int framesToMiddle;        // frames after the creation frame to the checked middle
+    int framesToMiddle; // frames after the creation frame to the checked middle
     Vector3 (*read)(SceneObject&);
     Vector3 middle;
     int framesToEnd;
@@ -96,30 +95,68 @@ TEST_P(TweenEndStates, MiddleEndAndOneCallback)
 
 INSTANTIATE_TEST_SUITE_P(
     Tween, TweenEndStates,
-    ::testing::Values(
-        EndCase{"move at 10 units per second over 5 units",
-                [](TweenSystem& t, SceneObject& o) { return t.MoveLocalAtSpeed(o, {3, 0, 4}, 10.0f); }, 4, LocalPosition,
-                {1.5f, 0, 2}, 8, {3, 0, 4}},
-        EndCase{"a far move takes proportionally longer",
-                [](TweenSystem& t, SceneObject& o) { return t.MoveLocalAtSpeed(o, {0, 0, 20}, 10.0f); }, 16,
-                LocalPosition, {0, 0, 10}, 32, {0, 0, 20}},
-        EndCase{"turn along the shortest arc",
-                [](TweenSystem& t, SceneObject& o) { return t.RotateLocal(o, Quaternion::Euler(0, 270, 0), 0.5f); }, 4,
-                LocalEuler, {0, 315, 0}, 8, Quaternion::Euler(0, 270, 0).EulerAngles()},
-        EndCase{"one jump peaks halfway",
-                [](TweenSystem& t, SceneObject& o) { return t.Jump(o, {4, 0, 0}, 2.0f, 1, 0.5f); }, 4, WorldPosition,
-                {2, 2, 0}, 8, {4, 0, 0}},
-        EndCase{"two hops touch down halfway",
-                [](TweenSystem& t, SceneObject& o) { return t.Jump(o, {4, 1, 0}, 2.0f, 2, 0.5f); }, 4, WorldPosition,
-                {2, 0.5f, 0}, 8, {4, 1, 0}},
-        EndCase{"punch reaches its push halfway and springs back",
-                [](TweenSystem& t, SceneObject& o) {
-                    return t.PunchScale(o, {-0.15f, -0.15f, -0.15f}, 0.5f, 1, 0.0f);
-                },
-                4, LocalScale, {0.85f, 0.85f, 0.85f}, 8, {1, 1, 1}},
-        EndCase{"elastic punch overshoots on the way back",
-                [](TweenSystem& t, SceneObject& o) { return t.PunchScale(o, {1, 0, 0}, 1.0f, 2, 0.5f); }, 8, LocalScale,
-                {0.5f, 1, 1}, 16, {1, 1, 1}}),
+    ::testing::Values(EndCase{"move at 10 units per second over 5 units",
+                              [](TweenSystem& t, SceneObject& o) {
+                                  return t.MoveLocalAtSpeed(o, {3, 0, 4}, 10.0f);
+                              },
+                              4,
+                              LocalPosition,
+                              {1.5f, 0, 2},
+                              8,
+                              {3, 0, 4}},
+                      EndCase{"a far move takes proportionally longer",
+                              [](TweenSystem& t, SceneObject& o) {
+                                  return t.MoveLocalAtSpeed(o, {0, 0, 20}, 10.0f);
+                              },
+                              16,
+                              LocalPosition,
+                              {0, 0, 10},
+                              32,
+                              {0, 0, 20}},
+                      EndCase{"turn along the shortest arc",
+                              [](TweenSystem& t, SceneObject& o)
+                              { return t.RotateLocal(o, Quaternion::Euler(0, 270, 0), 0.5f); },
+                              4,
+                              LocalEuler,
+                              {0, 315, 0},
+                              8,
+                              Quaternion::Euler(0, 270, 0).EulerAngles()},
+                      EndCase{"one jump peaks halfway",
+                              [](TweenSystem& t, SceneObject& o) {
+                                  return t.Jump(o, {4, 0, 0}, 2.0f, 1, 0.5f);
+                              },
+                              4,
+                              WorldPosition,
+                              {2, 2, 0},
+                              8,
+                              {4, 0, 0}},
+                      EndCase{"two hops touch down halfway",
+                              [](TweenSystem& t, SceneObject& o) {
+                                  return t.Jump(o, {4, 1, 0}, 2.0f, 2, 0.5f);
+                              },
+                              4,
+                              WorldPosition,
+                              {2, 0.5f, 0},
+                              8,
+                              {4, 1, 0}},
+                      EndCase{"punch reaches its push halfway and springs back",
+                              [](TweenSystem& t, SceneObject& o) {
+                                  return t.PunchScale(o, {-0.15f, -0.15f, -0.15f}, 0.5f, 1, 0.0f);
+                              },
+                              4,
+                              LocalScale,
+                              {0.85f, 0.85f, 0.85f},
+                              8,
+                              {1, 1, 1}},
+                      EndCase{"elastic punch overshoots on the way back",
+                              [](TweenSystem& t, SceneObject& o) {
+                                  return t.PunchScale(o, {1, 0, 0}, 1.0f, 2, 0.5f);
+                              },
+                              8,
+                              LocalScale,
+                              {0.5f, 1, 1},
+                              16,
+                              {1, 1, 1}}),
     engine::testing::CaseName{});
 
 class TweenRig : public ::testing::Test
@@ -222,7 +259,10 @@ TEST_F(TweenRig, TweenKillTweensOfAnObjectAndItsChildren)
 class Hopper : public engine::Component
 {
 public:
-    void Start() override { first = TweenSystem::Of(GetWorld()).Jump(GetSceneObject(), {2, 0, 0}, 1, 1, 0.25f); }
+    void Start() override
+    {
+        first = TweenSystem::Of(GetWorld()).Jump(GetSceneObject(), {2, 0, 0}, 1, 1, 0.25f);
+    }
     void Update() override
     {
         if (!hooked)

@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 
-#include "engine/ui/GridLayoutGroup.h"
 #include "engine/testing/CaseName.h"
+#include "engine/ui/GridLayoutGroup.h"
 
 #include <array>
 #include <ostream>
@@ -42,7 +42,7 @@ TEST_P(UiCanvasScale, ReferenceResolutionMapsToTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ui, UiCanvasScale,
-                         ::testing::Values(ScaleCase{540, 960, 0.0f, 0.5f},  // the portrait window
+                         ::testing::Values(ScaleCase{540, 960, 0.0f, 0.5f}, // the portrait window
                                            ScaleCase{1080, 1920, 1.0f, 1.0f},
                                            ScaleCase{1080, 1080, 0.0f, 1.0f},
                                            ScaleCase{1080, 1080, 1.0f, 0.5625f},
@@ -85,16 +85,38 @@ TEST_P(UiRectPlacement, AnchorsPivotAndOffsets)
 INSTANTIATE_TEST_SUITE_P(
     Ui, UiRectPlacement,
     ::testing::Values(
-        PlaceCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0.5f, 0.5f}, {440, 910, 200, 100}},
-        PlaceCase{"centred and moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {50, -10}, {200, 100}, {0.5f, 0.5f},
+        PlaceCase{
+            "centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0.5f, 0.5f}, {440, 910, 200, 100}},
+        PlaceCase{"centred and moved",
+                  {0.5f, 0.5f},
+                  {0.5f, 0.5f},
+                  {50, -10},
+                  {200, 100},
+                  {0.5f, 0.5f},
                   {490, 900, 200, 100}},
-        PlaceCase{"pinned to the top-right by its top-right corner", {1, 1}, {1, 1}, {-20, -20}, {100, 60}, {1, 1},
+        PlaceCase{"pinned to the top-right by its top-right corner",
+                  {1, 1},
+                  {1, 1},
+                  {-20, -20},
+                  {100, 60},
+                  {1, 1},
                   {960, 1840, 100, 60}},
-        PlaceCase{"pinned bottom-left with a pivot in the middle", {0, 0}, {0, 0}, {100, 100}, {80, 80},
-                  {0.5f, 0.5f}, {60, 60, 80, 80}},
-        PlaceCase{"stretched with margins", {0, 0}, {1, 1}, {0, 0}, {-40, -100}, {0.5f, 0.5f},
+        PlaceCase{"pinned bottom-left with a pivot in the middle",
+                  {0, 0},
+                  {0, 0},
+                  {100, 100},
+                  {80, 80},
+                  {0.5f, 0.5f},
+                  {60, 60, 80, 80}},
+        PlaceCase{"stretched with margins",
+                  {0, 0},
+                  {1, 1},
+                  {0, 0},
+                  {-40, -100},
+                  {0.5f, 0.5f},
                   {20, 50, 1040, 1820}},
-        PlaceCase{"top bar stretched across", {0, 1}, {1, 1}, {0, 0}, {0, 200}, {0.5f, 1}, {0, 1720, 1080, 200}}),
+        PlaceCase{
+            "top bar stretched across", {0, 1}, {1, 1}, {0, 0}, {0, 200}, {0.5f, 1}, {0, 1720, 1080, 200}}),
     engine::testing::CaseName{});
 
 TEST_F(UiFixture, UiRectScaleActsAboutThePivotAndReachesChildren)
@@ -113,15 +135,16 @@ TEST_F(UiFixture, UiRectCornersAndSpacesRoundTrip)
     auto& area = Add("area", {0, 0}, {1, 1}, {0, 0}, {-200, -400}, {0.5f, 0.5f});
     std::array<Vector2, 4> corners;
     area.GetWorldCorners(corners);
-    EXPECT_EQ(corners[0], (Vector2{50, 100}));   // bottom-left, pixels
-    EXPECT_EQ(corners[1], (Vector2{50, 860}));   // top-left
-    EXPECT_EQ(corners[2], (Vector2{490, 860}));  // top-right
-    EXPECT_EQ(corners[3], (Vector2{490, 100}));  // bottom-right
+    EXPECT_EQ(corners[0], (Vector2{50, 100}));  // bottom-left, pixels
+    EXPECT_EQ(corners[1], (Vector2{50, 860}));  // top-left
+    EXPECT_EQ(corners[2], (Vector2{490, 860})); // top-right
+    EXPECT_EQ(corners[3], (Vector2{490, 100})); // bottom-right
     EXPECT_EQ(canvas->ScreenToLocal(corners[0]), (Vector2{-440, -760}));
     EXPECT_EQ(canvas->ScreenToLocal(corners[2]), (Vector2{440, 760}));
     EXPECT_EQ(canvas->LocalToScreen({-440, -760}), corners[0]);
 
-    auto& mark = Add("mark", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {40, 40}, {0.5f, 0.5f}, &area.GetSceneObject());
+    auto& mark =
+        Add("mark", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {40, 40}, {0.5f, 0.5f}, &area.GetSceneObject());
     EXPECT_EQ(mark.GetScreenPosition(), (Vector2{320, 505}));
     EXPECT_EQ(mark.ScreenToLocal(mark.GetScreenPosition()), (Vector2{0, 0}));
     EXPECT_EQ(mark.ScreenToLocal({330, 505}), (Vector2{20, 0})) << "one pixel is two canvas units";

@@ -1,11 +1,11 @@
 #include "UiFixture.h"
 
+#include "engine/testing/CaseName.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenNavigator.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiScreen.h"
-#include "engine/testing/CaseName.h"
 
 #include <ostream>
 #include <string>
@@ -42,9 +42,11 @@ TEST_P(UiScreenHistory, BackReturnsToTheRememberedScreen)
     std::vector<UiScreen*> screens;
     for (const char* name : {"menu", "settings", "shop", "hud"})
     {
-        screens.push_back(&Add(name, {0, 0}, {1, 1}, {0, 0}, {0, 0}).GetSceneObject().AddComponent<UiScreen>());
+        screens.push_back(
+            &Add(name, {0, 0}, {1, 1}, {0, 0}, {0, 0}).GetSceneObject().AddComponent<UiScreen>());
     }
-    auto byName = [&](const std::string& n) {
+    auto byName = [&](const std::string& n)
+    {
         for (UiScreen* s : screens)
         {
             if (s->GetSceneObject().GetName() == n)
@@ -85,18 +87,16 @@ TEST_P(UiScreenHistory, BackReturnsToTheRememberedScreen)
 INSTANTIATE_TEST_SUITE_P(
     Ui, UiScreenHistory,
     ::testing::Values(
-        HistoryCase{"menu then settings then back", {"show menu", "show settings", "back"}, "menu", 0, {true}},
+        HistoryCase{
+            "menu then settings then back", {"show menu", "show settings", "back"}, "menu", 0, {true}},
         HistoryCase{"back does not remember the screen it leaves",
                     {"show menu", "show settings", "back", "back"},
                     "menu",
                     0,
                     {true, false}},
         HistoryCase{"back with an empty history", {"show menu", "back"}, "menu", 0, {false}},
-        HistoryCase{"showing the current screen again remembers it",
-                    {"show menu", "show menu"},
-                    "menu",
-                    1,
-                    {}},
+        HistoryCase{
+            "showing the current screen again remembers it", {"show menu", "show menu"}, "menu", 1, {}},
         HistoryCase{"a screen shown without history is skipped by back",
                     {"show menu", "swap shop", "show hud", "back"},
                     "shop",
@@ -131,8 +131,8 @@ TEST_F(UiFixture, UiDrawListIsBackToFrontWithFinalGeometryAndTint)
     auto& panelImage = panel.GetSceneObject().AddComponent<engine::Image>();
     panelImage.SetColor({0, 0, 1, 1});
     panelImage.SetImage("panel_round");
-    auto& buttonRect = Add("button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0.5f, 0.5f},
-                           &panel.GetSceneObject());
+    auto& buttonRect =
+        Add("button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0.5f, 0.5f}, &panel.GetSceneObject());
     auto& buttonImage = buttonRect.GetSceneObject().AddComponent<engine::Image>();
     auto& button = buttonRect.GetSceneObject().AddComponent<engine::Button>();
     auto& label = Add("label", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, &buttonRect.GetSceneObject())

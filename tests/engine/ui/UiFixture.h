@@ -9,7 +9,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace uitest
@@ -32,8 +31,8 @@ protected:
 
     /// A UI element under `parent` (the canvas when null) placed with the given fields.
     engine::RectTransform& Add(const std::string& name, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
-                               engine::Vector2 pos, engine::Vector2 size, engine::Vector2 pivot = {0.5f, 0.5f},
-                               engine::SceneObject* parent = nullptr)
+                               engine::Vector2 pos, engine::Vector2 size,
+                               engine::Vector2 pivot = {0.5f, 0.5f}, engine::SceneObject* parent = nullptr)
     {
         engine::SceneObject& o =
             h.GetScene().CreateObject(name, &(parent ? *parent : *canvasObject).GetTransform());

@@ -1,12 +1,12 @@
 #include "UiFixture.h"
 
+#include "engine/testing/CaseName.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VirtualJoystick.h"
-#include "engine/testing/CaseName.h"
 
 #include <ostream>
 #include <string>
@@ -35,7 +35,8 @@ class UiButtons : public UiFixture
 protected:
     UiButtons()
     {
-        backdrop = &Add("backdrop", {0, 0}, {1, 1}, {0, 0}, {0, 0}).GetSceneObject().AddComponent<engine::Image>();
+        backdrop =
+            &Add("backdrop", {0, 0}, {1, 1}, {0, 0}, {0, 0}).GetSceneObject().AddComponent<engine::Image>();
         auto& rect = Add("button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
         buttonImage = &rect.GetSceneObject().AddComponent<engine::Image>();
         button = &rect.GetSceneObject().AddComponent<engine::Button>();
@@ -183,7 +184,8 @@ TEST_F(UiFixture, UiToggleFlipsOnClickAndShowsItsCheckmark)
 {
     auto& rect = Add("toggle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
     auto& toggle = rect.GetSceneObject().AddComponent<engine::Toggle>();
-    auto& mark = Add("mark", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, &rect.GetSceneObject()).GetSceneObject();
+    auto& mark =
+        Add("mark", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, &rect.GetSceneObject()).GetSceneObject();
     toggle.SetCheckmark(&mark);
     Clicks log;
     toggle.ValueChanged.Connect<&Clicks::Toggled>(&log);
@@ -219,7 +221,9 @@ class UiSliderValues : public UiFixture, public ::testing::WithParamInterface<Sl
 TEST_P(UiSliderValues, ValueIsClampedToTheRange)
 {
     const SliderCase& c = GetParam();
-    auto& slider = Add("slider", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40}).GetSceneObject().AddComponent<engine::Slider>();
+    auto& slider = Add("slider", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40})
+                       .GetSceneObject()
+                       .AddComponent<engine::Slider>();
     slider.SetRange(c.min, c.max);
     slider.SetWholeNumbers(c.whole);
     slider.SetValue(c.set);
@@ -232,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(Ui, UiSliderValues,
                                            SliderCase{"below", 0, 1, false, -3.0f, 0.0f},
                                            SliderCase{"backwards range", 10, 2, false, 11.0f, 10.0f},
                                            SliderCase{"whole numbers round", 0, 5, true, 2.6f, 3.0f},
-                                           SliderCase{"whole numbers stay in range", 0.5f, 4.5f, true, 4.4f, 4.0f}),
+                                           SliderCase{"whole numbers stay in range", 0.5f, 4.5f, true, 4.4f,
+                                                      4.0f}),
                          engine::testing::CaseName{});
 
 TEST_F(UiFixture, UiSliderFollowsTheFingerAndStretchesItsFill)
@@ -266,7 +271,8 @@ TEST_F(UiFixture, UiVirtualJoystickSteersTheMovementAxes)
     // 400×400 units at the bottom-left (pixels 0..200); radius 100 units = 50 pixels.
     auto& rect = Add("joystick", {0, 0}, {0, 0}, {0, 0}, {400, 400}, {0, 0});
     auto& stick = rect.GetSceneObject().AddComponent<engine::VirtualJoystick>();
-    auto& knob = Add("knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80}, {0.5f, 0.5f}, &rect.GetSceneObject());
+    auto& knob =
+        Add("knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80}, {0.5f, 0.5f}, &rect.GetSceneObject());
     stick.SetKnob(&knob);
     stick.SetRadius(100);
 
