@@ -1,6 +1,8 @@
 #include "app/DemoScene.h"
 
 #include "engine/core/MathUtil.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/CharacterRig.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
@@ -64,18 +66,25 @@ void AddCharacter(engine::Scene& scene, Vector3 at, float yaw, Color body, int b
 {
     auto mat = Mat("Character", body, 0.5f);
     mat->accentColor = {0.96f, 0.98f, 1.0f, 1.0f};
-    engine::SceneObject& c = Place(scene, "Character", MeshId::Capsule, mat, at, Vector3::One(),
-                                   Quaternion::Euler(0, yaw, 0));
-    c.AddComponent<DemoBob>().height = 0.05f;
-    const Quaternion r = Quaternion::Euler(0, yaw, 0);
+    engine::SceneObject& c = scene.CreateObject("Character");
+    c.GetTransform().SetLocalPosition(at);
+    c.GetTransform().SetLocalRotation(Quaternion::Euler(0, yaw, 0));
+    auto& animator = c.AddComponent<engine::Animator>();
+    animator.SetBool(engine::StringHash("Carry"), bombs > 0);
+    c.AddComponent<engine::CharacterRig>(mat);
+    // Stacks ride with the character: bricks on the back, bombs held in front.
     for (int i = 0; i < bricks; ++i)
     {
-        Place(scene, "Brick", MeshId::Brick, brick, at + r * Vector3{0, 0.35f + 0.23f * static_cast<float>(i), -0.5f}, Vector3::One(), r);
+        engine::SceneObject& b = scene.CreateObject("Brick", &c.GetTransform());
+        b.GetTransform().SetLocalPosition({0, 0.55f + 0.23f * static_cast<float>(i), -0.48f});
+        b.AddComponent<MeshRenderer>(MeshId::Brick, brick);
     }
     for (int i = 0; i < bombs; ++i)
     {
-        Place(scene, "Bomb", MeshId::Bomb, bomb, at + r * Vector3{0, 0.45f + 0.5f * static_cast<float>(i), 0.62f},
-              Vector3{0.7f, 0.7f, 0.7f}, r);
+        engine::SceneObject& b = scene.CreateObject("Bomb", &c.GetTransform());
+        b.GetTransform().SetLocalPosition({0, 0.62f + 0.42f * static_cast<float>(i), 0.55f});
+        b.GetTransform().SetLocalScale(Vector3{0.7f, 0.7f, 0.7f});
+        b.AddComponent<MeshRenderer>(MeshId::Bomb, bomb);
     }
 }
 } // namespace

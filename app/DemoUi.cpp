@@ -1,5 +1,6 @@
 #include "app/DemoUi.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
@@ -72,6 +73,10 @@ public:
     {
         const Vector2 axes = engine::InputSystem::Of(GetWorld()).GetMoveAxes();
         const Vector3 move{axes.x, 0, axes.y};
+        if (auto* animator = GetComponent<engine::Animator>())
+        {
+            animator->SetFloat(engine::StringHash("Speed"), move.Length());
+        }
         if (move.LengthSquared() > 1e-4f)
         {
             auto& t = GetTransform();

@@ -22,6 +22,7 @@ enum class MeshId : std::uint8_t
     Cylinder, ///< unit-diameter cylinder, 1 tall, centred on the origin
     Plane,    ///< 1×1 quad at y = 0 facing up
     Ring,     ///< flat ring at y = 0, outer radius 0.5, inner radius 0.4, facing up
+    Limb,     ///< arm or leg: capsule of radius 0.1 hanging 0.42 down from its joint at the origin
     Count
 };
 

@@ -8,7 +8,7 @@ namespace engine
 namespace
 {
 constexpr std::string_view kNames[kMeshCount] = {"Box",    "Tile",   "TileTop",  "Capsule", "Brick", "Bomb",
-                                                 "Particle", "Sphere", "Cylinder", "Plane",   "Ring"};
+                                                 "Particle", "Sphere", "Cylinder", "Plane",   "Ring", "Limb"};
 
 // The tile's faces are grouped by the neighbour that can hide them: the top always shows,
 // each wall only where no tile stands beside it, the underside only off the lattice. A field
@@ -137,6 +137,11 @@ MeshLibrary::MeshLibrary()
     {
         MeshBuilder b(at(MeshId::Ring));
         b.Ring(0.0f, 0.4f, 0.5f, 40);
+        b.Finish();
+    }
+    {
+        MeshBuilder b(at(MeshId::Limb));
+        b.Capsule({0, -0.42f, 0}, 0.1f, 0.42f, 8, 12);
         b.Finish();
     }
 }

@@ -102,3 +102,22 @@ TEST(AppDesktop, ScreenshotUnderXvfbShowsTheFieldAndTheHud)
 }
 
 } // namespace
+
+namespace
+{
+
+// SIGTERM (and SIGINT) arrive as a quit event: the window closes, the world shuts down (every
+// OnDisable runs, which is where settings are saved) and the process exits with 0.
+TEST(AppDesktop, TerminationSignalQuitsCleanly)
+{
+    if (RunShell("command -v xvfb-run > /dev/null 2>&1") != 0)
+    {
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the desktop cannot be started";
+    }
+    const std::string log = (std::filesystem::temp_directory_path() / "gb_desktop_term.log").string();
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a "
+                            "timeout --preserve-status -s TERM 8 '" GB_GROUNDBREAK_EXE "' --demo > '" + log + "' 2>&1";
+    EXPECT_EQ(RunShell(cmd), 0) << ReadAll(log);
+}
+
+} // namespace
