@@ -86,7 +86,9 @@ TEST(AppDesktop, ScreenshotUnderXvfbShowsTheFieldAndTheHud)
     const std::string log = (dir / "gb_desktop_shot.log").string();
     std::filesystem::remove(png);
     // GL drivers keep allocations to process exit, so the leak checker stays out of this run.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy timeout 240 xvfb-run -a -s "
+    // Each desktop test starts its search for a free X display elsewhere, so parallel runs do
+    // not race for the same one.
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy timeout 240 xvfb-run -a -n 141 -s "
                             "'-screen 0 1024x1024x24' '" GB_GROUNDBREAK_EXE "' --demo --screenshot '" + png +
                             "' --frames 5 > '" + log + "' 2>&1";
     ASSERT_EQ(RunShell(cmd), 0) << ReadAll(log);
@@ -115,8 +117,8 @@ TEST(AppDesktop, TerminationSignalQuitsCleanly)
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the desktop cannot be started";
     }
     const std::string log = (std::filesystem::temp_directory_path() / "gb_desktop_term.log").string();
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a "
-                            "timeout --preserve-status -s TERM 8 '" GB_GROUNDBREAK_EXE "' --demo > '" + log + "' 2>&1";
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -n 161 "
+                            "timeout --preserve-status -k 20 -s TERM 8 '" GB_GROUNDBREAK_EXE "' --demo > '" + log + "' 2>&1";
     EXPECT_EQ(RunShell(cmd), 0) << ReadAll(log);
 }
 
