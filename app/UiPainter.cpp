@@ -3,6 +3,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/FontAtlas.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextLabel.h"
@@ -149,7 +150,9 @@ void UiPainter::PaintImage(const engine::UiDrawItem& item, CanvasRect r, Color c
 {
     const engine::Image& image = *item.image;
     const std::string& style = image.GetImageName();
-    const float u = item.pixelsPerUnit * 2.0f; // the canvas is authored at twice the window's pixels
+    // Style sizes are pixels of a 540-wide phone screen, whatever reference the canvas is authored at.
+    const float reference = item.canvas ? item.canvas->GetReferenceResolution().x : 1080.0f;
+    const float u = item.pixelsPerUnit * reference / 540.0f;
     const float shortSide = std::min(r.w, r.h);
     const auto method = image.GetFillMethod();
     if (method == engine::ImageFillMethod::Radial360)

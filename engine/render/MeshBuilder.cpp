@@ -68,12 +68,8 @@ void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outwa
         std::swap(b, d);
         n = -n;
     }
-    n = n.Normalized();
-    const std::uint32_t i0 = PushFlat(a, n, accent);
-    const std::uint32_t i1 = PushFlat(b, n, accent);
-    const std::uint32_t i2 = PushFlat(c, n, accent);
-    const std::uint32_t i3 = PushFlat(d, n, accent);
-    m_Mesh.indices.insert(m_Mesh.indices.end(), {i0, i1, i2, i0, i2, i3});
+    const Vector3 corners[4] = {a, b, c, d};
+    PushFlatFace(corners, 4, n.Normalized(), accent);
 }
 
 void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 outward, float accent)
@@ -84,11 +80,23 @@ void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 outward, flo
         std::swap(b, c);
         n = -n;
     }
-    n = n.Normalized();
-    const std::uint32_t i0 = PushFlat(a, n, accent);
-    const std::uint32_t i1 = PushFlat(b, n, accent);
-    const std::uint32_t i2 = PushFlat(c, n, accent);
-    m_Mesh.indices.insert(m_Mesh.indices.end(), {i0, i1, i2});
+    const Vector3 corners[3] = {a, b, c};
+    PushFlatFace(corners, 3, n.Normalized(), accent);
+}
+
+void MeshBuilder::PushFlatFace(const Vector3* corners, int count, Vector3 n, float accent)
+{
+    const std::uint32_t first = PushFlat(corners[0], n, accent);
+    for (int i = 1; i < count; ++i)
+    {
+        PushFlat(corners[i], n, accent);
+    }
+    // A fan from the first corner: one triangle for three corners, two for four.
+    for (int i = 1; i + 1 < count; ++i)
+    {
+        m_Mesh.indices.insert(m_Mesh.indices.end(),
+                              {first, first + static_cast<std::uint32_t>(i), first + static_cast<std::uint32_t>(i + 1)});
+    }
 }
 
 std::uint32_t MeshBuilder::Vertex(Vector3 p, Vector3 normal, float u, float v, float accent)

@@ -44,6 +44,7 @@ public:
 
 private:
     std::uint32_t PushFlat(Vector3 p, Vector3 n, float accent);
+    void PushFlatFace(const Vector3* corners, int count, Vector3 n, float accent);
 
     MeshData& m_Mesh;
     std::uint32_t m_PartStart;
