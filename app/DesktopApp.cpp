@@ -30,6 +30,8 @@ namespace app
 
 namespace
 {
+constexpr double kFrameSeconds = 1.0 / 62.0;
+
 int Fail(const std::string& what)
 {
     std::fprintf(stderr, "groundbreak: %s\n", what.c_str());
@@ -171,6 +173,8 @@ int RunDesktop(const AppOptions& options)
         }
         renderer.Value()->Present();
         window.Value()->SwapBuffers();
+        // Without vsync (virtual displays, some drivers) the loop would spin: cap it near 60 Hz.
+        window.Value()->WaitUntil(now + kFrameSeconds);
     }
     world.Shutdown();
     return 0;

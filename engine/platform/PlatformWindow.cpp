@@ -257,6 +257,15 @@ double PlatformWindow::Seconds() const
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+void PlatformWindow::WaitUntil(double seconds) const
+{
+    const double left = seconds - Seconds();
+    if (left > 0.0005)
+    {
+        SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    }
+}
+
 std::string PlatformWindow::RendererName() const
 {
     using GetString = const unsigned char* (*)(unsigned int);

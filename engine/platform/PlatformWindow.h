@@ -48,6 +48,8 @@ public:
     int DrawableHeight() const;
     /// Seconds since the window opened (monotonic, high resolution).
     double Seconds() const;
+    /// Sleeps until Seconds() reaches `seconds` (returns at once when it already has).
+    void WaitUntil(double seconds) const;
     /// The GL driver's renderer string, for logs ("llvmpipe …").
     std::string RendererName() const;
 
