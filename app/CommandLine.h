@@ -19,7 +19,7 @@ struct AppOptions
     bool demo = false;                  ///< show the renderer's test field instead of the game
     std::optional<int> level;           ///< level index to start at
     std::uint64_t seed = 1;             ///< seed of the world's random generator
-    std::string dataDir;                ///< folder of the data assets (empty: the default)
+    std::string dataDir;                ///< folder of the saved progress (empty: the XDG data folder)
     std::string screenshot;             ///< PNG to write after `frames` frames (empty: none)
     int frames = 60;                    ///< frames to run before the screenshot
 };

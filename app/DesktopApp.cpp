@@ -18,6 +18,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/World.h"
+#include "engine/store/StoreService.h"
 #include "engine/text/FontAtlas.h"
 
 #include <algorithm>
@@ -95,6 +96,12 @@ int RunDesktop(const AppOptions& options)
     }
     world.GetLog().Info("renderer: " + window.Value()->RendererName());
 
+    engine::StoreOptions store;
+    if (!options.dataDir.empty())
+    {
+        store.dataDirectory = options.dataDir;
+    }
+    engine::StoreService::OpenPersistent(world, store);
     auto& input = engine::InputSystem::Of(world);
     auto& ui = engine::UiSystem::Of(world);
     auto& display = engine::Display::Of(world);

@@ -2,6 +2,7 @@
 
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/World.h"
+#include "engine/store/StoreService.h"
 
 #include <cstdio>
 
@@ -14,6 +15,12 @@ int RunHeadless(const AppOptions& options)
     settings.seed = options.seed;
     engine::World world(settings);
     world.EmplaceService<engine::QualitySettings>();
+    engine::StoreOptions store;
+    if (!options.dataDir.empty())
+    {
+        store.dataDirectory = options.dataDir;
+    }
+    engine::StoreService::OpenPersistent(world, store);
     for (int i = 0; i < 60; ++i)
     {
         world.Tick(1.0f / 60.0f);

@@ -89,8 +89,8 @@ TEST(AppDesktop, ScreenshotUnderXvfbShowsTheFieldAndTheHud)
     // Each desktop test starts its search for a free X display elsewhere, so parallel runs do
     // not race for the same one.
     const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy timeout 240 xvfb-run -a -n 141 -s "
-                            "'-screen 0 1024x1024x24' '" GB_GROUNDBREAK_EXE "' --demo --screenshot '" + png +
-                            "' --frames 5 > '" + log + "' 2>&1";
+                            "'-screen 0 1024x1024x24' '" GB_GROUNDBREAK_EXE "' --demo --data-dir '" + (dir / "gb_desktop_data").string() +
+                            "' --screenshot '" + png + "' --frames 5 > '" + log + "' 2>&1";
     ASSERT_EQ(RunShell(cmd), 0) << ReadAll(log);
     auto shot = engine::Bitmap::ReadPng(png);
     ASSERT_TRUE(shot.IsOk()) << shot.Error() << "\n" << ReadAll(log);
@@ -118,7 +118,9 @@ TEST(AppDesktop, TerminationSignalQuitsCleanly)
     }
     const std::string log = (std::filesystem::temp_directory_path() / "gb_desktop_term.log").string();
     const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -n 161 "
-                            "timeout --preserve-status -k 20 -s TERM 8 '" GB_GROUNDBREAK_EXE "' --demo > '" + log + "' 2>&1";
+                            "timeout --preserve-status -k 20 -s TERM 8 '" GB_GROUNDBREAK_EXE "' --demo --data-dir '" +
+                            (std::filesystem::temp_directory_path() / "gb_desktop_term_data").string() + "' > '" + log +
+                            "' 2>&1";
     EXPECT_EQ(RunShell(cmd), 0) << ReadAll(log);
 }
 
