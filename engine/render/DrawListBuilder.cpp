@@ -83,10 +83,13 @@ void DrawListBuilder::Build(const RenderWorld& world, DrawList& out, const DrawL
     {
         const Transform& t = r->GetTransform();
         const Matrix4& m = t.LocalToWorld();
-        const Vector3 scale = t.GetLossyScale();
+        // Column lengths are the world scale; only tiles need the rotation test on top.
+        const Vector3 scale{Vector3{m.At(0, 0), m.At(1, 0), m.At(2, 0)}.Length(),
+                            Vector3{m.At(0, 1), m.At(1, 1), m.At(2, 1)}.Length(),
+                            Vector3{m.At(0, 2), m.At(1, 2), m.At(2, 2)}.Length()};
         const bool tiled = world.Meshes().Get(r->GetMesh()).tiled;
         const bool lattice = tiled && options.cullHiddenFaces && IsOnLattice(t, scale);
-        m_Items.push_back(Item{r, &m, m.GetTranslation(), scale.x, lattice});
+        m_Items.push_back(Item{r, &m, m.GetTranslation(), scale, lattice});
         tiles += lattice ? 1 : 0;
     }
     m_Neighbours.Reset(tiles);
@@ -94,7 +97,7 @@ void DrawListBuilder::Build(const RenderWorld& world, DrawList& out, const DrawL
     {
         if (item.onLattice)
         {
-            m_Neighbours.Insert(item.position, item.footprint);
+            m_Neighbours.Insert(item.position, item.scale.x);
         }
     }
     for (const Item& item : m_Items)
@@ -138,7 +141,7 @@ void DrawListBuilder::Emit(const RenderWorld& world, const Item& item, DrawList&
 
     for (std::size_t p = 0; p < mesh.parts.size() && p < DrawList::kMaxParts; ++p)
     {
-        if (Hidden(mesh.parts[p].side, item.onLattice, m_Neighbours, item.position, item.footprint))
+        if (Hidden(mesh.parts[p].side, item.onLattice, m_Neighbours, item.position, item.scale.x))
         {
             continue;
         }
@@ -146,7 +149,7 @@ void DrawListBuilder::Emit(const RenderWorld& world, const Item& item, DrawList&
     }
     if (casts)
     {
-        const Vector3 ext = Vector3::Scale(mesh.boundsMax - mesh.boundsMin, r.GetTransform().GetLossyScale());
+        const Vector3 ext = Vector3::Scale(mesh.boundsMax - mesh.boundsMin, item.scale);
         out.AddCaster(m.MultiplyPoint3x4((mesh.boundsMin + mesh.boundsMax) * 0.5f), ext.Length() * 0.5f);
     }
 }

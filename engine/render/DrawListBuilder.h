@@ -34,7 +34,7 @@ private:
         const MeshRenderer* renderer;
         const Matrix4* world;
         Vector3 position;
-        float footprint;
+        Vector3 scale; // world scale; x is a tile's footprint
         bool onLattice;
     };
 
