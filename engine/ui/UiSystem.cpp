@@ -109,9 +109,19 @@ void UiSystem::SortCanvases() const
     // Sorting orders can change at any time, so the order is refreshed on every walk; it is a
     // handful of canvases and the scratch vector keeps its capacity.
     m_Sorted.assign(m_Registered.begin(), m_Registered.end());
-    std::stable_sort(m_Sorted.begin(), m_Sorted.end(),
-                     [](const Canvas* a, const Canvas* b)
-                     { return a->GetSortingOrder() < b->GetSortingOrder(); });
+    // Insertion sort: stable like std::stable_sort but without its temporary buffer, which
+    // would be a heap allocation on every frame.
+    for (std::size_t i = 1; i < m_Sorted.size(); ++i)
+    {
+        Canvas* c = m_Sorted[i];
+        std::size_t j = i;
+        while (j > 0 && m_Sorted[j - 1]->GetSortingOrder() > c->GetSortingOrder())
+        {
+            m_Sorted[j] = m_Sorted[j - 1];
+            --j;
+        }
+        m_Sorted[j] = c;
+    }
 }
 
 const std::vector<Canvas*>& UiSystem::GetCanvases() const
