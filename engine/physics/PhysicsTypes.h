@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ray.h"
 #include "engine/core/Vector3.h"
 
 #include <cstdint>
@@ -42,19 +43,6 @@ struct Bounds
         return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
                o.min.z <= max.z;
     }
-};
-
-/// A half line: origin plus a unit direction.
-struct Ray
-{
-    Vector3 origin;                        ///< start point (world)
-    Vector3 direction{0.0f, 0.0f, 1.0f};   ///< unit direction (world)
-
-    Ray() = default;
-    /// A ray from `o` along `d` (normalized here; a zero `d` keeps +Z).
-    Ray(Vector3 o, Vector3 d) : origin(o), direction(d.LengthSquared() > 0.0f ? d.Normalized() : Vector3::Forward()) {}
-    /// The point `distance` units along the ray.
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 /// The first (or one) intersection of a ray with a collider.
