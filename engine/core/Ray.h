@@ -14,7 +14,10 @@ struct Ray
 
     Ray() = default;
     /// A ray from `o` along `d` (normalized here; a zero `d` keeps +Z).
-    Ray(Vector3 o, Vector3 d) : origin(o), direction(d.LengthSquared() > 0.0f ? d.Normalized() : Vector3::Forward()) {}
+    Ray(Vector3 o, Vector3 d)
+        : origin(o), direction(d.LengthSquared() > 0.0f ? d.Normalized() : Vector3::Forward())
+    {
+    }
     /// The point `distance` world units along the ray.
     constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };

@@ -1,0 +1,17 @@
+#include "game/economy/BrickUpgrade.h"
+
+#include "game/economy/UpgradeRounding.h"
+
+#include <string>
+
+void BrickUpgrade::OnUpgraded(std::int32_t currentLevel)
+{
+    float value = 0.0f;
+    if (!TryGetValue(currentLevel, m_BattleDataSO == nullptr, value))
+    {
+        return;
+    }
+    const std::int32_t limit = UpgradeRounding::ToInt32(static_cast<double>(value));
+    m_BattleDataSO->SetMaxCarryInBack(limit);
+    SetLabel(std::to_string(limit));
+}
