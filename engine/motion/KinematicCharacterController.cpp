@@ -109,17 +109,28 @@ void KinematicCharacterController::FixedUpdate()
     const Vector3 start = GetTransform().GetPosition();
     bool hitGround = false;
     Vector3 groundNormal = Vector3::Up();
-    Vector3 pos = start;
     bool unused = false;
     Vector3 unusedNormal;
+    Vector3 pos = start;
+    // A grounded walk lifts the capsule by the step offset first: the walk then clears the
+    // ground it stands on (no sweep contact with it) and climbs steps up to that height; the
+    // probe below puts it back down.
+    float lifted = 0.0f;
+    if (m_Grounded && planar.LengthSquared() > 0.0f)
+    {
+        lifted = SlideMove({0.0f, m_StepOffset, 0.0f}, false, unused, unusedNormal).y;
+        pos.y += lifted;
+        GetTransform().SetPosition(pos);
+    }
     pos += SlideMove(planar * dt, false, unused, unusedNormal);
     GetTransform().SetPosition(pos);
     // Gravity, or a short probe that keeps a walking character on the ground.
-    const float down = m_Grounded ? -(m_SkinWidth + m_SnapDistance) : vy * dt;
+    const float down = m_Grounded ? -(lifted + m_SkinWidth + m_SnapDistance) : vy * dt;
     const Vector3 vertical = SlideMove({0.0f, down, 0.0f}, true, hitGround, groundNormal);
     if (m_Grounded && !hitGround)
     {
-        // Walked off an edge: the probe's motion is not a real fall yet.
+        // Walked off an edge: drop the lift; the fall starts with the next step.
+        pos.y -= lifted;
         m_Grounded = false;
     }
     else
@@ -160,8 +171,8 @@ Vector3 KinematicCharacterController::SlideMove(Vector3 displacement, bool verti
         const float distance = remaining.Length();
         const Vector3 dir = remaining / distance;
         SweepHit hit;
-        if (!physics.CapsuleCast(shape.segA + offset, shape.segB + offset, shape.radius, dir, distance + m_SkinWidth,
-                                 hit, mask, m_Body.Get()))
+        if (!physics.CapsuleCast(shape.segA + offset, shape.segB + offset, shape.radius, dir,
+                                 distance + m_SkinWidth, hit, mask, m_Body.Get()))
         {
             offset += remaining;
             break;

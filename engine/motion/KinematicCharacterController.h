@@ -54,6 +54,11 @@ public:
     /// Sets the steepest walkable ground.
     void SetSlopeLimit(float degrees) { m_SlopeLimit = degrees; }
 
+    /// Highest step a walk climbs (world units).
+    float GetStepOffset() const { return m_StepOffset; }
+    /// Sets the step height (clamped to 0 or more).
+    void SetStepOffset(float height) { m_StepOffset = height < 0.0f ? 0.0f : height; }
+
     /// True while standing on walkable ground.
     bool IsGrounded() const { return m_Grounded; }
     /// The controller's velocity over the last fixed step (units per second).
@@ -94,6 +99,7 @@ private:
     float m_SlopeLimit = 50.0f;
     float m_SkinWidth = 0.02f;
     float m_SnapDistance = 0.05f;
+    float m_StepOffset = 0.1f;
     bool m_Paused = false;
     bool m_Grounded = false;
 };

@@ -49,11 +49,53 @@ bool NavAgent::SetDestination(Vector3 target)
 
 void NavAgent::Request()
 {
+    m_Repair.active = false;
     m_Pending = true;
     ++m_Version;
     m_Mesh->Cancel(*this);
     m_Mesh->Enqueue(*this);
     m_Mesh->ProcessQueue();
+}
+
+void NavAgent::RequestRepair(std::size_t spliceIndex, Vector3 endAfter)
+{
+    m_Repair.goalRef = m_Corridor[spliceIndex];
+    m_Repair.suffix.assign(m_Corridor.begin() + static_cast<std::ptrdiff_t>(spliceIndex) + 1,
+                           m_Corridor.end());
+    m_Repair.end = endAfter;
+    m_Repair.active = true;
+    m_Pending = true;
+    ++m_Version;
+    m_Mesh->Cancel(*this);
+    m_Mesh->Enqueue(*this);
+    m_Mesh->ProcessQueue();
+}
+
+void NavAgent::OnRepairReady(const std::uint32_t* path, int count)
+{
+    // Join the mended part to the kept rest; should the detour meet the rest early, the loop
+    // between is cut out.
+    m_Corridor.assign(path, path + count);
+    const std::vector<std::uint32_t>& rest = m_Repair.suffix;
+    std::size_t join = 0;
+    for (std::size_t i = 0; i < m_Corridor.size() && join == 0; ++i)
+    {
+        for (std::size_t j = 0; j < rest.size(); ++j)
+        {
+            if (rest[j] == m_Corridor[i])
+            {
+                m_Corridor.resize(i);
+                join = j;
+                break;
+            }
+        }
+    }
+    m_Corridor.insert(m_Corridor.end(), rest.begin() + static_cast<std::ptrdiff_t>(join), rest.end());
+    m_End = m_Repair.end;
+    m_Repair.active = false;
+    m_HasPath = true;
+    m_Pending = false;
+    ++m_Version;
 }
 
 void NavAgent::ResetPath()
@@ -129,31 +171,75 @@ void NavAgent::OnCellChanged(std::uint32_t ref, bool walkable, const std::uint32
         return;
     }
     const auto on = std::find(m_Corridor.begin(), m_Corridor.end(), ref);
+    // Mending aims a few cells past the change, far enough for a detour to rejoin smoothly.
+    constexpr std::size_t kPast = 3;
+    auto spliceAfter = [this](std::size_t index)
+    {
+        std::size_t s = std::min(index + kPast, m_Corridor.size() - 1);
+        while (s < m_Corridor.size() && !m_Mesh->IsWalkableRef(m_Corridor[s]))
+        {
+            ++s;
+        }
+        return s;
+    };
     if (!walkable)
     {
         if (on == m_Corridor.end())
         {
             return;
         }
+        const auto k = static_cast<std::size_t>(on - m_Corridor.begin());
+        const std::size_t splice = spliceAfter(k);
+        const Vector3 endAfter = m_End;
+        const std::uint32_t last = k == 0 ? 0 : m_Corridor[k - 1];
+        const bool mend = splice < m_Corridor.size() && splice > k;
+        if (mend)
+        {
+            RequestRepair(splice, endAfter);
+            if (!m_Pending)
+            {
+                return; // mended at once
+            }
+        }
         // Keep walking the part before the hole while the new path is computed.
-        const std::uint32_t last = on == m_Corridor.begin() ? 0 : *(on - 1);
-        m_Corridor.erase(on, m_Corridor.end());
+        m_Corridor.erase(m_Corridor.begin() + static_cast<std::ptrdiff_t>(k), m_Corridor.end());
         if (last != 0)
         {
             m_End = m_Mesh->PolyCenter(last); // the middle of the last safe cell
         }
-        Request();
+        ++m_Version;
+        if (!mend)
+        {
+            Request();
+        }
         return;
     }
     // A restored cell next to the corridor may open a shorter way, or reach a goal that was cut off.
-    bool touches = on != m_Corridor.end() || m_Status == NavPathStatus::Partial;
-    for (const std::uint32_t n : neighbours)
-    {
-        touches = touches || (n != 0 && std::find(m_Corridor.begin(), m_Corridor.end(), n) != m_Corridor.end());
-    }
-    if (touches)
+    if (m_Status == NavPathStatus::Partial)
     {
         Request();
+        return;
+    }
+    std::size_t lastTouch = m_Corridor.size();
+    for (std::size_t i = 0; i < m_Corridor.size(); ++i)
+    {
+        const std::uint32_t c = m_Corridor[i];
+        if (c == ref || c == neighbours[0] || c == neighbours[1] || c == neighbours[2] || c == neighbours[3])
+        {
+            lastTouch = i;
+        }
+    }
+    if (lastTouch < m_Corridor.size())
+    {
+        const std::size_t splice = spliceAfter(lastTouch);
+        if (splice < m_Corridor.size())
+        {
+            RequestRepair(splice, m_End);
+        }
+        else
+        {
+            Request();
+        }
     }
 }
 
@@ -169,11 +255,13 @@ void NavAgent::Refresh() const
     m_Corners.clear();
     if (!m_HasPath || !m_Mesh)
     {
-        m_Remaining = (m_Pending || (m_HasDestination && m_Status == NavPathStatus::Invalid)) ? kInfinity : 0.0f;
+        m_Remaining =
+            (m_Pending || (m_HasDestination && m_Status == NavPathStatus::Invalid)) ? kInfinity : 0.0f;
         return;
     }
     // Drop the cells already walked; the cell under the object is found in O(1).
-    if (const std::uint32_t here = m_Mesh->WalkablePolyAt(pos); here != 0 && !m_Corridor.empty() && here != m_Corridor[0])
+    if (const std::uint32_t here = m_Mesh->WalkablePolyAt(pos);
+        here != 0 && !m_Corridor.empty() && here != m_Corridor[0])
     {
         const std::size_t look = std::min<std::size_t>(m_Corridor.size(), 16);
         for (std::size_t k = 1; k < look; ++k)

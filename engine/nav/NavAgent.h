@@ -67,7 +67,19 @@ private:
 
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+    // A local search that mends the corridor around a changed cell: from the object's cell to
+    // a corridor cell a little past the change, the rest of the corridor kept.
+    struct Repair
+    {
+        std::vector<std::uint32_t> suffix; // corridor cells after the goal cell
+        Vector3 end;                       // the corridor's end point once mended
+        std::uint32_t goalRef = 0;         // the corridor cell the search heads for
+        bool active = false;
+    };
+
     void Request();
+    void RequestRepair(std::size_t spliceIndex, Vector3 endAfter);
+    void OnRepairReady(const std::uint32_t* path, int count);
     bool ResolveStart(Vector3& start, std::uint32_t& ref) const;
     void OnPathReady(const std::uint32_t* path, int count, Vector3 end, bool partial);
     void OnPathFailed();
@@ -76,6 +88,7 @@ private:
     void Refresh() const;
 
     NavMesh* m_Mesh = nullptr;
+    Repair m_Repair;
     mutable std::vector<std::uint32_t> m_Corridor;
     mutable std::vector<Vector3> m_Corners;
     Vector3 m_RequestedDestination;

@@ -6,7 +6,6 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -37,7 +36,8 @@ struct QueryFree
 
 std::string DetourError(dtStatus status)
 {
-    std::string s = "Detour status 0x" + [status] {
+    std::string s = "Detour status 0x" + [status]
+    {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(status));
         return std::string(buf);
@@ -151,7 +151,8 @@ Status NavMesh::Build(const NavGridBuilder& layout)
         return Status::Fail("navigation grid: no cells (" + std::to_string(layout.GetColumns()) + " x " +
                             std::to_string(layout.GetRows()) + " and no walkable rectangle)");
     }
-    if (static_cast<long long>(width) * kQuantaPerCell > 0xfffe || static_cast<long long>(height) * kQuantaPerCell > 0xfffe)
+    if (static_cast<long long>(width) * kQuantaPerCell > 0xfffe ||
+        static_cast<long long>(height) * kQuantaPerCell > 0xfffe)
     {
         return Status::Fail("navigation grid: " + std::to_string(width) + " x " + std::to_string(height) +
                             " cells exceed one navigation tile (at most 16383 cells a side)");
@@ -194,9 +195,11 @@ Status NavMesh::Build(const NavGridBuilder& layout)
         return Status::Fail("navigation grid: no walkable cell");
     }
     const int vw = width + 1;
-    std::vector<std::int32_t> vertIndex(static_cast<std::size_t>(vw) * static_cast<std::size_t>(height + 1), -1);
+    std::vector<std::int32_t> vertIndex(static_cast<std::size_t>(vw) * static_cast<std::size_t>(height + 1),
+                                        -1);
     std::vector<unsigned short> verts;
-    auto vertex = [&](int x, int z) -> unsigned short {
+    auto vertex = [&](int x, int z) -> unsigned short
+    {
         std::int32_t& idx = vertIndex[static_cast<std::size_t>(z * vw + x)];
         if (idx < 0)
         {
@@ -242,8 +245,9 @@ Status NavMesh::Build(const NavGridBuilder& layout)
     }
     if (verts.size() / 3 >= 0xffff || polyCell.size() >= 0xffff)
     {
-        return Status::Fail("navigation grid: " + std::to_string(polyCell.size()) +
-                            " walkable cells exceed one navigation tile (at most 65534 polygons and vertices)");
+        return Status::Fail(
+            "navigation grid: " + std::to_string(polyCell.size()) +
+            " walkable cells exceed one navigation tile (at most 65534 polygons and vertices)");
     }
     std::vector<unsigned short> flags(polyCell.size(), kWalkFlag);
     std::vector<unsigned char> areas(polyCell.size(), 0);
@@ -257,7 +261,8 @@ Status NavMesh::Build(const NavGridBuilder& layout)
     params.polyAreas = areas.data();
     params.polyCount = static_cast<int>(polyCell.size());
     params.nvp = nvp;
-    const Vector3 latticeOrigin{origin.x + static_cast<float>(minC) * cs, origin.y, origin.z + static_cast<float>(minR) * cs};
+    const Vector3 latticeOrigin{origin.x + static_cast<float>(minC) * cs, origin.y,
+                                origin.z + static_cast<float>(minR) * cs};
     params.bmin[0] = latticeOrigin.x;
     params.bmin[1] = latticeOrigin.y;
     params.bmin[2] = latticeOrigin.z;
@@ -274,8 +279,9 @@ Status NavMesh::Build(const NavGridBuilder& layout)
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize))
     {
-        return Status::Fail("navigation grid: Detour rejected the polygon data (" + std::to_string(params.polyCount) +
-                            " polygons, " + std::to_string(params.vertCount) + " vertices)");
+        return Status::Fail("navigation grid: Detour rejected the polygon data (" +
+                            std::to_string(params.polyCount) + " polygons, " +
+                            std::to_string(params.vertCount) + " vertices)");
     }
     std::unique_ptr<dtNavMesh, NavMeshFree> nav(dtAllocNavMesh());
     std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
@@ -315,7 +321,6 @@ Status NavMesh::Build(const NavGridBuilder& layout)
     m_CellPoly = std::move(cellPoly);
     m_PolyCell = std::move(polyCell);
     m_PathBuffer.assign(static_cast<std::size_t>(params.polyCount), 0);
-    m_RayBuffer.assign(static_cast<std::size_t>(params.polyCount), 0);
     m_Origin = latticeOrigin;
     m_CellSize = cs;
     m_MinColumn = minC;
@@ -339,7 +344,8 @@ bool NavMesh::FindCell(Vector3 world, int& column, int& row) const
     }
     const int x = static_cast<int>(std::floor((world.x - m_Origin.x) / m_CellSize));
     const int z = static_cast<int>(std::floor((world.z - m_Origin.z) / m_CellSize));
-    if (x < 0 || z < 0 || x >= m_Width || z >= m_Height || m_CellPoly[static_cast<std::size_t>(z * m_Width + x)] < 0)
+    if (x < 0 || z < 0 || x >= m_Width || z >= m_Height ||
+        m_CellPoly[static_cast<std::size_t>(z * m_Width + x)] < 0)
     {
         return false;
     }
@@ -390,7 +396,8 @@ bool NavMesh::SetWalkableAt(Vector3 world, bool walkable)
 bool NavMesh::IsWalkableRef(std::uint32_t ref) const
 {
     unsigned short flags = 0;
-    return dtStatusSucceed(m->nav->getPolyFlags(ref, &flags)) && (flags & kWalkFlag) != 0 && (flags & kHoleFlag) == 0;
+    return dtStatusSucceed(m->nav->getPolyFlags(ref, &flags)) && (flags & kWalkFlag) != 0 &&
+           (flags & kHoleFlag) == 0;
 }
 
 void NavMesh::GetNeighbourRefs(std::uint32_t ref, std::uint32_t (&out)[4]) const
@@ -470,7 +477,8 @@ bool NavMesh::NearestWalkable(Vector3 position, Vector3& nearest, std::uint32_t&
             return true;
         }
         // Far outside, the box must reach the surface from where the point is.
-        const float reach = std::fabs(onPlane.x - m_Origin.x) + std::fabs(onPlane.z - m_Origin.z) + 2.0f * m->meshHalfSize;
+        const float reach =
+            std::fabs(onPlane.x - m_Origin.x) + std::fabs(onPlane.z - m_Origin.z) + 2.0f * m->meshHalfSize;
         if (ext[0] > reach)
         {
             return false;
@@ -496,8 +504,8 @@ void NavMesh::Straighten(Vector3 start, Vector3 target, const std::vector<std::u
     const float e[3] = {target.x, m_Origin.y, target.z};
     int count = 0;
     const dtStatus status =
-        m->query->findStraightPath(s, e, path.data(), static_cast<int>(path.size()), m->corners, m->cornerFlags,
-                                   nullptr, &count, kMaxCorners);
+        m->query->findStraightPath(s, e, path.data(), static_cast<int>(path.size()), m->corners,
+                                   m->cornerFlags, nullptr, &count, kMaxCorners);
     if (dtStatusFailed(status))
     {
         return;
@@ -508,28 +516,32 @@ void NavMesh::Straighten(Vector3 start, Vector3 target, const std::vector<std::u
     }
 }
 
-void NavMesh::Shortcut(Vector3 start, std::uint32_t startRef, Vector3 end, int& count)
+bool NavMesh::TryStraight(Vector3 start, std::uint32_t startRef, Vector3 goal, std::uint32_t goalRef,
+                          int& count)
 {
-    // The search's corridor is one of many equally short cell staircases, and string pulling
-    // stays inside it; when the surface between the ends is open, the straight ray's cells
-    // make the corridor instead, so open ground gives a straight path.
-    if (count < 3 || m_PathBuffer[static_cast<std::size_t>(count - 1)] == startRef)
+    // Where the surface between the ends is open, the ray's cells are the path: no search is
+    // needed, and string pulling gets one straight segment instead of bending along whichever
+    // of the many equally short cell staircases a search would return.
+    if (startRef == goalRef)
     {
-        return;
+        m_PathBuffer[0] = startRef;
+        count = 1;
+        return true;
     }
     const float s[3] = {start.x, start.y, start.z};
-    const float e[3] = {end.x, end.y, end.z};
+    const float e[3] = {goal.x, goal.y, goal.z};
     float t = 0.0f;
     float normal[3];
     int visited = 0;
-    const dtStatus status = m->query->raycast(startRef, s, e, &m->filter, &t, normal, m_RayBuffer.data(), &visited,
-                                              static_cast<int>(m_RayBuffer.size()));
+    const dtStatus status = m->query->raycast(startRef, s, e, &m->filter, &t, normal, m_PathBuffer.data(),
+                                              &visited, static_cast<int>(m_PathBuffer.size()));
     if (dtStatusSucceed(status) && t == FLT_MAX && visited > 0 &&
-        m_RayBuffer[static_cast<std::size_t>(visited - 1)] == m_PathBuffer[static_cast<std::size_t>(count - 1)])
+        m_PathBuffer[static_cast<std::size_t>(visited - 1)] == goalRef)
     {
-        std::copy(m_RayBuffer.begin(), m_RayBuffer.begin() + visited, m_PathBuffer.begin());
         count = visited;
+        return true;
     }
+    return false;
 }
 
 NavPathStatus NavMesh::CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners)
@@ -546,14 +558,16 @@ NavPathStatus NavMesh::CalculatePath(Vector3 from, Vector3 to, std::vector<Vecto
     const float s[3] = {start.x, start.y, start.z};
     const float g[3] = {goal.x, goal.y, goal.z};
     int n = 0;
-    const dtStatus status = m->query->findPath(startRef, goalRef, s, g, &m->filter, m_PathBuffer.data(), &n,
-                                               static_cast<int>(m_PathBuffer.size()));
-    if (dtStatusFailed(status) || n == 0)
-    {
-        return NavPathStatus::Invalid;
-    }
     ++m_Searches;
-    Shortcut(start, startRef, goal, n);
+    if (!TryStraight(start, startRef, goal, goalRef, n))
+    {
+        const dtStatus status = m->query->findPath(startRef, goalRef, s, g, &m->filter, m_PathBuffer.data(),
+                                                   &n, static_cast<int>(m_PathBuffer.size()));
+        if (dtStatusFailed(status) || n == 0)
+        {
+            return NavPathStatus::Invalid;
+        }
+    }
     std::vector<std::uint32_t> path(m_PathBuffer.begin(), m_PathBuffer.begin() + n);
     Vector3 end = goal;
     const bool partial = path.back() != goalRef;
@@ -567,117 +581,43 @@ NavPathStatus NavMesh::CalculatePath(Vector3 from, Vector3 to, std::vector<Vecto
     return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
 }
 
-// --- agents ----------------------------------------------------------------------------------
+// --- the agents' sliced searches ------------------------------------------------------------
 
-void NavMesh::Register(NavAgent& agent)
+bool NavMesh::BeginSearch(Vector3 start, std::uint32_t startRef, Vector3 goal, std::uint32_t goalRef)
 {
-    m_Agents.push_back(&agent);
+    const float st[3] = {start.x, start.y, start.z};
+    const float g[3] = {goal.x, goal.y, goal.z};
+    return !dtStatusFailed(m->sliced->initSlicedFindPath(startRef, goalRef, st, g, &m->filter)); // in progress
 }
 
-void NavMesh::Unregister(NavAgent& agent)
+NavMesh::SearchState NavMesh::StepSearch(int maxIterations, int& done)
 {
-    Cancel(agent);
-    m_Agents.erase(std::remove(m_Agents.begin(), m_Agents.end(), &agent), m_Agents.end());
-}
-
-void NavMesh::Enqueue(NavAgent& agent)
-{
-    if (std::find(m_Queue.begin(), m_Queue.end(), &agent) == m_Queue.end())
+    done = 0;
+    const dtStatus status = m->sliced->updateSlicedFindPath(maxIterations, &done);
+    if (dtStatusInProgress(status))
     {
-        m_Queue.push_back(&agent);
+        return SearchState::Running;
     }
+    return dtStatusSucceed(status) ? SearchState::Done : SearchState::Failed;
 }
 
-void NavMesh::Cancel(NavAgent& agent)
+int NavMesh::FinishSearch()
 {
-    const auto it = std::find(m_Queue.begin(), m_Queue.end(), &agent);
-    if (it == m_Queue.end())
+    int n = 0;
+    if (dtStatusFailed(m->sliced->finalizeSlicedFindPath(m_PathBuffer.data(), &n,
+                                                         static_cast<int>(m_PathBuffer.size()))))
     {
-        return;
+        return 0;
     }
-    if (it == m_Queue.begin())
-    {
-        m_QueueStarted = false; // the sliced search in progress was this agent's
-    }
-    m_Queue.erase(it);
+    return n;
 }
 
-void NavMesh::ProcessQueue()
+Vector3 NavMesh::ClosestPointOnPoly(std::uint32_t ref, Vector3 p) const
 {
-    if (!IsBuilt())
-    {
-        return;
-    }
-    while (m_BudgetLeft > 0 && !m_Queue.empty())
-    {
-        NavAgent& agent = *m_Queue.front();
-        dtNavMeshQuery& q = *m->sliced;
-        if (!m_QueueStarted)
-        {
-            Vector3 start;
-            Vector3 goal;
-            std::uint32_t startRef = 0;
-            std::uint32_t goalRef = 0;
-            if (!agent.ResolveStart(start, startRef) || !NearestWalkable(agent.m_RequestedDestination, goal, goalRef))
-            {
-                m_Queue.erase(m_Queue.begin());
-                agent.OnPathFailed();
-                continue;
-            }
-            agent.m_Destination = goal;
-            agent.m_GoalRef = goalRef;
-            const float s[3] = {start.x, start.y, start.z};
-            const float g[3] = {goal.x, goal.y, goal.z};
-            if (dtStatusFailed(q.initSlicedFindPath(startRef, goalRef, s, g, &m->filter)))
-            {
-                m_Queue.erase(m_Queue.begin());
-                agent.OnPathFailed();
-                continue;
-            }
-            m_QueueStarted = true;
-            m_SearchStart = start;
-            m_SearchStartRef = startRef;
-        }
-        int done = 0;
-        const dtStatus status = q.updateSlicedFindPath(m_BudgetLeft, &done);
-        m_BudgetLeft -= std::max(done, 1);
-        if (dtStatusInProgress(status))
-        {
-            break;
-        }
-        m_Queue.erase(m_Queue.begin());
-        m_QueueStarted = false;
-        ++m_Searches;
-        int n = 0;
-        if (dtStatusFailed(status) ||
-            dtStatusFailed(q.finalizeSlicedFindPath(m_PathBuffer.data(), &n, static_cast<int>(m_PathBuffer.size()))) ||
-            n == 0)
-        {
-            agent.OnPathFailed();
-            continue;
-        }
-        Shortcut(m_SearchStart, m_SearchStartRef, agent.m_Destination, n);
-        const bool partial = m_PathBuffer[static_cast<std::size_t>(n - 1)] != agent.m_GoalRef;
-        Vector3 end = agent.m_Destination;
-        if (partial)
-        {
-            const float g[3] = {end.x, end.y, end.z};
-            float closest[3];
-            m->query->closestPointOnPoly(m_PathBuffer[static_cast<std::size_t>(n - 1)], g, closest, nullptr);
-            end = {closest[0], closest[1], closest[2]};
-        }
-        agent.OnPathReady(m_PathBuffer.data(), n, end, partial);
-    }
-}
-
-void NavMesh::OnPostUpdate()
-{
-    ProcessQueue();
-}
-
-void NavMesh::OnFrameEnd()
-{
-    m_BudgetLeft = m_Budget;
+    const float pt[3] = {p.x, p.y, p.z};
+    float closest[3];
+    m->query->closestPointOnPoly(ref, pt, closest, nullptr);
+    return {closest[0], closest[1], closest[2]};
 }
 
 } // namespace engine

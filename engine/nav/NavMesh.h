@@ -63,10 +63,15 @@ public:
     /// gives the path to the nearest walkable point.
     NavPathStatus CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
 
-    /// Search iterations (node expansions) allowed per frame for agents' paths (default 1024).
+    /// Search iterations (node expansions) allowed per frame for agents' paths (default 256).
     int GetSearchBudget() const { return m_Budget; }
-    /// Sets the per-frame search budget (at least 1).
-    void SetSearchBudget(int iterations) { m_Budget = iterations < 1 ? 1 : iterations; }
+    /// Sets the per-frame search budget (at least 1); this frame's spending counts against it.
+    void SetSearchBudget(int iterations)
+    {
+        const int spent = m_Budget - m_BudgetLeft;
+        m_Budget = iterations < 1 ? 1 : iterations;
+        m_BudgetLeft = m_Budget > spent ? m_Budget - spent : 0;
+    }
     /// Iterations spent in the current frame.
     int GetIterationsThisFrame() const { return m_Budget - m_BudgetLeft; }
 
@@ -80,6 +85,12 @@ private:
     friend class NavAgent;
 
     struct Detour;
+    enum class SearchState : std::uint8_t
+    {
+        Running,
+        Done,
+        Failed,
+    };
 
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);
@@ -91,28 +102,29 @@ private:
     void Straighten(Vector3 start, Vector3 target, const std::vector<std::uint32_t>& path,
                     std::vector<Vector3>& corners) const;
     bool IsWalkableRef(std::uint32_t ref) const;
-    void Shortcut(Vector3 start, std::uint32_t startRef, Vector3 end, int& count);
+    bool TryStraight(Vector3 start, std::uint32_t startRef, Vector3 goal, std::uint32_t goalRef, int& count);
     void GetNeighbourRefs(std::uint32_t ref, std::uint32_t (&out)[4]) const;
     int CellOf(int column, int row) const;
     Vector3 PolyCenter(std::uint32_t ref) const;
+    bool BeginSearch(Vector3 start, std::uint32_t startRef, Vector3 goal, std::uint32_t goalRef);
+    SearchState StepSearch(int maxIterations, int& done);
+    int FinishSearch();
+    Vector3 ClosestPointOnPoly(std::uint32_t ref, Vector3 p) const;
 
     std::unique_ptr<Detour> m;
     std::vector<NavAgent*> m_Agents;
     std::vector<NavAgent*> m_Queue;
-    std::vector<std::int32_t> m_CellPoly;  // lattice cell → polygon index, −1 for none
-    std::vector<std::int32_t> m_PolyCell;  // polygon index → lattice cell
+    std::vector<std::int32_t> m_CellPoly; // lattice cell → polygon index, −1 for none
+    std::vector<std::int32_t> m_PolyCell; // polygon index → lattice cell
     std::vector<std::uint32_t> m_PathBuffer;
-    std::vector<std::uint32_t> m_RayBuffer;
-    Vector3 m_SearchStart;
-    std::uint32_t m_SearchStartRef = 0;
-    Vector3 m_Origin;                     // world corner of lattice cell (m_MinColumn, m_MinRow)
+    Vector3 m_Origin; // world corner of lattice cell (m_MinColumn, m_MinRow)
     float m_CellSize = 1.0f;
     int m_MinColumn = 0;
     int m_MinRow = 0;
     int m_Width = 0;
     int m_Height = 0;
-    int m_Budget = 1024;
-    int m_BudgetLeft = 1024;
+    int m_Budget = 256;
+    int m_BudgetLeft = 256;
     std::uint64_t m_Searches = 0;
     bool m_QueueStarted = false;
 };

@@ -10,25 +10,37 @@ namespace
 {
 constexpr float kTolerance = 1e-4f;
 
-bool Same(float a, float b) { return std::fabs(a - b) <= kTolerance; }
+bool Same(float a, float b)
+{
+    return std::fabs(a - b) <= kTolerance;
+}
 
-// Orders by the three extents that must match, then by the start along the merge axis.
+// Orders by the extents that must match (height, then the other ground axis), then by the
+// start along the merge axis; exact float order, so that the sort stays a strict weak order.
 template <int Axis>
 bool Before(const Bounds& a, const Bounds& b)
 {
-    constexpr int other = Axis == 0 ? 2 : 0;
-    const float ak[5] = {a.min.y, a.max.y, other == 2 ? a.min.z : a.min.x, other == 2 ? a.max.z : a.max.x,
-                         Axis == 0 ? a.min.x : a.min.z};
-    const float bk[5] = {b.min.y, b.max.y, other == 2 ? b.min.z : b.min.x, other == 2 ? b.max.z : b.max.x,
-                         Axis == 0 ? b.min.x : b.min.z};
-    for (int i = 0; i < 5; ++i)
+    if (a.min.y != b.min.y)
     {
-        if (!Same(ak[i], bk[i]) || i == 4)
-        {
-            return ak[i] < bk[i];
-        }
+        return a.min.y < b.min.y;
     }
-    return false;
+    if (a.max.y != b.max.y)
+    {
+        return a.max.y < b.max.y;
+    }
+    const float ao = Axis == 0 ? a.min.z : a.min.x;
+    const float bo = Axis == 0 ? b.min.z : b.min.x;
+    if (ao != bo)
+    {
+        return ao < bo;
+    }
+    const float ae = Axis == 0 ? a.max.z : a.max.x;
+    const float be = Axis == 0 ? b.max.z : b.max.x;
+    if (ae != be)
+    {
+        return ae < be;
+    }
+    return (Axis == 0 ? a.min.x : a.min.z) < (Axis == 0 ? b.min.x : b.min.z);
 }
 
 template <int Axis>

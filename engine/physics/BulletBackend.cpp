@@ -1,10 +1,9 @@
 #include "engine/physics/BulletBackend.h"
 
-#include "engine/physics/BoxMerger.h"
-
-#include <btBulletDynamicsCommon.h>
+#include "engine/physics/GroundChunks.h"
 
 #include <algorithm>
+#include <btBulletDynamicsCommon.h>
 #include <cassert>
 #include <cmath>
 #include <unordered_map>
@@ -15,18 +14,27 @@ namespace engine
 namespace
 {
 
-btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())}; }
-btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+btVector3 ToBt(Vector3 v)
+{
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v)
+{
+    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+btQuaternion ToBt(Quaternion q)
+{
+    return {q.x, q.y, q.z, q.w};
+}
 Quaternion FromBt(const btQuaternion& q)
 {
-    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
+    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
+            static_cast<float>(q.w())};
 }
 
 // User index of every Bullet object: which engine table it belongs to.
 enum ObjectKind : int
 {
-    kFieldChunk = 1,
     kStaticSolid = 2,
     kBodyObject = 3,
 };
@@ -86,23 +94,6 @@ std::unique_ptr<btCollisionShape> MakeShape(const BodyPart& part)
 
 struct BulletBackend::State
 {
-    struct FieldBox
-    {
-        Bounds bounds;
-        std::uint64_t chunk = 0;
-        bool alive = false;
-    };
-    struct Chunk
-    {
-        std::vector<int> boxes;
-        std::unique_ptr<btCollisionObject> object;
-        std::unique_ptr<btCompoundShape> compound;
-        std::vector<std::unique_ptr<btBoxShape>> shapes;
-        Vector3 origin;
-        int layer = 0;
-        bool dirty = false;
-        int mergedCount = 0;
-    };
     struct StaticSolid
     {
         std::unique_ptr<btCollisionObject> object;
@@ -124,21 +115,15 @@ struct BulletBackend::State
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     LayerPairFilter filter;
+    std::unique_ptr<GroundChunks> ground;
     std::uint32_t masks[32];
-    float chunkSize;
 
-    std::vector<FieldBox> fieldBoxes;
-    std::vector<int> freeFieldBoxes;
-    std::unordered_map<std::uint64_t, Chunk> chunks;
-    std::vector<std::uint64_t> dirtyChunks;
     std::vector<std::unique_ptr<StaticSolid>> statics;
     std::vector<int> freeStatics;
     std::vector<std::unique_ptr<Body>> bodies;
     std::vector<int> freeBodies;
-    std::vector<Bounds> scratch;
-    std::vector<Bounds> merged;
 
-    explicit State(float size) : chunkSize(size)
+    explicit State(float size)
     {
         for (std::uint32_t& m : masks)
         {
@@ -147,17 +132,12 @@ struct BulletBackend::State
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
         world.setGravity(btVector3(0, -9.81f, 0));
+        ground = std::make_unique<GroundChunks>(world, size, masks);
     }
 
     ~State()
     {
-        for (auto& [key, chunk] : chunks)
-        {
-            if (chunk.object)
-            {
-                world.removeCollisionObject(chunk.object.get());
-            }
-        }
+        ground.reset();
         for (auto& s : statics)
         {
             if (s)
@@ -176,74 +156,6 @@ struct BulletBackend::State
 
     int Group(int layer) const { return static_cast<int>(1u << static_cast<unsigned>(layer & 31)); }
     int Mask(int layer) const { return static_cast<int>(masks[layer & 31]); }
-
-    std::uint64_t ChunkKey(const Bounds& b, int layer, Vector3& origin) const
-    {
-        const Vector3 c = b.Center();
-        const auto cx = static_cast<std::int32_t>(std::floor(c.x / chunkSize));
-        const auto cz = static_cast<std::int32_t>(std::floor(c.z / chunkSize));
-        origin = {static_cast<float>(cx) * chunkSize, 0.0f, static_cast<float>(cz) * chunkSize};
-        return (static_cast<std::uint64_t>(layer & 31) << 58) |
-               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx) & 0x1fffffffu) << 29) |
-               static_cast<std::uint64_t>(static_cast<std::uint32_t>(cz) & 0x1fffffffu);
-    }
-
-    void MarkDirty(std::uint64_t key, Chunk& chunk)
-    {
-        if (!chunk.dirty)
-        {
-            chunk.dirty = true;
-            dirtyChunks.push_back(key);
-        }
-    }
-
-    void Rebuild(Chunk& chunk)
-    {
-        chunk.dirty = false;
-        if (chunk.object)
-        {
-            world.removeCollisionObject(chunk.object.get());
-        }
-        chunk.compound.reset();
-        chunk.shapes.clear();
-        chunk.mergedCount = 0;
-        scratch.clear();
-        for (const int id : chunk.boxes)
-        {
-            scratch.push_back(fieldBoxes[static_cast<std::size_t>(id)].bounds);
-        }
-        if (scratch.empty())
-        {
-            chunk.object.reset();
-            return;
-        }
-        box_merger::Merge(scratch, merged);
-        chunk.compound = std::make_unique<btCompoundShape>(merged.size() > 8);
-        for (const Bounds& b : merged)
-        {
-            auto box = std::make_unique<btBoxShape>(ToBt(b.Extents()));
-            btTransform local;
-            local.setIdentity();
-            local.setOrigin(ToBt(b.Center() - chunk.origin));
-            chunk.compound->addChildShape(local, box.get());
-            chunk.shapes.push_back(std::move(box));
-        }
-        chunk.mergedCount = static_cast<int>(merged.size());
-        if (!chunk.object)
-        {
-            chunk.object = std::make_unique<btCollisionObject>();
-            chunk.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            chunk.object->setUserIndex(kFieldChunk);
-        }
-        btTransform tr;
-        tr.setIdentity();
-        tr.setOrigin(ToBt(chunk.origin));
-        chunk.object->setWorldTransform(tr);
-        chunk.object->setCollisionShape(chunk.compound.get());
-        world.addCollisionObject(chunk.object.get(), Group(chunk.layer), Mask(chunk.layer));
-        // Resting statics skip the per-step bounds refresh.
-        chunk.object->forceActivationState(ISLAND_SLEEPING);
-    }
 
     void BuildBodyShape(Body& b, const std::vector<BodyPart>& parts)
     {
@@ -295,7 +207,8 @@ struct BulletBackend::State
             flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         }
         body.setCollisionFlags(flags);
-        body.setFlags(s.useGravity ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+        body.setFlags(s.useGravity ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
+                                   : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
         if (!s.useGravity)
         {
             body.setGravity(btVector3(0, 0, 0));
@@ -319,12 +232,16 @@ struct BulletBackend::State
 
     Body& GetBody(int id) const
     {
-        assert(id >= 0 && static_cast<std::size_t>(id) < bodies.size() && bodies[static_cast<std::size_t>(id)]);
+        assert(id >= 0 && static_cast<std::size_t>(id) < bodies.size() &&
+               bodies[static_cast<std::size_t>(id)]);
         return *bodies[static_cast<std::size_t>(id)];
     }
 };
 
-BulletBackend::BulletBackend(float chunkSize) : m(std::make_unique<State>(chunkSize > 0.0f ? chunkSize : 16.0f)) {}
+BulletBackend::BulletBackend(float chunkSize)
+    : m(std::make_unique<State>(chunkSize > 0.0f ? chunkSize : 16.0f))
+{
+}
 
 BulletBackend::~BulletBackend() = default;
 
@@ -370,65 +287,22 @@ void BulletBackend::SetLayerMasks(const std::uint32_t (&masks)[32])
 
 int BulletBackend::AddFieldBox(const Bounds& box, int layer)
 {
-    int id;
-    if (!m->freeFieldBoxes.empty())
-    {
-        id = m->freeFieldBoxes.back();
-        m->freeFieldBoxes.pop_back();
-    }
-    else
-    {
-        id = static_cast<int>(m->fieldBoxes.size());
-        m->fieldBoxes.emplace_back();
-    }
-    State::FieldBox& fb = m->fieldBoxes[static_cast<std::size_t>(id)];
-    Vector3 origin;
-    fb.bounds = box;
-    fb.chunk = m->ChunkKey(box, layer, origin);
-    fb.alive = true;
-    State::Chunk& chunk = m->chunks[fb.chunk];
-    chunk.origin = origin;
-    chunk.layer = layer;
-    chunk.boxes.push_back(id);
-    m->MarkDirty(fb.chunk, chunk);
-    return id;
+    return m->ground->Add(box, layer);
 }
 
 void BulletBackend::RemoveFieldBox(int id)
 {
-    State::FieldBox& fb = m->fieldBoxes[static_cast<std::size_t>(id)];
-    assert(fb.alive);
-    State::Chunk& chunk = m->chunks[fb.chunk];
-    for (std::size_t i = 0; i < chunk.boxes.size(); ++i)
-    {
-        if (chunk.boxes[i] == id)
-        {
-            chunk.boxes[i] = chunk.boxes.back();
-            chunk.boxes.pop_back();
-            break;
-        }
-    }
-    m->MarkDirty(fb.chunk, chunk);
-    fb.alive = false;
-    m->freeFieldBoxes.push_back(id);
+    m->ground->Remove(id);
 }
 
 const Bounds& BulletBackend::GetFieldBox(int id) const
 {
-    return m->fieldBoxes[static_cast<std::size_t>(id)].bounds;
+    return m->ground->Get(id);
 }
 
 void BulletBackend::RebuildDirtyChunks()
 {
-    for (const std::uint64_t key : m->dirtyChunks)
-    {
-        auto it = m->chunks.find(key);
-        if (it != m->chunks.end() && it->second.dirty)
-        {
-            m->Rebuild(it->second);
-        }
-    }
-    m->dirtyChunks.clear();
+    m->ground->RebuildDirty();
 }
 
 int BulletBackend::AddStatic(const BodyPart& part, Vector3 position, Quaternion rotation, int layer)
@@ -595,8 +469,8 @@ void BulletBackend::Step(float dt)
     m->world.stepSimulation(dt, 0, dt);
 }
 
-bool BulletBackend::SweepCapsule(Vector3 a, Vector3 b, float radius, Vector3 delta, LayerMask mask, int ignoreBody,
-                                 BackendHit& hit) const
+bool BulletBackend::SweepCapsule(Vector3 a, Vector3 b, float radius, Vector3 delta, LayerMask mask,
+                                 int ignoreBody, BackendHit& hit) const
 {
     const Vector3 axis = b - a;
     const float segment = axis.Length();
@@ -636,8 +510,9 @@ bool BulletBackend::SweepCapsule(Vector3 a, Vector3 b, float radius, Vector3 del
     hit.point = FromBt(cb.m_hitPointWorld);
     hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
     const int kind = cb.m_hitCollisionObject->getUserIndex();
-    hit.kind = kind == kFieldChunk ? BackendHit::Kind::Field
-                                   : (kind == kBodyObject ? BackendHit::Kind::Body : BackendHit::Kind::Static);
+    hit.kind = kind == GroundChunks::kUserIndex
+                   ? BackendHit::Kind::Field
+                   : (kind == kBodyObject ? BackendHit::Kind::Body : BackendHit::Kind::Static);
     hit.id = cb.m_hitCollisionObject->getUserIndex2();
     return true;
 }
@@ -649,12 +524,7 @@ int BulletBackend::GetObjectCount() const
 
 int BulletBackend::GetMergedBoxCount() const
 {
-    int n = 0;
-    for (const auto& [key, chunk] : m->chunks)
-    {
-        n += chunk.mergedCount;
-    }
-    return n;
+    return m->ground->MergedCount();
 }
 
 } // namespace engine

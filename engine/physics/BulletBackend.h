@@ -87,7 +87,8 @@ public:
     void SetStaticPose(int id, Vector3 position, Quaternion rotation);
 
     /// Adds a body made of `parts`; returns its id.
-    int AddBody(const std::vector<BodyPart>& parts, const BodySettings& settings, Vector3 position, Quaternion rotation);
+    int AddBody(const std::vector<BodyPart>& parts, const BodySettings& settings, Vector3 position,
+                Quaternion rotation);
     /// Removes a body.
     void RemoveBody(int id);
     /// Replaces a body's parts and settings, keeping its pose and velocity.

@@ -6,6 +6,13 @@
 namespace engine
 {
 
+namespace
+{
+// Bounds that end exactly on a cell line are filed in the cell before it; queries widen their
+// box by this much so that exact touching is still found.
+constexpr float kQuerySlack = 1e-4f;
+} // namespace
+
 ColliderIndex::ColliderIndex(float cellSize) : m_CellSize(cellSize > 0.0f ? cellSize : 1.0f) {}
 
 void ColliderIndex::SetCellSize(float cellSize)
@@ -24,9 +31,9 @@ std::uint32_t ColliderIndex::NextStamp()
 {
     if (++m_Stamp == 0)
     {
-        for (Entry& e : m_Entries)
+        for (Placement& p : m_Placements)
         {
-            e.stamp = 0;
+            p.stamp = 0;
         }
         m_Stamp = 1;
     }
@@ -37,106 +44,185 @@ void ColliderIndex::CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z
 {
     x0 = static_cast<int>(std::floor(b.min.x / m_CellSize));
     z0 = static_cast<int>(std::floor(b.min.z / m_CellSize));
-    x1 = static_cast<int>(std::floor(b.max.x / m_CellSize));
-    z1 = static_cast<int>(std::floor(b.max.z / m_CellSize));
+    x1 = std::max(x0, static_cast<int>(std::ceil(b.max.x / m_CellSize)) - 1);
+    z1 = std::max(z0, static_cast<int>(std::ceil(b.max.z / m_CellSize)) - 1);
 }
 
-void ColliderIndex::Insert(std::uint32_t slot, const Bounds& b)
+void ColliderIndex::QueryRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const
 {
-    if (slot >= m_Entries.size())
+    x0 = std::max(m_MinX, static_cast<int>(std::floor((b.min.x - kQuerySlack) / m_CellSize)));
+    z0 = std::max(m_MinZ, static_cast<int>(std::floor((b.min.z - kQuerySlack) / m_CellSize)));
+    x1 = std::min(m_MinX + m_Width - 1, static_cast<int>(std::floor((b.max.x + kQuerySlack) / m_CellSize)));
+    z1 = std::min(m_MinZ + m_Depth - 1, static_cast<int>(std::floor((b.max.z + kQuerySlack) / m_CellSize)));
+}
+
+void ColliderIndex::Insert(const IndexEntry& entry)
+{
+    if (entry.slot >= m_Placements.size())
     {
-        m_Entries.resize(slot + 1);
+        m_Placements.resize(entry.slot + 1);
     }
-    Entry& e = m_Entries[slot];
-    assert(!e.present);
-    CellRange(b, e.x0, e.z0, e.x1, e.z1);
-    e.present = true;
+    Placement& p = m_Placements[entry.slot];
+    assert(!p.present);
+    CellRange(entry.bounds, p.x0, p.z0, p.x1, p.z1);
+    p.present = true;
     ++m_Count;
-    Place(slot);
+    Place(entry);
 }
 
-void ColliderIndex::Update(std::uint32_t slot, const Bounds& b)
+IndexEntry* ColliderIndex::Find(Cell& cell, std::uint32_t slot)
 {
-    Entry& e = m_Entries[slot];
-    assert(e.present);
+    for (std::uint32_t i = 0; i < cell.count; ++i)
+    {
+        IndexEntry& e = i == 0 ? cell.first : cell.more[i - 1];
+        if (e.slot == slot)
+        {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+void ColliderIndex::Update(std::uint32_t slot, const Bounds& b, std::uint32_t tag)
+{
+    Placement& p = m_Placements[slot];
+    assert(p.present);
     int x0;
     int z0;
     int x1;
     int z1;
     CellRange(b, x0, z0, x1, z1);
-    if (x0 == e.x0 && z0 == e.z0 && x1 == e.x1 && z1 == e.z1)
+    if (!p.oversize && x0 == p.x0 && z0 == p.z0 && x1 == p.x1 && z1 == p.z1)
     {
+        for (int z = z0; z <= z1; ++z)
+        {
+            for (int x = x0; x <= x1; ++x)
+            {
+                if (IndexEntry* e = Find(m_Cells[CellIndex(x, z)], slot))
+                {
+                    e->bounds = b;
+                    e->tag = tag;
+                }
+            }
+        }
         return;
     }
+    IndexEntry entry;
+    bool found = false;
+    if (p.oversize)
+    {
+        for (const IndexEntry& e : m_Oversize)
+        {
+            if (e.slot == slot)
+            {
+                entry = e;
+                found = true;
+                break;
+            }
+        }
+    }
+    else if (IndexEntry* e = Find(m_Cells[CellIndex(p.x0, p.z0)], slot))
+    {
+        entry = *e;
+        found = true;
+    }
+    assert(found);
+    (void)found;
     Unplace(slot);
-    e.x0 = x0;
-    e.z0 = z0;
-    e.x1 = x1;
-    e.z1 = z1;
-    Place(slot);
+    entry.bounds = b;
+    entry.tag = tag;
+    p.x0 = x0;
+    p.z0 = z0;
+    p.x1 = x1;
+    p.z1 = z1;
+    Place(entry);
 }
 
 void ColliderIndex::Remove(std::uint32_t slot)
 {
-    Entry& e = m_Entries[slot];
-    if (!e.present)
+    Placement& p = m_Placements[slot];
+    if (!p.present)
     {
         return;
     }
     Unplace(slot);
-    e.present = false;
+    p.present = false;
     --m_Count;
 }
 
-void ColliderIndex::Place(std::uint32_t slot)
+void ColliderIndex::Place(const IndexEntry& entry)
 {
-    Entry& e = m_Entries[slot];
-    const long long cells = static_cast<long long>(e.x1 - e.x0 + 1) * static_cast<long long>(e.z1 - e.z0 + 1);
-    e.oversize = cells > kOversizeCells;
-    if (e.oversize)
+    Placement& p = m_Placements[entry.slot];
+    const long long cells = static_cast<long long>(p.x1 - p.x0 + 1) * static_cast<long long>(p.z1 - p.z0 + 1);
+    p.oversize = cells > kOversizeCells;
+    if (!p.oversize && (m_Width == 0 || p.x0 < m_MinX || p.z0 < m_MinZ || p.x1 >= m_MinX + m_Width ||
+                        p.z1 >= m_MinZ + m_Depth))
     {
-        m_Oversize.push_back(slot);
+        // Something far from everything else (a body that fell off the field and keeps going)
+        // joins the side list rather than stretching the grid without end.
+        p.oversize = !Grow(p.x0, p.z0, p.x1, p.z1);
+    }
+    if (p.oversize)
+    {
+        m_Oversize.push_back(entry);
         return;
     }
-    if (m_Width == 0 || e.x0 < m_MinX || e.z0 < m_MinZ || e.x1 >= m_MinX + m_Width || e.z1 >= m_MinZ + m_Depth)
+    for (int z = p.z0; z <= p.z1; ++z)
     {
-        Grow(e.x0, e.z0, e.x1, e.z1);
-    }
-    for (int z = e.z0; z <= e.z1; ++z)
-    {
-        for (int x = e.x0; x <= e.x1; ++x)
+        for (int x = p.x0; x <= p.x1; ++x)
         {
-            m_Cells[CellIndex(x, z)].push_back(slot);
+            Cell& cell = m_Cells[CellIndex(x, z)];
+            if (cell.count == 0)
+            {
+                cell.first = entry;
+            }
+            else
+            {
+                cell.more.push_back(entry);
+            }
+            ++cell.count;
         }
     }
 }
 
 void ColliderIndex::Unplace(std::uint32_t slot)
 {
-    const Entry& e = m_Entries[slot];
-    auto eraseFrom = [slot](std::vector<std::uint32_t>& list) {
-        const auto it = std::find(list.begin(), list.end(), slot);
-        if (it != list.end())
-        {
-            *it = list.back();
-            list.pop_back();
-        }
-    };
-    if (e.oversize)
+    const Placement& p = m_Placements[slot];
+    if (p.oversize)
     {
-        eraseFrom(m_Oversize);
+        for (std::size_t i = 0; i < m_Oversize.size(); ++i)
+        {
+            if (m_Oversize[i].slot == slot)
+            {
+                m_Oversize[i] = m_Oversize.back();
+                m_Oversize.pop_back();
+                break;
+            }
+        }
         return;
     }
-    for (int z = e.z0; z <= e.z1; ++z)
+    for (int z = p.z0; z <= p.z1; ++z)
     {
-        for (int x = e.x0; x <= e.x1; ++x)
+        for (int x = p.x0; x <= p.x1; ++x)
         {
-            eraseFrom(m_Cells[CellIndex(x, z)]);
+            Cell& cell = m_Cells[CellIndex(x, z)];
+            IndexEntry* e = Find(cell, slot);
+            if (!e)
+            {
+                continue;
+            }
+            IndexEntry& last = cell.count == 1 ? cell.first : cell.more.back();
+            *e = last;
+            if (cell.count > 1)
+            {
+                cell.more.pop_back();
+            }
+            --cell.count;
         }
     }
 }
 
-void ColliderIndex::Grow(int x0, int z0, int x1, int z1)
+bool ColliderIndex::Grow(int x0, int z0, int x1, int z1)
 {
     // Grow with slack on every side so that a field laid out cell by cell re-lays the grid only
     // a logarithmic number of times.
@@ -151,23 +237,34 @@ void ColliderIndex::Grow(int x0, int z0, int x1, int z1)
         nx1 = std::max(nx1, m_MinX + m_Width - 1);
         nz1 = std::max(nz1, m_MinZ + m_Depth - 1);
     }
+    const int tightX0 = nx0;
+    const int tightZ0 = nz0;
+    const int tightX1 = nx1;
+    const int tightZ1 = nz1;
     const int padX = std::max(8, (nx1 - nx0 + 1) / 2);
     const int padZ = std::max(8, (nz1 - nz0 + 1) / 2);
-    if (m_Width > 0)
-    {
-        if (nx0 < m_MinX) nx0 -= padX;
-        if (nz0 < m_MinZ) nz0 -= padZ;
-        if (nx1 >= m_MinX + m_Width) nx1 += padX;
-        if (nz1 >= m_MinZ + m_Depth) nz1 += padZ;
-    }
-    else
-    {
+    if (m_Width == 0 || nx0 < m_MinX)
         nx0 -= padX;
+    if (m_Width == 0 || nz0 < m_MinZ)
         nz0 -= padZ;
+    if (m_Width == 0 || nx1 >= m_MinX + m_Width)
         nx1 += padX;
+    if (m_Width == 0 || nz1 >= m_MinZ + m_Depth)
         nz1 += padZ;
+    auto area = [](int a0, int b0, int a1, int b1)
+    { return static_cast<long long>(a1 - a0 + 1) * static_cast<long long>(b1 - b0 + 1); };
+    if (area(nx0, nz0, nx1, nz1) > kMaxGridCells)
+    {
+        nx0 = tightX0;
+        nz0 = tightZ0;
+        nx1 = tightX1;
+        nz1 = tightZ1;
+        if (area(nx0, nz0, nx1, nz1) > kMaxGridCells)
+        {
+            return false;
+        }
     }
-    std::vector<std::vector<std::uint32_t>> old;
+    std::vector<Cell> old;
     old.swap(m_Cells);
     const int oldMinX = m_MinX;
     const int oldMinZ = m_MinZ;
@@ -177,15 +274,17 @@ void ColliderIndex::Grow(int x0, int z0, int x1, int z1)
     m_MinZ = nz0;
     m_Width = nx1 - nx0 + 1;
     m_Depth = nz1 - nz0 + 1;
-    m_Cells.assign(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Depth), {});
+    m_Cells.resize(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Depth));
     for (int z = 0; z < oldDepth; ++z)
     {
         for (int x = 0; x < oldWidth; ++x)
         {
-            auto& src = old[static_cast<std::size_t>(z) * static_cast<std::size_t>(oldWidth) + static_cast<std::size_t>(x)];
+            Cell& src = old[static_cast<std::size_t>(z) * static_cast<std::size_t>(oldWidth) +
+                            static_cast<std::size_t>(x)];
             m_Cells[CellIndex(oldMinX + x, oldMinZ + z)] = std::move(src);
         }
     }
+    return true;
 }
 
 } // namespace engine

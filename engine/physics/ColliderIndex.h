@@ -9,11 +9,24 @@
 namespace engine
 {
 
+/// One collider as the index stores it, copied into every cell it reaches so that a query can
+/// test candidates without leaving the cell it reads.
+struct IndexEntry
+{
+    std::uint32_t slot = 0;     ///< the owner's slot number
+    std::uint32_t order = 0;    ///< the owner's ordering key (creation order)
+    Bounds bounds;              ///< world bounds
+    std::uint32_t tag = 0;      ///< the owner's filter bits
+    const void* user = nullptr; ///< the owner's object
+};
+
 /// A uniform grid over the ground plane (X and Z) that lists, per cell, the colliders whose
-/// bounds reach into it; colliders spanning very many cells sit in a short side list instead.
-/// Queries visit only the cells under their box, so their cost depends on the queried area, not
-/// on how many colliders the scene holds. Ownership: owned by the PhysicsWorld; stores slot
-/// numbers only.
+/// bounds reach into it (a cell's first entry stored inline, so the usual one-tile cell needs no
+/// further memory); colliders spanning very many cells sit in a short side list instead. Queries
+/// visit only the cells under their box, so their cost depends on the queried area, not on how
+/// many colliders the scene holds. The grid grows to cover what is placed, up to 512 × 512
+/// cells; anything beyond joins the side list. Ownership: owned by the PhysicsWorld; stores
+/// copies of the owners' data, never owns them.
 class ColliderIndex
 {
 public:
@@ -24,28 +37,24 @@ public:
     float GetCellSize() const { return m_CellSize; }
     /// Changes the cell size; only allowed while the index is empty.
     void SetCellSize(float cellSize);
-    /// Adds `slot` with world bounds `b`.
-    void Insert(std::uint32_t slot, const Bounds& b);
-    /// Moves `slot` to new bounds (nothing happens when its cells stay the same).
-    void Update(std::uint32_t slot, const Bounds& b);
+    /// Adds an entry (its `slot` must not be present).
+    void Insert(const IndexEntry& entry);
+    /// Replaces the bounds and tag of the entry in `slot`.
+    void Update(std::uint32_t slot, const Bounds& b, std::uint32_t tag);
     /// Removes `slot`.
     void Remove(std::uint32_t slot);
-    /// Number of slots indexed.
+    /// Number of entries.
     std::size_t Count() const { return m_Count; }
 
-    /// Calls `visit(slot)` once for every slot whose cells meet the box `b` (a candidate set:
+    /// Calls `visit(entry)` once for every entry whose cells meet the box `b` (a candidate set:
     /// callers make the exact test).
     template <typename Fn>
     void Query(const Bounds& b, Fn&& visit)
     {
         const std::uint32_t stamp = NextStamp();
-        for (const std::uint32_t s : m_Oversize)
+        for (const IndexEntry& e : m_Oversize)
         {
-            if (m_Entries[s].stamp != stamp)
-            {
-                m_Entries[s].stamp = stamp;
-                visit(s);
-            }
+            visit(e);
         }
         if (m_Width == 0)
         {
@@ -55,66 +64,53 @@ public:
         int z0;
         int x1;
         int z1;
-        CellRange(b, x0, z0, x1, z1);
-        x0 = x0 < m_MinX ? m_MinX : x0;
-        z0 = z0 < m_MinZ ? m_MinZ : z0;
-        x1 = x1 >= m_MinX + m_Width ? m_MinX + m_Width - 1 : x1;
-        z1 = z1 >= m_MinZ + m_Depth ? m_MinZ + m_Depth - 1 : z1;
+        QueryRange(b, x0, z0, x1, z1);
         for (int z = z0; z <= z1; ++z)
         {
             for (int x = x0; x <= x1; ++x)
             {
-                for (const std::uint32_t s : m_Cells[CellIndex(x, z)])
-                {
-                    if (m_Entries[s].stamp != stamp)
-                    {
-                        m_Entries[s].stamp = stamp;
-                        visit(s);
-                    }
-                }
+                VisitCell(m_Cells[CellIndex(x, z)], stamp, visit);
             }
         }
     }
 
     /// Walks the cells under the ray's ground-plane trace in order of distance, calling
-    /// `visit(slot, cellEntryDistance)` once per slot; `visit` returns the distance beyond which
-    /// the walk may stop (the best hit so far, or `maxDistance`). Oversize slots come first.
+    /// `visit(entry)` once per entry; `visit` returns the distance beyond which the walk may
+    /// stop (the best hit so far, or `maxDistance`). Side-list entries come first.
     template <typename Fn>
     void QueryRay(const Ray& ray, float maxDistance, Fn&& visit)
     {
         const std::uint32_t stamp = NextStamp();
         float limit = maxDistance;
-        for (const std::uint32_t s : m_Oversize)
+        for (const IndexEntry& e : m_Oversize)
         {
-            if (m_Entries[s].stamp != stamp)
-            {
-                m_Entries[s].stamp = stamp;
-                limit = visit(s, 0.0f);
-            }
+            limit = visit(e);
         }
         if (m_Width == 0)
         {
             return;
         }
-        WalkRay(ray, maxDistance, [&](int x, int z, float tEnter) {
-            if (tEnter > limit)
-            {
-                return false;
-            }
-            for (const std::uint32_t s : m_Cells[CellIndex(x, z)])
-            {
-                if (m_Entries[s].stamp != stamp)
+        WalkRay(ray, maxDistance,
+                [&](int x, int z, float tEnter)
                 {
-                    m_Entries[s].stamp = stamp;
-                    limit = visit(s, tEnter);
-                }
-            }
-            return true;
-        });
+                    if (tEnter > limit)
+                    {
+                        return false;
+                    }
+                    VisitCell(m_Cells[CellIndex(x, z)], stamp,
+                              [&](const IndexEntry& e) { limit = visit(e); });
+                    return true;
+                });
     }
 
 private:
-    struct Entry
+    struct Cell
+    {
+        IndexEntry first;
+        std::uint32_t count = 0;
+        std::vector<IndexEntry> more;
+    };
+    struct Placement
     {
         int x0 = 0;
         int z0 = 0;
@@ -126,26 +122,50 @@ private:
     };
 
     static constexpr int kOversizeCells = 256;
+    static constexpr long long kMaxGridCells = 512LL * 512LL;
+
+    // Entries reaching several cells are met several times: a stamp per slot lets each through
+    // once; an entry in one cell needs no stamp.
+    template <typename Fn>
+    void VisitCell(const Cell& cell, std::uint32_t stamp, Fn&& visit)
+    {
+        for (std::uint32_t i = 0; i < cell.count; ++i)
+        {
+            const IndexEntry& e = i == 0 ? cell.first : cell.more[i - 1];
+            Placement& p = m_Placements[e.slot];
+            if (p.x0 != p.x1 || p.z0 != p.z1)
+            {
+                if (p.stamp == stamp)
+                {
+                    continue;
+                }
+                p.stamp = stamp;
+            }
+            visit(e);
+        }
+    }
 
     std::uint32_t NextStamp();
     void CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const;
+    void QueryRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const;
     std::size_t CellIndex(int x, int z) const
     {
         return static_cast<std::size_t>(z - m_MinZ) * static_cast<std::size_t>(m_Width) +
                static_cast<std::size_t>(x - m_MinX);
     }
-    void Place(std::uint32_t slot);
+    void Place(const IndexEntry& entry);
     void Unplace(std::uint32_t slot);
-    void Grow(int x0, int z0, int x1, int z1);
+    IndexEntry* Find(Cell& cell, std::uint32_t slot);
+    bool Grow(int x0, int z0, int x1, int z1);
 
     // Visits the grid cells crossed by the ray's X/Z trace (Amanatides and Woo); `cell` returns
     // false to stop.
     template <typename Fn>
     void WalkRay(const Ray& ray, float maxDistance, Fn&& cell) const;
 
-    std::vector<Entry> m_Entries;
-    std::vector<std::vector<std::uint32_t>> m_Cells;
-    std::vector<std::uint32_t> m_Oversize;
+    std::vector<Placement> m_Placements;
+    std::vector<Cell> m_Cells;
+    std::vector<IndexEntry> m_Oversize;
     std::size_t m_Count = 0;
     float m_CellSize;
     int m_MinX = 0;
@@ -159,10 +179,6 @@ template <typename Fn>
 void ColliderIndex::WalkRay(const Ray& ray, float maxDistance, Fn&& cell) const
 {
     const float cs = m_CellSize;
-    const float gx0 = static_cast<float>(m_MinX) * cs;
-    const float gz0 = static_cast<float>(m_MinZ) * cs;
-    const float gx1 = static_cast<float>(m_MinX + m_Width) * cs;
-    const float gz1 = static_cast<float>(m_MinZ + m_Depth) * cs;
     const float dx = ray.direction.x;
     const float dz = ray.direction.z;
     // Clip the trace to the grid's rectangle.
@@ -170,8 +186,9 @@ void ColliderIndex::WalkRay(const Ray& ray, float maxDistance, Fn&& cell) const
     float t1 = maxDistance;
     const float o[2] = {ray.origin.x, ray.origin.z};
     const float d[2] = {dx, dz};
-    const float lo[2] = {gx0, gz0};
-    const float hi[2] = {gx1, gz1};
+    const float lo[2] = {static_cast<float>(m_MinX) * cs, static_cast<float>(m_MinZ) * cs};
+    const float hi[2] = {static_cast<float>(m_MinX + m_Width) * cs,
+                         static_cast<float>(m_MinZ + m_Depth) * cs};
     for (int i = 0; i < 2; ++i)
     {
         if (std::fabs(d[i]) < 1e-12f)
@@ -197,10 +214,8 @@ void ColliderIndex::WalkRay(const Ray& ray, float maxDistance, Fn&& cell) const
             return;
         }
     }
-    const float px = ray.origin.x + dx * t0;
-    const float pz = ray.origin.z + dz * t0;
-    int x = static_cast<int>(std::floor(px / cs));
-    int z = static_cast<int>(std::floor(pz / cs));
+    int x = static_cast<int>(std::floor((ray.origin.x + dx * t0) / cs));
+    int z = static_cast<int>(std::floor((ray.origin.z + dz * t0) / cs));
     x = x < m_MinX ? m_MinX : (x >= m_MinX + m_Width ? m_MinX + m_Width - 1 : x);
     z = z < m_MinZ ? m_MinZ : (z >= m_MinZ + m_Depth ? m_MinZ + m_Depth - 1 : z);
     const int stepX = dx > 0.0f ? 1 : -1;
@@ -217,8 +232,9 @@ void ColliderIndex::WalkRay(const Ray& ray, float maxDistance, Fn&& cell) const
     float tEnter = t0;
     while (true)
     {
-        // A slot first met in this cell reaches no earlier cell, so its hit lies at tEnter or beyond.
-        if (!cell(x, z, tEnter))
+        // An entry first met in this cell reaches no earlier cell, so its hit lies at tEnter or
+        // beyond (entries are filed by their bounds, a hair wider than the cell they start in).
+        if (!cell(x, z, tEnter - 1e-4f))
         {
             return;
         }

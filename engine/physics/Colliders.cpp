@@ -28,7 +28,10 @@ bool IsAxisAligned(const Vector3 axes[3])
     return true;
 }
 
-Vector3 AbsVec(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 AbsVec(Vector3 v)
+{
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 } // namespace
 
 // --- Collider --------------------------------------------------------------------------------

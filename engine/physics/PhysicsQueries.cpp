@@ -14,47 +14,74 @@ void PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<Colli
 {
     SyncTransforms();
     out.clear();
+    m_Found.clear();
     const Vector3 e{radius, radius, radius};
-    m_Index.Query(Bounds{center - e, center + e}, [&](std::uint32_t slot) {
-        const ColliderRecord& r = m_Colliders[slot];
-        if (PassesFilter(r, mask, triggers) && shape_tests::OverlapsSphere(r.shape, center, radius))
+    const float r2 = radius * radius;
+    m_Index.Query(
+        Bounds{center - e, center + e},
+        [&](const IndexEntry& entry)
         {
-            out.push_back(r.collider);
-        }
-    });
-    std::sort(out.begin(), out.end(), [this](const Collider* a, const Collider* b) {
-        return m_Colliders[static_cast<std::size_t>(a->m_Slot)].serial <
-               m_Colliders[static_cast<std::size_t>(b->m_Slot)].serial;
-    });
+            if (!PassesFilter(entry.tag, mask, triggers))
+            {
+                return;
+            }
+            bool touches;
+            if (entry.tag & kTagExactBounds)
+            {
+                // The cell's copy of the box answers without reading the collider's record.
+                const Bounds& b = entry.bounds;
+                const float dx = std::max({b.min.x - center.x, 0.0f, center.x - b.max.x});
+                const float dy = std::max({b.min.y - center.y, 0.0f, center.y - b.max.y});
+                const float dz = std::max({b.min.z - center.z, 0.0f, center.z - b.max.z});
+                touches = dx * dx + dy * dy + dz * dz <= r2;
+            }
+            else
+            {
+                touches = shape_tests::OverlapsSphere(m_Colliders[entry.slot].shape, center, radius);
+            }
+            if (touches)
+            {
+                m_Found.emplace_back(entry.order, static_cast<Collider*>(const_cast<void*>(entry.user)));
+            }
+        });
+    std::sort(m_Found.begin(), m_Found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, collider] : m_Found)
+    {
+        out.push_back(collider);
+    }
 }
 
-bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMask mask, QueryTriggers triggers)
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMask mask,
+                           QueryTriggers triggers)
 {
     SyncTransforms();
     float best = maxDistance;
     bool found = false;
     std::uint32_t bestSerial = 0;
-    m_Index.QueryRay(ray, maxDistance, [&](std::uint32_t slot, float) {
-        const ColliderRecord& r = m_Colliders[slot];
-        if (!PassesFilter(r, mask, triggers))
-        {
-            return best;
-        }
-        Vector3 normal;
-        const float t = shape_tests::Raycast(r.shape, ray, best, normal);
-        // Equal distances go to the older collider, so the answer does not depend on cell order.
-        if (t >= 0.0f && (!found || t < best || (t == best && r.serial < bestSerial)))
-        {
-            found = true;
-            best = t;
-            bestSerial = r.serial;
-            hit.collider = r.collider;
-            hit.distance = t;
-            hit.normal = normal;
-            hit.point = ray.GetPoint(t);
-        }
-        return best;
-    });
+    m_Index.QueryRay(ray, maxDistance,
+                     [&](const IndexEntry& entry)
+                     {
+                         if (!PassesFilter(entry.tag, mask, triggers))
+                         {
+                             return best;
+                         }
+                         const ColliderRecord& r = m_Colliders[entry.slot];
+                         Vector3 normal;
+                         const float t = shape_tests::Raycast(r.shape, ray, best, normal);
+                         // Equal distances go to the older collider, so the answer does not depend on cell
+                         // order.
+                         if (t >= 0.0f && (!found || t < best || (t == best && r.serial < bestSerial)))
+                         {
+                             found = true;
+                             best = t;
+                             bestSerial = r.serial;
+                             hit.collider = r.collider;
+                             hit.distance = t;
+                             hit.normal = normal;
+                             hit.point = ray.GetPoint(t);
+                         }
+                         return best;
+                     });
     return found;
 }
 
@@ -63,27 +90,31 @@ void PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::vector<Ray
 {
     SyncTransforms();
     out.clear();
-    m_Index.QueryRay(ray, maxDistance, [&](std::uint32_t slot, float) {
-        const ColliderRecord& r = m_Colliders[slot];
-        if (PassesFilter(r, mask, triggers))
-        {
-            Vector3 normal;
-            const float t = shape_tests::Raycast(r.shape, ray, maxDistance, normal);
-            if (t >= 0.0f)
-            {
-                out.push_back(RaycastHit{r.collider, ray.GetPoint(t), normal, t});
-            }
-        }
-        return maxDistance;
-    });
-    std::sort(out.begin(), out.end(), [this](const RaycastHit& a, const RaycastHit& b) {
-        if (a.distance != b.distance)
-        {
-            return a.distance < b.distance;
-        }
-        return m_Colliders[static_cast<std::size_t>(a.collider->m_Slot)].serial <
-               m_Colliders[static_cast<std::size_t>(b.collider->m_Slot)].serial;
-    });
+    m_Index.QueryRay(ray, maxDistance,
+                     [&](const IndexEntry& entry)
+                     {
+                         const ColliderRecord& r = m_Colliders[entry.slot];
+                         if (PassesFilter(entry.tag, mask, triggers))
+                         {
+                             Vector3 normal;
+                             const float t = shape_tests::Raycast(r.shape, ray, maxDistance, normal);
+                             if (t >= 0.0f)
+                             {
+                                 out.push_back(RaycastHit{r.collider, ray.GetPoint(t), normal, t});
+                             }
+                         }
+                         return maxDistance;
+                     });
+    std::sort(out.begin(), out.end(),
+              [this](const RaycastHit& a, const RaycastHit& b)
+              {
+                  if (a.distance != b.distance)
+                  {
+                      return a.distance < b.distance;
+                  }
+                  return m_Colliders[static_cast<std::size_t>(a.collider->m_Slot)].serial <
+                         m_Colliders[static_cast<std::size_t>(b.collider->m_Slot)].serial;
+              });
 }
 
 bool PhysicsWorld::CapsuleCast(Vector3 p1, Vector3 p2, float radius, Vector3 direction, float maxDistance,
@@ -140,15 +171,18 @@ Collider* PhysicsWorld::ResolveSweepHit(int kind, int id, Vector3 point, Vector3
         const Vector3 probe = point - normal * 0.01f;
         Collider* found = nullptr;
         std::uint32_t bestSerial = 0;
-        m_Index.Query(Bounds{probe, probe}, [&](std::uint32_t slot) {
-            const ColliderRecord& r = m_Colliders[slot];
-            if (r.presence == Presence::Field && shape_tests::OverlapsSphere(r.shape, probe, 0.02f) &&
-                (!found || r.serial < bestSerial))
-            {
-                found = r.collider;
-                bestSerial = r.serial;
-            }
-        });
+        m_Index.Query(Bounds{probe, probe},
+                      [&](const IndexEntry& entry)
+                      {
+                          const ColliderRecord& r = m_Colliders[entry.slot];
+                          if (r.presence == Presence::Field &&
+                              shape_tests::OverlapsSphere(r.shape, probe, 0.02f) &&
+                              (!found || r.serial < bestSerial))
+                          {
+                              found = r.collider;
+                              bestSerial = r.serial;
+                          }
+                      });
         return found;
     }
     }

@@ -18,7 +18,10 @@ using LayerMask = std::uint32_t;
 inline constexpr LayerMask kAllLayers = 0xffffffffu;
 
 /// The mask of one layer (0 to 31).
-constexpr LayerMask LayerBit(int layer) { return 1u << static_cast<unsigned>(layer & 31); }
+constexpr LayerMask LayerBit(int layer)
+{
+    return 1u << static_cast<unsigned>(layer & 31);
+}
 
 /// Whether a query reports trigger volumes as well as solid ones.
 enum class QueryTriggers : std::uint8_t
@@ -40,8 +43,8 @@ struct Bounds
     /// True when the two boxes share at least one point.
     bool Intersects(const Bounds& o) const
     {
-        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
-               o.min.z <= max.z;
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
+               min.z <= o.max.z && o.min.z <= max.z;
     }
 };
 

@@ -15,7 +15,9 @@ namespace engine
 
 namespace
 {
-constexpr float kDefaultChunkSize = 16.0f;
+// Ground chunks of 8 × 8 units: few enough Bullet objects per step, and a re-merge of one
+// chunk after a tile changes stays within a few microseconds.
+constexpr float kDefaultChunkSize = 8.0f;
 
 // A collider's volume in the frame of the body on its object.
 BodyPart MakeBodyPart(const WorldShape& s, Vector3 bodyPosition, Quaternion bodyRotation)
@@ -48,10 +50,11 @@ BodyPart MakeBodyPart(const WorldShape& s, Vector3 bodyPosition, Quaternion body
         const Vector3 localDir = inv * seg;
         if (part.segment > 1e-6f)
         {
-            part.localRotation = Quaternion::LookRotation(Vector3::Cross(Vector3::Right(), localDir).LengthSquared() > 1e-8f
-                                                              ? Vector3::Cross(Vector3::Right(), localDir)
-                                                              : Vector3::Forward(),
-                                                          localDir);
+            part.localRotation =
+                Quaternion::LookRotation(Vector3::Cross(Vector3::Right(), localDir).LengthSquared() > 1e-8f
+                                             ? Vector3::Cross(Vector3::Right(), localDir)
+                                             : Vector3::Forward(),
+                                         localDir);
         }
     }
     return part;
@@ -161,7 +164,7 @@ void PhysicsWorld::RegisterCollider(Collider& c)
     r.version = t.GetVersion();
     r.layer = c.GetSceneObject().GetLayer();
     r.trigger = c.IsTrigger();
-    m_Index.Insert(slot, r.bounds);
+    m_Index.Insert(IndexEntry{slot, r.serial, r.bounds, MakeTag(r), &c});
     if (Rigidbody* body = c.GetComponent<Rigidbody>(); body && body->m_World == this && body->m_Slot >= 0)
     {
         r.body = body->m_Slot;
@@ -308,7 +311,7 @@ void PhysicsWorld::RefreshShape(std::uint32_t slot)
     r.shape = r.collider->ComputeWorldShape();
     r.bounds = r.shape.ComputeBounds();
     r.version = r.collider->GetTransform().GetVersion();
-    m_Index.Update(slot, r.bounds);
+    m_Index.Update(slot, r.bounds, MakeTag(r));
 }
 
 void PhysicsWorld::MarkSimDirty(std::uint32_t slot)
@@ -560,96 +563,6 @@ void PhysicsWorld::WriteBackBodies(float dt)
         if (r.version != r.collider->GetTransform().GetVersion())
         {
             RefreshShape(slot);
-        }
-    }
-}
-
-void PhysicsWorld::FindTriggerContacts()
-{
-    m_Pairs.Begin();
-    for (const std::uint32_t slot : m_Movers)
-    {
-        const ColliderRecord& r = m_Colliders[slot];
-        const SceneObject* owner = &r.collider->GetSceneObject();
-        m_Index.Query(r.bounds, [&](std::uint32_t other) {
-            if (other == slot)
-            {
-                return;
-            }
-            const ColliderRecord& o = m_Colliders[other];
-            if (!r.trigger && !o.trigger)
-            {
-                return;
-            }
-            // Two bodies find each other: the lower slot reports.
-            if (o.body >= 0 && (other < slot || o.body == r.body))
-            {
-                return;
-            }
-            if (&o.collider->GetSceneObject() == owner || (m_LayerMasks[r.layer] & LayerBit(o.layer)) == 0)
-            {
-                return;
-            }
-            if (shape_tests::Overlaps(r.shape, o.shape))
-            {
-                m_Pairs.Add(slot, other);
-            }
-        });
-    }
-    m_Pairs.Commit(m_Changes);
-    if (m_Changes.empty())
-    {
-        return;
-    }
-    // Callbacks may enable, disable or destroy colliders; handles tell who is still there.
-    m_Events.clear();
-    for (const TriggerPairs::Change& ch : m_Changes)
-    {
-        m_Events.push_back(TriggerEvent{m_Colliders[ch.a].collider, m_Colliders[ch.b].collider, ch.a, ch.b, ch.enter});
-    }
-    for (std::size_t i = 0; i < m_Events.size(); ++i)
-    {
-        const TriggerEvent e = m_Events[i];
-        Collider* a = e.a.Get();
-        Collider* b = e.b.Get();
-        if (!a || !b)
-        {
-            continue;
-        }
-        if (e.enter && !m_Pairs.MarkDelivered(e.slotA, e.slotB))
-        {
-            continue;
-        }
-        DeliverTrigger(a->GetSceneObject(), *b, e.enter);
-        DeliverTrigger(b->GetSceneObject(), *a, e.enter);
-    }
-}
-
-void PhysicsWorld::DeliverTrigger(SceneObject& target, Collider& other, bool enter)
-{
-    if (target.IsPendingDestroy())
-    {
-        return;
-    }
-    // Live components hear every contact; an object switched off keeps hearing the ends of its
-    // contacts, so that nobody is left believing it still stands in a volume.
-    const auto& comps = target.GetComponents();
-    for (std::size_t i = 0; i < comps.size(); ++i)
-    {
-        Component* c = comps[i].get();
-        const bool deliver = c->IsActiveAndEnabled() ||
-                             (!enter && !target.IsActiveInHierarchy() && c->IsEnabled() && !c->IsPendingDestroy());
-        if (!deliver)
-        {
-            continue;
-        }
-        if (enter)
-        {
-            c->OnTriggerEnter(other);
-        }
-        else
-        {
-            c->OnTriggerExit(other);
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -66,13 +67,13 @@ public:
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, LayerMask mask = kAllLayers,
                  QueryTriggers triggers = QueryTriggers::Collide);
     /// Replaces `out` with every collider along the ray within `maxDistance`, nearest first.
-    void RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out, LayerMask mask = kAllLayers,
-                    QueryTriggers triggers = QueryTriggers::Collide);
+    void RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out,
+                    LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
     /// Sweeps a capsule (inner segment `p1`→`p2`, `radius`) along `direction` for up to
     /// `maxDistance` against solid colliders; the body `ignore` (the caster's own) is skipped.
     /// Fills `hit` (out) with the first contact.
-    bool CapsuleCast(Vector3 p1, Vector3 p2, float radius, Vector3 direction, float maxDistance, SweepHit& hit,
-                     LayerMask mask = kAllLayers, const Rigidbody* ignore = nullptr);
+    bool CapsuleCast(Vector3 p1, Vector3 p2, float radius, Vector3 direction, float maxDistance,
+                     SweepHit& hit, LayerMask mask = kAllLayers, const Rigidbody* ignore = nullptr);
     /// Brings the query index and the simulation up to date with moved transforms and changed
     /// colliders now (queries and steps do it themselves).
     void SyncTransforms();
@@ -150,9 +151,20 @@ private:
     void FindTriggerContacts();
     void DeliverTrigger(SceneObject& target, Collider& other, bool enter);
     Collider* ResolveSweepHit(int kind, int id, Vector3 point, Vector3 normal);
-    bool PassesFilter(const ColliderRecord& r, LayerMask mask, QueryTriggers triggers) const
+    // Filter bits the index keeps beside each entry: the layer, the trigger switch, and whether
+    // the entry's bounds are its exact volume (an axis-aligned box).
+    static constexpr std::uint32_t kTagLayerMask = 31u;
+    static constexpr std::uint32_t kTagTrigger = 1u << 5u;
+    static constexpr std::uint32_t kTagExactBounds = 1u << 6u;
+    static std::uint32_t MakeTag(const ColliderRecord& r)
     {
-        return (mask & LayerBit(r.layer)) != 0 && (triggers == QueryTriggers::Collide || !r.trigger);
+        return (static_cast<std::uint32_t>(r.layer) & kTagLayerMask) | (r.trigger ? kTagTrigger : 0u) |
+               (r.shape.kind == ShapeKind::Box && r.shape.axisAligned ? kTagExactBounds : 0u);
+    }
+    static bool PassesFilter(std::uint32_t tag, LayerMask mask, QueryTriggers triggers)
+    {
+        return (mask & LayerBit(static_cast<int>(tag & kTagLayerMask))) != 0 &&
+               (triggers == QueryTriggers::Collide || (tag & kTagTrigger) == 0);
     }
 
     std::unique_ptr<BulletBackend> m_Backend;
@@ -170,6 +182,7 @@ private:
     std::vector<TriggerPairs::Change> m_Changes;
     std::vector<std::uint32_t> m_Partners;
     std::vector<TriggerEvent> m_Events;
+    std::vector<std::pair<std::uint32_t, Collider*>> m_Found;
     Vector3 m_Gravity{0.0f, -9.81f, 0.0f};
     std::uint32_t m_LayerMasks[32];
     std::uint32_t m_NextSerial = 0;

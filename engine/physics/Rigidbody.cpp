@@ -104,7 +104,8 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode)
     m_Sleeping = false;
 }
 
-void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius, float upwardsModifier, ForceMode mode)
+void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius, float upwardsModifier,
+                                  ForceMode mode)
 {
     if (m_Type != BodyType::Dynamic)
     {

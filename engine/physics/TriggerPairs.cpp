@@ -18,8 +18,10 @@ void TriggerPairs::Commit(std::vector<Change>& changes)
     m_Merged.clear();
     std::size_t i = 0;
     std::size_t j = 0;
-    auto split = [](std::uint64_t key, bool enter) {
-        return Change{static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xffffffffu), enter};
+    auto split = [](std::uint64_t key, bool enter)
+    {
+        return Change{static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xffffffffu),
+                      enter};
     };
     std::size_t firstEnter = 0;
     while (i < m_Current.size() || j < m_Next.size())
@@ -28,7 +30,8 @@ void TriggerPairs::Commit(std::vector<Change>& changes)
         {
             if (m_Current[i].delivered)
             {
-                changes.insert(changes.begin() + static_cast<std::ptrdiff_t>(firstEnter), split(m_Current[i].key, false));
+                changes.insert(changes.begin() + static_cast<std::ptrdiff_t>(firstEnter),
+                               split(m_Current[i].key, false));
                 ++firstEnter;
             }
             ++i;

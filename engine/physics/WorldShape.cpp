@@ -9,7 +9,10 @@ namespace engine
 namespace
 {
 
-float Abs(float v) { return std::fabs(v); }
+float Abs(float v)
+{
+    return std::fabs(v);
+}
 
 Vector3 ClosestPointOnSegment(Vector3 a, Vector3 b, Vector3 p)
 {
@@ -177,7 +180,8 @@ bool CapsuleOverlaps(Vector3 a, Vector3 b, float r, const WorldShape& other)
         return (ClosestPointOnSegment(a, b, other.center) - other.center).LengthSquared() <=
                (r + other.radius) * (r + other.radius);
     case ShapeKind::Capsule:
-        return SegmentSegmentDistanceSq(a, b, other.segA, other.segB) <= (r + other.radius) * (r + other.radius);
+        return SegmentSegmentDistanceSq(a, b, other.segA, other.segB) <=
+               (r + other.radius) * (r + other.radius);
     case ShapeKind::Box:
         return SegmentBoxDistanceSq(other, a, b) <= r * r;
     }
@@ -214,7 +218,8 @@ float RaySphere(Vector3 c, float r, const Ray& ray, float maxDistance, Vector3& 
 float RayBox(const WorldShape& box, const Ray& ray, float maxDistance, Vector3& normal)
 {
     const Vector3 rel = ray.origin - box.center;
-    const float o[3] = {Vector3::Dot(rel, box.axis[0]), Vector3::Dot(rel, box.axis[1]), Vector3::Dot(rel, box.axis[2])};
+    const float o[3] = {Vector3::Dot(rel, box.axis[0]), Vector3::Dot(rel, box.axis[1]),
+                        Vector3::Dot(rel, box.axis[2])};
     const float d[3] = {Vector3::Dot(ray.direction, box.axis[0]), Vector3::Dot(ray.direction, box.axis[1]),
                         Vector3::Dot(ray.direction, box.axis[2])};
     const float h[3] = {box.half.x, box.half.y, box.half.z};
@@ -388,7 +393,8 @@ bool OverlapsSphere(const WorldShape& s, Vector3 c, float r)
     case ShapeKind::Sphere:
         return (s.center - c).LengthSquared() <= (s.radius + r) * (s.radius + r);
     case ShapeKind::Capsule:
-        return (ClosestPointOnSegment(s.segA, s.segB, c) - c).LengthSquared() <= (s.radius + r) * (s.radius + r);
+        return (ClosestPointOnSegment(s.segA, s.segB, c) - c).LengthSquared() <=
+               (s.radius + r) * (s.radius + r);
     case ShapeKind::Box:
         return PointBoxDistanceSq(s, c) <= r * r;
     }

@@ -20,14 +20,14 @@ enum class ShapeKind : std::uint8_t
 /// the segment between its two inner sphere centres plus its radius. Plain value, no ownership.
 struct WorldShape
 {
-    ShapeKind kind = ShapeKind::Box; ///< which members below apply
-    Vector3 center;                  ///< box or sphere centre; capsule midpoint
+    ShapeKind kind = ShapeKind::Box;                     ///< which members below apply
+    Vector3 center;                                      ///< box or sphere centre; capsule midpoint
     Vector3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}; ///< box axes (unit, world)
-    Vector3 half{0.5f, 0.5f, 0.5f};  ///< box half extents along its axes
-    float radius = 0.5f;             ///< sphere or capsule radius
-    Vector3 segA;                    ///< capsule inner segment start
-    Vector3 segB;                    ///< capsule inner segment end
-    bool axisAligned = true;         ///< box axes are the world axes (cheap tests apply)
+    Vector3 half{0.5f, 0.5f, 0.5f};                      ///< box half extents along its axes
+    float radius = 0.5f;                                 ///< sphere or capsule radius
+    Vector3 segA;                                        ///< capsule inner segment start
+    Vector3 segB;                                        ///< capsule inner segment end
+    bool axisAligned = true;                             ///< box axes are the world axes (cheap tests apply)
 
     /// The world-space bounding box.
     Bounds ComputeBounds() const;

@@ -8,9 +8,8 @@
 #include "engine/scene/ConstructionScope.h"
 #include "engine/testing/Harness.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 using namespace engine;
@@ -54,7 +53,8 @@ protected:
             for (int x = 0; x < columns; ++x)
             {
                 SceneObject& o = GetScene().CreateObject("tile");
-                o.GetTransform().SetPosition({static_cast<float>(x) + 0.5f, -0.25f, static_cast<float>(z) + 0.5f});
+                o.GetTransform().SetPosition(
+                    {static_cast<float>(x) + 0.5f, -0.25f, static_cast<float>(z) + 0.5f});
                 auto& box = o.AddComponent<BoxCollider>();
                 box.SetSize({1.0f, 0.5f, 1.0f});
                 m_Tiles.push_back(&box);
@@ -98,7 +98,8 @@ TEST_F(MotionCharacter, SpeedAndMoveDirectionAreClamped)
         Vector3 in;
         float expectedLength;
     };
-    for (const Case c : {Case{{1, 0, 1}, 1.0f}, Case{{0.3f, 0, 0.4f}, 0.5f}, Case{{0, 0, 0}, 0.0f}, Case{{-5, 0, 0}, 1.0f}})
+    for (const Case c :
+         {Case{{1, 0, 1}, 1.0f}, Case{{0.3f, 0, 0.4f}, 0.5f}, Case{{0, 0, 0}, 0.0f}, Case{{-5, 0, 0}, 1.0f}})
     {
         p.SetMoveDirection(c.in);
         EXPECT_NEAR(p.GetMoveDirection().Length(), c.expectedLength, 1e-5f);
@@ -114,8 +115,10 @@ TEST_F(MotionCharacter, RunsAtFullSpeedDiagonallyAndStopsWhenReleased)
     p.input = {1, 0, 1};
     m_Harness.StepSeconds(1.0f);
     EXPECT_TRUE(p.IsGrounded());
-    EXPECT_NEAR(p.GetVelocity().Length(), 6.0f, 0.05f) << "a full diagonal runs at the speed, not 1.41 times it";
-    EXPECT_NEAR(p.GetBody()->GetVelocity().Length() / p.GetSpeed(), 1.0f, 0.02f) << "the body reports the motion";
+    EXPECT_NEAR(p.GetVelocity().Length(), 6.0f, 0.05f)
+        << "a full diagonal runs at the speed, not 1.41 times it";
+    EXPECT_NEAR(p.GetBody()->GetVelocity().Length() / p.GetSpeed(), 1.0f, 0.02f)
+        << "the body reports the motion";
     const Vector3 forward = p.GetTransform().Forward();
     EXPECT_NEAR(forward.x, std::sqrt(0.5f), 0.01f) << "turned toward the motion";
     EXPECT_NEAR(forward.z, std::sqrt(0.5f), 0.01f);
@@ -187,7 +190,8 @@ TEST_F(MotionAgent, AgentReachesItsDestinationAndBrakes)
     ASSERT_TRUE(agent.SetDestination({10.5f, 0, 8.5f}));
     float nearEndSpeed = 10.0f;
     const bool arrived = m_Harness.StepUntil(
-        [&] {
+        [&]
+        {
             if (agent.GetRemainingDistance() < 0.5f)
             {
                 nearEndSpeed = std::min(nearEndSpeed, ai.GetVelocity().Length());
@@ -218,7 +222,8 @@ TEST_F(MotionAgent, AgentRoutesAroundAHoleThatAppearsMidWalkWithoutFalling)
     Carve(7, 3);
     bool overHole = false;
     const bool arrived = m_Harness.StepUntil(
-        [&] {
+        [&]
+        {
             overHole = overHole || OverHole(ai.GetTransform().GetPosition());
             return agent.GetRemainingDistance() < 0.2f;
         },
@@ -256,6 +261,44 @@ TEST_F(MotionAgent, AgentTakesTheStoppingSettingsOnCreation)
     ASSERT_NE(agent, nullptr);
     EXPECT_EQ(agent->GetStoppingDistance(), 1.5f);
     EXPECT_FALSE(agent->GetAutoBraking());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MotionCharacter, ClimbsLowStepsButNotWalls)
+{
+    BuildField(20, 4);
+    struct Case
+    {
+        const char* name;
+        float height;
+        bool climbs;
+    };
+    for (const Case c : {Case{"kerb", 0.08f, true}, Case{"wall", 0.4f, false}})
+    {
+        SceneObject& step = GetScene().CreateObject(c.name);
+        step.GetTransform().SetPosition({6.0f, c.height * 0.5f, 2.0f});
+        step.AddComponent<BoxCollider>().SetSize({1.0f, c.height, 4.0f});
+        TestPlayer& p = AddCharacter<TestPlayer>({2.5f, 0.0f, 2.0f});
+        p.input = {1, 0, 0};
+        m_Harness.StepSeconds(1.2f);
+        const Vector3 pos = p.GetTransform().GetPosition();
+        if (c.climbs)
+        {
+            EXPECT_GT(pos.x, 7.0f) << c.name;
+        }
+        else
+        {
+            EXPECT_LT(pos.x, 5.5f) << c.name;
+        }
+        EXPECT_TRUE(p.IsGrounded()) << c.name;
+        m_Harness.GetWorld().Destroy(step);
+        m_Harness.GetWorld().Destroy(p.GetSceneObject());
+        m_Harness.Step();
+    }
 }
 
 } // namespace

@@ -2,9 +2,8 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/testing/Harness.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 using namespace engine;
@@ -133,8 +132,9 @@ TEST_F(NavMeshSurface, PathsTurnAtHoleCornersWithoutCrossingThem)
     std::vector<Vector3> corners;
     ASSERT_EQ(Mesh().CalculatePath({0.5f, 0, 0.5f}, {2.5f, 0, 2.5f}, corners), NavPathStatus::Complete);
     ASSERT_EQ(corners.size(), 3u) << "start, one hole corner, end";
-    const bool atCorner = (std::fabs(corners[1].x - 1.0f) < 1e-3f && std::fabs(corners[1].z - 2.0f) < 1e-3f) ||
-                          (std::fabs(corners[1].x - 2.0f) < 1e-3f && std::fabs(corners[1].z - 1.0f) < 1e-3f);
+    const bool atCorner =
+        (std::fabs(corners[1].x - 1.0f) < 1e-3f && std::fabs(corners[1].z - 2.0f) < 1e-3f) ||
+        (std::fabs(corners[1].x - 2.0f) < 1e-3f && std::fabs(corners[1].z - 1.0f) < 1e-3f);
     EXPECT_TRUE(atCorner) << corners[1].x << "," << corners[1].z;
     for (std::size_t i = 1; i < corners.size(); ++i)
     {
@@ -210,7 +210,8 @@ TEST_F(NavAgentPaths, AgentRoutesAroundAHoleThatAppearsMidWalk)
     }
     bool steppedIntoHole = false;
     const bool arrived = m_Harness.StepUntil(
-        [&] {
+        [&]
+        {
             steppedIntoHole = steppedIntoHole || !CellWalkableUnder(agent.GetTransform().GetPosition());
             return agent.GetRemainingDistance() < 0.2f;
         },
@@ -238,9 +239,9 @@ TEST_F(NavAgentPaths, ReportsPendingAndUnreachablePaths)
     BuildGrid(60, 60);
     NavAgent& agent = AddAgent({0.5f, 0, 0.5f});
     Mesh().SetSearchBudget(16);
-    m_Harness.Step(); // the frame's budget is fresh from now on
+    m_Harness.Step();                     // the frame's budget is fresh from now on
+    Mesh().SetCellWalkable(30, 0, false); // no straight way: a real search
     ASSERT_TRUE(agent.SetDestination({59.5f, 0, 0.5f}));
-    Mesh().SetCellWalkable(30, 0, false); // a longer search
     EXPECT_TRUE(agent.IsPathPending());
     EXPECT_FALSE(agent.HasPath());
     EXPECT_EQ(agent.GetRemainingDistance(), std::numeric_limits<float>::infinity());
@@ -275,6 +276,36 @@ TEST_F(NavAgentPaths, ReplansOnlyWhenAChangedCellTouchesTheCorridor)
     Mesh().SetCellWalkable(10, 0, true);
     EXPECT_EQ(Mesh().GetSearchCount(), first + 2) << "restored next to the corridor that bends around it";
     EXPECT_EQ(agent.GetCorners().size(), 2u) << "straight again";
+}
+
+} // namespace
+
+namespace
+{
+
+using NavAgentRepair = NavFixture;
+
+TEST_F(NavAgentRepair, MendsTheCorridorLocallyAroundANewHole)
+{
+    BuildGrid(40, 5);
+    Mesh().SetCellWalkable(20, 2, false); // the straight way is blocked: a real search
+    NavAgent& agent = AddAgent({0.5f, 0, 2.5f});
+    ASSERT_TRUE(agent.SetDestination({39.5f, 0, 2.5f}));
+    ASSERT_FALSE(agent.IsPathPending());
+    // A tight budget: a whole new search would take many frames, a local mend fits at once.
+    Mesh().SetSearchBudget(64);
+    m_Harness.Step();
+    ASSERT_TRUE(Mesh().SetCellWalkable(8, 2, false));
+    EXPECT_FALSE(agent.IsPathPending()) << "mended within the frame's budget";
+    EXPECT_TRUE(agent.HasPath());
+    const std::vector<Vector3>& corners = agent.GetCorners();
+    for (std::size_t i = 1; i < corners.size(); ++i)
+    {
+        EXPECT_FALSE(CrossesCell(corners[i - 1], corners[i], 8, 2));
+        EXPECT_FALSE(CrossesCell(corners[i - 1], corners[i], 20, 2));
+    }
+    EXPECT_NEAR(corners.back().x, 39.5f, 1e-3f) << "the kept rest still ends at the destination";
+    EXPECT_LT(agent.GetRemainingDistance(), 42.0f);
 }
 
 } // namespace

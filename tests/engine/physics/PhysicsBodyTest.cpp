@@ -38,14 +38,17 @@ TEST_F(PhysicsBody, DynamicBodyLandsOnTheGroundAndFallsThroughAHole)
 
 TEST_F(PhysicsBody, StaticTilesBecomeOneMergedObjectPerChunk)
 {
-    AddField(10, 10);
+    AddField(8, 8); // one 8 × 8 chunk
     m_Harness.StepSeconds(0.02f);
     EXPECT_EQ(Physics().GetSimulationObjectCount(), 1);
-    Tile(4, 4, 10).SetTrigger(true);
-    Tile(7, 2, 10).SetEnabled(false);
+    Tile(4, 4, 8).SetTrigger(true);
+    Tile(7, 2, 8).SetEnabled(false);
     m_Harness.StepSeconds(0.02f);
     EXPECT_EQ(Physics().GetSimulationObjectCount(), 1) << "holes re-merge the chunk, they add no objects";
-    EXPECT_EQ(Physics().GetColliderCount(), 99u);
+    EXPECT_EQ(Physics().GetColliderCount(), 63u);
+    AddTile(8, 0); // the next chunk
+    m_Harness.StepSeconds(0.02f);
+    EXPECT_EQ(Physics().GetSimulationObjectCount(), 2);
 }
 
 TEST_F(PhysicsBody, GravitySwitchAndKinematicVelocity)
@@ -106,8 +109,10 @@ TEST_F(PhysicsBody, ExplosionForceFallsToZeroAtTheRadius)
 
 TEST(PhysicsBoxMerger, MergesAGridIntoCoveringRectangles)
 {
-    auto tile = [](int x, int z) {
-        return Bounds{{static_cast<float>(x), -0.2f, static_cast<float>(z)}, {static_cast<float>(x + 1), 0.0f, static_cast<float>(z + 1)}};
+    auto tile = [](int x, int z)
+    {
+        return Bounds{{static_cast<float>(x), -0.2f, static_cast<float>(z)},
+                      {static_cast<float>(x + 1), 0.0f, static_cast<float>(z + 1)}};
     };
     std::vector<Bounds> boxes;
     std::vector<Bounds> merged;

@@ -8,7 +8,6 @@
 #include "engine/testing/Harness.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -19,8 +18,14 @@ namespace physics_test
 class TriggerRecorder : public engine::Component
 {
 public:
-    void OnTriggerEnter(engine::Collider& other) override { Sink().push_back("enter:" + other.GetSceneObject().GetName()); }
-    void OnTriggerExit(engine::Collider& other) override { Sink().push_back("exit:" + other.GetSceneObject().GetName()); }
+    void OnTriggerEnter(engine::Collider& other) override
+    {
+        Sink().push_back("enter:" + other.GetSceneObject().GetName());
+    }
+    void OnTriggerExit(engine::Collider& other) override
+    {
+        Sink().push_back("exit:" + other.GetSceneObject().GetName());
+    }
     std::vector<std::string>& Sink() { return external ? *external : log; }
     std::vector<std::string> log;
     std::vector<std::string>* external = nullptr; ///< when set, notices go there (outlives the object)
@@ -57,11 +62,14 @@ protected:
             }
         }
     }
-    engine::BoxCollider& Tile(int x, int z, int columns) { return *m_Tiles[static_cast<std::size_t>(z * columns + x)]; }
+    engine::BoxCollider& Tile(int x, int z, int columns)
+    {
+        return *m_Tiles[static_cast<std::size_t>(z * columns + x)];
+    }
 
     /// A kinematic sphere body named `name` at `p`, with a recorder.
-    engine::SceneObject& AddKinematicSphere(const std::string& name, engine::Vector3 p, float radius, bool trigger = false,
-                                            int layer = 0)
+    engine::SceneObject& AddKinematicSphere(const std::string& name, engine::Vector3 p, float radius,
+                                            bool trigger = false, int layer = 0)
     {
         engine::SceneObject& o = Scene().CreateObject(name);
         o.SetLayer(layer);

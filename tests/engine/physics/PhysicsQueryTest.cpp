@@ -37,14 +37,37 @@ TEST_F(PhysicsOverlap, ReturnsExactlyTheCollidersTheSphereTouchesInCreationOrder
     const LayerMask ground = LayerBit(kGroundLayer);
     const std::vector<OverlapCase> cases = {
         {"one tile from above", {0.5f, 0.05f, 0.5f}, 0.1f, kAllLayers, QueryTriggers::Collide, {"tile 0,0"}},
-        {"corner reaches four tiles", {2.0f, 0.5f, 2.0f}, 0.5f, ground, QueryTriggers::Collide,
+        {"corner reaches four tiles",
+         {2.0f, 0.5f, 2.0f},
+         0.5f,
+         ground,
+         QueryTriggers::Collide,
          {"tile 1,1", "tile 2,1", "tile 1,2", "tile 2,2"}},
         {"just short of the corner", {2.0f, 0.5f, 2.0f}, 0.49f, ground, QueryTriggers::Collide, {}},
-        {"triggers skipped", {2.0f, 0.5f, 2.0f}, 0.5f, ground, QueryTriggers::Ignore, {"tile 2,1", "tile 1,2", "tile 2,2"}},
-        {"blast over the trigger tile", {1.5f, 0.0f, 1.5f}, 0.6f, ground, QueryTriggers::Collide,
+        {"triggers skipped",
+         {2.0f, 0.5f, 2.0f},
+         0.5f,
+         ground,
+         QueryTriggers::Ignore,
+         {"tile 2,1", "tile 1,2", "tile 2,2"}},
+        {"blast over the trigger tile",
+         {1.5f, 0.0f, 1.5f},
+         0.6f,
+         ground,
+         QueryTriggers::Collide,
          {"tile 1,0", "tile 0,1", "tile 1,1", "tile 2,1", "tile 1,2"}},
-        {"layer mask picks the pickup", {2.5f, 0.0f, 2.5f}, 1.0f, LayerBit(3), QueryTriggers::Collide, {"pickup"}},
-        {"all layers, pickup last", {2.5f, 0.4f, 2.5f}, 0.45f, kAllLayers, QueryTriggers::Collide, {"tile 2,2", "pickup"}},
+        {"layer mask picks the pickup",
+         {2.5f, 0.0f, 2.5f},
+         1.0f,
+         LayerBit(3),
+         QueryTriggers::Collide,
+         {"pickup"}},
+        {"all layers, pickup last",
+         {2.5f, 0.4f, 2.5f},
+         0.45f,
+         kAllLayers,
+         QueryTriggers::Collide,
+         {"tile 2,2", "pickup"}},
         {"nothing far away", {50.0f, 0.0f, 50.0f}, 3.0f, kAllLayers, QueryTriggers::Collide, {}},
     };
     std::vector<Collider*> found;
@@ -86,7 +109,8 @@ TEST_F(PhysicsOverlap, RaycastHitsTheNearestSurface)
 
     EXPECT_FALSE(Physics().Raycast(Ray({0.5f, 5.0f, 0.5f}, {0, -1, 0}), 4.0f, hit)) << "beyond max distance";
     EXPECT_FALSE(Physics().Raycast(Ray({0.5f, 5.0f, 0.5f}, {0, -1, 0}), 100.0f, hit, LayerBit(3)));
-    EXPECT_FALSE(Physics().Raycast(Ray({0.5f, -0.1f, 0.5f}, {1, 0, 0}), 0.2f, hit)) << "starts inside the tile";
+    EXPECT_FALSE(Physics().Raycast(Ray({0.5f, -0.1f, 0.5f}, {1, 0, 0}), 0.2f, hit))
+        << "starts inside the tile";
 }
 
 TEST_F(PhysicsOverlap, RaycastAllListsEveryHitNearestFirst)
@@ -128,6 +152,28 @@ TEST(PhysicsScreenRay, CentreOfTheScreenLooksAtTheTarget)
     EXPECT_NEAR(ray.direction.y, expected.y, 1e-4f);
     EXPECT_NEAR(ray.direction.z, expected.z, 1e-4f);
     EXPECT_NEAR((ray.origin - Vector3{0, 10, -10}).Length(), 0.1f, 0.05f);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(PhysicsOverlap, FindsCollidersFarBeyondTheField)
+{
+    // Far enough that the query grid would have to grow past its limit: such colliders are kept
+    // aside and still answer queries.
+    SceneObject& far = Scene().CreateObject("far");
+    far.GetTransform().SetPosition({5000.0f, 0.0f, -7000.0f});
+    far.AddComponent<SphereCollider>().SetRadius(1.0f);
+    std::vector<Collider*> found;
+    Physics().OverlapSphere({5000.5f, 0.0f, -7000.0f}, 0.1f, found);
+    EXPECT_EQ(Names(found), std::vector<std::string>{"far"});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics().Raycast(Ray({5000.0f, 10.0f, -7000.0f}, {0, -1, 0}), 20.0f, hit));
+    EXPECT_EQ(hit.collider->GetSceneObject().GetName(), "far");
+    Physics().OverlapSphere({0.5f, 0.0f, 0.5f}, 0.1f, found);
+    EXPECT_EQ(Names(found), std::vector<std::string>{"tile 0,0"}) << "the field still answers";
 }
 
 } // namespace

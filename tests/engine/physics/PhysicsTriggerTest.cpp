@@ -82,10 +82,19 @@ TEST_F(PhysicsTrigger, DisablingOrDestroyingEitherSideEndsTheContact)
         Log areaLog;
     };
     const std::vector<Case> cases = {
-        {"area collider disabled", Ending::DisableArea, {"enter:area", "exit:area"}, {"enter:hero", "exit:hero"}},
+        {"area collider disabled",
+         Ending::DisableArea,
+         {"enter:area", "exit:area"},
+         {"enter:hero", "exit:hero"}},
         {"area destroyed", Ending::DestroyArea, {"enter:area", "exit:area"}, {"enter:hero"}},
-        {"hero collider disabled", Ending::DisableHeroCollider, {"enter:area", "exit:area"}, {"enter:hero", "exit:hero"}},
-        {"hero deactivated", Ending::DeactivateHero, {"enter:area", "exit:area"}, {"enter:hero", "exit:hero"}},
+        {"hero collider disabled",
+         Ending::DisableHeroCollider,
+         {"enter:area", "exit:area"},
+         {"enter:hero", "exit:hero"}},
+        {"hero deactivated",
+         Ending::DeactivateHero,
+         {"enter:area", "exit:area"},
+         {"enter:hero", "exit:hero"}},
         {"hero destroyed", Ending::DestroyHero, {"enter:area"}, {"enter:hero", "exit:hero"}},
     };
     for (const Case& c : cases)

@@ -1,0 +1,184 @@
+// A path query through NavAgent (SetDestination, then the remaining distance, which string-
+// pulls the path) across a 50×50 field, beside bare Detour findPath + findStraightPath on an
+// identical mesh with the polygon references already known. Two fields: open ground, and ground
+// cut by three walls of holes with one gap each.
+#include "PairTimer.h"
+
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/testing/Harness.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace
+{
+
+constexpr int kSide = 50;
+
+bool IsWall(int x, int z, bool walls)
+{
+    // Walls at x = 12, 25, 38 with a gap at alternating ends.
+    return walls && (x == 12 || x == 25 || x == 38) && z != (x == 25 ? 2 : kSide - 3);
+}
+
+// The reference mesh, built straight with Detour: one quad per cell, Recast's corner order.
+struct BareMesh
+{
+    explicit BareMesh(bool walls)
+    {
+        std::vector<unsigned short> verts;
+        for (int z = 0; z <= kSide; ++z)
+        {
+            for (int x = 0; x <= kSide; ++x)
+            {
+                verts.insert(verts.end(),
+                             {static_cast<unsigned short>(x * 4), 0, static_cast<unsigned short>(z * 4)});
+            }
+        }
+        auto v = [](int x, int z) { return static_cast<unsigned short>(z * (kSide + 1) + x); };
+        auto poly = [](int x, int z)
+        {
+            return x < 0 || z < 0 || x >= kSide || z >= kSide ? static_cast<unsigned short>(0xffff)
+                                                              : static_cast<unsigned short>(z * kSide + x);
+        };
+        std::vector<unsigned short> polys;
+        for (int z = 0; z < kSide; ++z)
+        {
+            for (int x = 0; x < kSide; ++x)
+            {
+                polys.insert(polys.end(), {v(x, z), v(x, z + 1), v(x + 1, z + 1), v(x + 1, z), poly(x - 1, z),
+                                           poly(x, z + 1), poly(x + 1, z), poly(x, z - 1)});
+            }
+        }
+        std::vector<unsigned short> flags(kSide * kSide, 1);
+        std::vector<unsigned char> areas(kSide * kSide, 0);
+        dtNavMeshCreateParams p{};
+        p.verts = verts.data();
+        p.vertCount = static_cast<int>(verts.size() / 3);
+        p.polys = polys.data();
+        p.polyFlags = flags.data();
+        p.polyAreas = areas.data();
+        p.polyCount = kSide * kSide;
+        p.nvp = 4;
+        p.bmax[0] = kSide;
+        p.bmax[1] = 1;
+        p.bmax[2] = kSide;
+        p.walkableHeight = 2;
+        p.walkableClimb = 0.5f;
+        p.cs = 0.25f;
+        p.ch = 0.1f;
+        p.buildBvTree = true;
+        unsigned char* data = nullptr;
+        int size = 0;
+        dtCreateNavMeshData(&p, &data, &size);
+        nav = dtAllocNavMesh();
+        nav->init(data, size, DT_TILE_FREE_DATA);
+        query = dtAllocNavMeshQuery();
+        query->init(nav, kSide * kSide + 16);
+        base = nav->getPolyRefBase(nav->getTileAt(0, 0, 0));
+        filter.setIncludeFlags(1);
+        filter.setExcludeFlags(2);
+        for (int z = 0; z < kSide; ++z)
+        {
+            for (int x = 0; x < kSide; ++x)
+            {
+                if (IsWall(x, z, walls))
+                {
+                    nav->setPolyFlags(Ref(x, z), 2);
+                }
+            }
+        }
+        path.resize(kSide * kSide);
+    }
+    ~BareMesh()
+    {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(nav);
+    }
+    dtPolyRef Ref(int x, int z) const { return base | static_cast<dtPolyRef>(z * kSide + x); }
+    int Path(const float* s, dtPolyRef sRef, const float* g, dtPolyRef gRef)
+    {
+        int n = 0;
+        query->findPath(sRef, gRef, s, g, &filter, path.data(), &n, static_cast<int>(path.size()));
+        int corners = 0;
+        query->findStraightPath(s, g, path.data(), n, straight, straightFlags, nullptr, &corners, 256);
+        return corners;
+    }
+
+    dtNavMesh* nav = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    dtPolyRef base = 0;
+    std::vector<dtPolyRef> path;
+    float straight[256 * 3];
+    unsigned char straightFlags[256];
+};
+
+void BM_NavAgentPathVsBareDetour(benchmark::State& state)
+{
+    const bool walls = state.range(0) != 0;
+    engine::testing::Harness harness;
+    engine::NavMesh& mesh = engine::NavMesh::Of(harness.GetScene());
+    if (!mesh.Build(engine::NavGridBuilder({0, 0, 0}, kSide, kSide, 1.0f)).IsOk())
+    {
+        state.SkipWithError("navigation surface build failed");
+        return;
+    }
+    for (int z = 0; z < kSide; ++z)
+    {
+        for (int x = 0; x < kSide; ++x)
+        {
+            if (IsWall(x, z, walls))
+            {
+                mesh.SetCellWalkable(x, z, false);
+            }
+        }
+    }
+    mesh.SetSearchBudget(1 << 30);
+    engine::SceneObject& o = harness.GetScene().CreateObject("agent");
+    o.GetTransform().SetPosition({0.5f, 0.0f, 0.5f});
+    engine::NavAgent& agent = o.AddComponent<engine::NavAgent>();
+    BareMesh bare(walls);
+
+    const engine::Vector3 goals[2] = {{49.5f, 0.0f, 49.5f}, {49.5f, 0.0f, 30.5f}};
+    const float start[3] = {0.5f, 0.0f, 0.5f};
+    const float goalPts[2][3] = {{49.5f, 0.0f, 49.5f}, {49.5f, 0.0f, 30.5f}};
+    const dtPolyRef startRef = bare.Ref(0, 0);
+    const dtPolyRef goalRefs[2] = {bare.Ref(49, 49), bare.Ref(49, 30)};
+    PairTimer timer;
+    std::size_t i = 0;
+    float remaining = 0.0f;
+    int corners = 0;
+    for (auto _ : state)
+    {
+        const std::size_t k = i++ % 2;
+        timer.TimeFirst(
+            [&]
+            {
+                agent.SetDestination(goals[k]);
+                remaining = agent.GetRemainingDistance();
+            });
+        timer.TimeSecond([&] { corners = bare.Path(start, startRef, goalPts[k], goalRefs[k]); });
+        benchmark::DoNotOptimize(remaining);
+        benchmark::DoNotOptimize(corners);
+    }
+    if (agent.IsPathPending() || !agent.HasPath())
+    {
+        state.SkipWithError("the agent's path did not complete within the frame");
+        return;
+    }
+    state.counters["agent_us"] = timer.FirstNs() / 1000.0;
+    state.counters["bare_us"] = timer.SecondNs() / 1000.0;
+    state.counters["ratio"] = timer.Ratio();
+    state.counters["agent_corners"] = static_cast<double>(agent.GetCorners().size());
+    state.counters["bare_corners"] = corners;
+}
+BENCHMARK(BM_NavAgentPathVsBareDetour)->ArgName("walls")->Arg(0)->Arg(1)->MinTime(1.0);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,236 @@
+#include "engine/physics/GroundChunks.h"
+
+#include "engine/physics/BoxMerger.h"
+
+#include <btBulletCollisionCommon.h>
+#include <cassert>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace engine
+{
+
+namespace
+{
+btVector3 ToBt(Vector3 v)
+{
+    return {v.x, v.y, v.z};
+}
+} // namespace
+
+struct GroundChunks::State
+{
+    struct FieldBox
+    {
+        Bounds bounds;
+        std::uint64_t chunk = 0;
+        bool alive = false;
+    };
+    struct Chunk
+    {
+        std::vector<int> boxes;
+        std::unique_ptr<btCollisionObject> object;
+        std::unique_ptr<btCompoundShape> compound;
+        std::vector<std::unique_ptr<btBoxShape>> shapes;
+        Vector3 origin;
+        int layer = 0;
+        bool dirty = false;
+        int mergedCount = 0;
+    };
+
+    State(btCollisionWorld& w, float size, const std::uint32_t (&m)[32]) : world(w), masks(m), chunkSize(size)
+    {
+    }
+
+    ~State()
+    {
+        for (auto& [key, chunk] : chunks)
+        {
+            if (chunk.object)
+            {
+                world.removeCollisionObject(chunk.object.get());
+            }
+        }
+    }
+
+    int Group(int layer) const { return static_cast<int>(1u << static_cast<unsigned>(layer & 31)); }
+    int Mask(int layer) const { return static_cast<int>(masks[layer & 31]); }
+
+    std::uint64_t ChunkKey(const Bounds& b, int layer, Vector3& origin) const
+    {
+        const Vector3 c = b.Center();
+        const auto cx = static_cast<std::int32_t>(std::floor(c.x / chunkSize));
+        const auto cz = static_cast<std::int32_t>(std::floor(c.z / chunkSize));
+        origin = {static_cast<float>(cx) * chunkSize, 0.0f, static_cast<float>(cz) * chunkSize};
+        return (static_cast<std::uint64_t>(layer & 31) << 58) |
+               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx) & 0x1fffffffu) << 29) |
+               static_cast<std::uint64_t>(static_cast<std::uint32_t>(cz) & 0x1fffffffu);
+    }
+
+    void MarkDirty(std::uint64_t key, Chunk& chunk)
+    {
+        if (!chunk.dirty)
+        {
+            chunk.dirty = true;
+            dirtyChunks.push_back(key);
+        }
+    }
+
+    void Rebuild(Chunk& chunk)
+    {
+        chunk.dirty = false;
+        scratch.clear();
+        for (const int id : chunk.boxes)
+        {
+            scratch.push_back(fieldBoxes[static_cast<std::size_t>(id)].bounds);
+        }
+        if (scratch.empty())
+        {
+            if (chunk.object)
+            {
+                world.removeCollisionObject(chunk.object.get());
+            }
+            chunk.object.reset();
+            chunk.compound.reset();
+            chunk.shapes.clear();
+            chunk.mergedCount = 0;
+            return;
+        }
+        box_merger::Merge(scratch, merged);
+        // The compound and its Bullet object stay; only the children change, so the broadphase
+        // keeps its proxy and a re-merge costs a few microseconds.
+        if (!chunk.compound)
+        {
+            chunk.compound = std::make_unique<btCompoundShape>(false);
+        }
+        for (int i = chunk.compound->getNumChildShapes() - 1; i >= 0; --i)
+        {
+            chunk.compound->removeChildShapeByIndex(i);
+        }
+        chunk.shapes.clear();
+        for (const Bounds& b : merged)
+        {
+            auto box = std::make_unique<btBoxShape>(ToBt(b.Extents()));
+            btTransform local;
+            local.setIdentity();
+            local.setOrigin(ToBt(b.Center() - chunk.origin));
+            chunk.compound->addChildShape(local, box.get());
+            chunk.shapes.push_back(std::move(box));
+        }
+        chunk.compound->recalculateLocalAabb(); // removals never shrink the bounds by themselves
+        chunk.mergedCount = static_cast<int>(merged.size());
+        if (!chunk.object)
+        {
+            chunk.object = std::make_unique<btCollisionObject>();
+            chunk.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            chunk.object->setUserIndex(kUserIndex);
+            btTransform tr;
+            tr.setIdentity();
+            tr.setOrigin(ToBt(chunk.origin));
+            chunk.object->setWorldTransform(tr);
+            chunk.object->setCollisionShape(chunk.compound.get());
+            world.addCollisionObject(chunk.object.get(), Group(chunk.layer), Mask(chunk.layer));
+            // Resting statics skip the per-step bounds refresh.
+            chunk.object->forceActivationState(ISLAND_SLEEPING);
+            return;
+        }
+        chunk.object->setCollisionShape(chunk.compound.get());
+        world.updateSingleAabb(chunk.object.get());
+        // Contacts cached against the old children must not outlive them.
+        world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+            chunk.object->getBroadphaseHandle(), world.getDispatcher());
+    }
+
+    btCollisionWorld& world;
+    const std::uint32_t (&masks)[32];
+    float chunkSize;
+    std::vector<FieldBox> fieldBoxes;
+    std::vector<int> freeFieldBoxes;
+    std::unordered_map<std::uint64_t, Chunk> chunks;
+    std::vector<std::uint64_t> dirtyChunks;
+    std::vector<Bounds> scratch;
+    std::vector<Bounds> merged;
+};
+
+GroundChunks::GroundChunks(btCollisionWorld& world, float chunkSize, const std::uint32_t (&masks)[32])
+    : m(std::make_unique<State>(world, chunkSize, masks))
+{
+}
+
+GroundChunks::~GroundChunks() = default;
+
+int GroundChunks::Add(const Bounds& box, int layer)
+{
+    int id;
+    if (!m->freeFieldBoxes.empty())
+    {
+        id = m->freeFieldBoxes.back();
+        m->freeFieldBoxes.pop_back();
+    }
+    else
+    {
+        id = static_cast<int>(m->fieldBoxes.size());
+        m->fieldBoxes.emplace_back();
+    }
+    State::FieldBox& fb = m->fieldBoxes[static_cast<std::size_t>(id)];
+    Vector3 origin;
+    fb.bounds = box;
+    fb.chunk = m->ChunkKey(box, layer, origin);
+    fb.alive = true;
+    State::Chunk& chunk = m->chunks[fb.chunk];
+    chunk.origin = origin;
+    chunk.layer = layer;
+    chunk.boxes.push_back(id);
+    m->MarkDirty(fb.chunk, chunk);
+    return id;
+}
+
+void GroundChunks::Remove(int id)
+{
+    State::FieldBox& fb = m->fieldBoxes[static_cast<std::size_t>(id)];
+    assert(fb.alive);
+    State::Chunk& chunk = m->chunks[fb.chunk];
+    for (std::size_t i = 0; i < chunk.boxes.size(); ++i)
+    {
+        if (chunk.boxes[i] == id)
+        {
+            chunk.boxes[i] = chunk.boxes.back();
+            chunk.boxes.pop_back();
+            break;
+        }
+    }
+    m->MarkDirty(fb.chunk, chunk);
+    fb.alive = false;
+    m->freeFieldBoxes.push_back(id);
+}
+
+const Bounds& GroundChunks::Get(int id) const
+{
+    return m->fieldBoxes[static_cast<std::size_t>(id)].bounds;
+}
+
+void GroundChunks::RebuildDirty()
+{
+    for (const std::uint64_t key : m->dirtyChunks)
+    {
+        auto it = m->chunks.find(key);
+        if (it != m->chunks.end() && it->second.dirty)
+        {
+            m->Rebuild(it->second);
+        }
+    }
+    m->dirtyChunks.clear();
+}
+
+int GroundChunks::MergedCount() const
+{
+    int n = 0;
+    for (const auto& [key, chunk] : m->chunks)
+    {
+        n += chunk.mergedCount;
+    }
+    return n;
+}
+
+} // namespace engine
