@@ -50,11 +50,7 @@ bool NavAgent::SetDestination(Vector3 target)
 void NavAgent::Request()
 {
     m_Repair.active = false;
-    m_Pending = true;
-    ++m_Version;
-    m_Mesh->Cancel(*this);
-    m_Mesh->Enqueue(*this);
-    m_Mesh->ProcessQueue();
+    Submit();
 }
 
 void NavAgent::RequestRepair(std::size_t spliceIndex, Vector3 endAfter)
@@ -64,6 +60,12 @@ void NavAgent::RequestRepair(std::size_t spliceIndex, Vector3 endAfter)
                            m_Corridor.end());
     m_Repair.end = endAfter;
     m_Repair.active = true;
+    Submit();
+}
+
+void NavAgent::Submit()
+{
+    // Back of the queue; the search runs at once when this frame's budget allows.
     m_Pending = true;
     ++m_Version;
     m_Mesh->Cancel(*this);

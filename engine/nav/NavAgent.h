@@ -79,6 +79,7 @@ private:
 
     void Request();
     void RequestRepair(std::size_t spliceIndex, Vector3 endAfter);
+    void Submit();
     void OnRepairReady(const std::uint32_t* path, int count);
     bool ResolveStart(Vector3& start, std::uint32_t& ref) const;
     void OnPathReady(const std::uint32_t* path, int count, Vector3 end, bool partial);

@@ -587,7 +587,8 @@ bool NavMesh::BeginSearch(Vector3 start, std::uint32_t startRef, Vector3 goal, s
 {
     const float st[3] = {start.x, start.y, start.z};
     const float g[3] = {goal.x, goal.y, goal.z};
-    return !dtStatusFailed(m->sliced->initSlicedFindPath(startRef, goalRef, st, g, &m->filter)); // in progress
+    return !dtStatusFailed(
+        m->sliced->initSlicedFindPath(startRef, goalRef, st, g, &m->filter)); // in progress
 }
 
 NavMesh::SearchState NavMesh::StepSearch(int maxIterations, int& done)

@@ -1,6 +1,7 @@
 #include "engine/physics/BulletBackend.h"
 
 #include "engine/physics/GroundChunks.h"
+#include "engine/physics/SlotList.h"
 
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
@@ -313,17 +314,7 @@ int BulletBackend::AddStatic(const BodyPart& part, Vector3 position, Quaternion 
     solid->object->setCollisionShape(solid->shape.get());
     solid->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     solid->layer = layer;
-    int id;
-    if (!m->freeStatics.empty())
-    {
-        id = m->freeStatics.back();
-        m->freeStatics.pop_back();
-    }
-    else
-    {
-        id = static_cast<int>(m->statics.size());
-        m->statics.emplace_back();
-    }
+    const int id = TakeSlot(m->statics, m->freeStatics);
     solid->object->setUserIndex(kStaticSolid);
     solid->object->setUserIndex2(id);
     solid->object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
@@ -359,17 +350,7 @@ int BulletBackend::AddBody(const std::vector<BodyPart>& parts, const BodySetting
     b->motion = std::make_unique<btDefaultMotionState>(tr);
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, b->motion.get(), b->compound.get());
     b->body = std::make_unique<btRigidBody>(info);
-    int id;
-    if (!m->freeBodies.empty())
-    {
-        id = m->freeBodies.back();
-        m->freeBodies.pop_back();
-    }
-    else
-    {
-        id = static_cast<int>(m->bodies.size());
-        m->bodies.emplace_back();
-    }
+    const int id = TakeSlot(m->bodies, m->freeBodies);
     m->ApplySettingsAndAdd(*b, id);
     m->bodies[static_cast<std::size_t>(id)] = std::move(b);
     return id;

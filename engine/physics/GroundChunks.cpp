@@ -1,6 +1,7 @@
 #include "engine/physics/GroundChunks.h"
 
 #include "engine/physics/BoxMerger.h"
+#include "engine/physics/SlotList.h"
 
 #include <btBulletCollisionCommon.h>
 #include <cassert>
@@ -162,17 +163,7 @@ GroundChunks::~GroundChunks() = default;
 
 int GroundChunks::Add(const Bounds& box, int layer)
 {
-    int id;
-    if (!m->freeFieldBoxes.empty())
-    {
-        id = m->freeFieldBoxes.back();
-        m->freeFieldBoxes.pop_back();
-    }
-    else
-    {
-        id = static_cast<int>(m->fieldBoxes.size());
-        m->fieldBoxes.emplace_back();
-    }
+    const int id = TakeSlot(m->fieldBoxes, m->freeFieldBoxes);
     State::FieldBox& fb = m->fieldBoxes[static_cast<std::size_t>(id)];
     Vector3 origin;
     fb.bounds = box;

@@ -3,6 +3,7 @@
 #include "engine/physics/BulletBackend.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SlotList.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -140,17 +141,7 @@ int PhysicsWorld::GetSimulationObjectCount() const
 void PhysicsWorld::RegisterCollider(Collider& c)
 {
     assert(c.m_Slot < 0);
-    std::uint32_t slot;
-    if (!m_FreeColliders.empty())
-    {
-        slot = m_FreeColliders.back();
-        m_FreeColliders.pop_back();
-    }
-    else
-    {
-        slot = static_cast<std::uint32_t>(m_Colliders.size());
-        m_Colliders.emplace_back();
-    }
+    const std::uint32_t slot = TakeSlot(m_Colliders, m_FreeColliders);
     ColliderRecord& r = m_Colliders[slot];
     r = ColliderRecord{};
     r.collider = &c;
@@ -231,17 +222,7 @@ void PhysicsWorld::OnColliderChanged(Collider& c)
 void PhysicsWorld::RegisterBody(Rigidbody& b)
 {
     assert(b.m_Slot < 0);
-    std::int32_t slot;
-    if (!m_FreeBodies.empty())
-    {
-        slot = m_FreeBodies.back();
-        m_FreeBodies.pop_back();
-    }
-    else
-    {
-        slot = static_cast<std::int32_t>(m_Bodies.size());
-        m_Bodies.emplace_back();
-    }
+    const std::int32_t slot = TakeSlot(m_Bodies, m_FreeBodies);
     BodyRecord& rec = m_Bodies[static_cast<std::size_t>(slot)];
     rec = BodyRecord{};
     rec.body = &b;

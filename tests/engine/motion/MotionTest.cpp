@@ -75,6 +75,14 @@ protected:
         o.GetTransform().SetPosition(at);
         return o.AddComponent<T>();
     }
+    // An agent-steered character at `at` running at 5 units per second, after its first frame.
+    AgentCharacterController& AddAgentCharacter(Vector3 at)
+    {
+        auto& ai = AddCharacter<AgentCharacterController>(at);
+        ai.SetSpeed(5.0f);
+        m_Harness.Step();
+        return ai;
+    }
     bool OverHole(Vector3 p)
     {
         int c = 0;
@@ -183,10 +191,8 @@ TEST_F(MotionCharacter, WallsStopAndDeflectTheCharacter)
 TEST_F(MotionAgent, AgentReachesItsDestinationAndBrakes)
 {
     BuildField(12, 12);
-    auto& ai = AddCharacter<AgentCharacterController>({0.5f, 0.0f, 0.5f});
-    ai.SetSpeed(5.0f);
+    auto& ai = AddAgentCharacter({0.5f, 0.0f, 0.5f});
     NavAgent& agent = *ai.GetAgent();
-    m_Harness.Step();
     ASSERT_TRUE(agent.SetDestination({10.5f, 0, 8.5f}));
     float nearEndSpeed = 10.0f;
     const bool arrived = m_Harness.StepUntil(
@@ -210,10 +216,8 @@ TEST_F(MotionAgent, AgentReachesItsDestinationAndBrakes)
 TEST_F(MotionAgent, AgentRoutesAroundAHoleThatAppearsMidWalkWithoutFalling)
 {
     BuildField(14, 5);
-    auto& ai = AddCharacter<AgentCharacterController>({0.5f, 0.0f, 2.5f});
-    ai.SetSpeed(5.0f);
+    auto& ai = AddAgentCharacter({0.5f, 0.0f, 2.5f});
     NavAgent& agent = *ai.GetAgent();
-    m_Harness.Step();
     ASSERT_TRUE(agent.SetDestination({13.5f, 0, 2.5f}));
     m_Harness.StepSeconds(0.6f);
     ASSERT_LT(ai.GetTransform().GetPosition().x, 6.0f);
