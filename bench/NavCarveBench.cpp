@@ -202,6 +202,11 @@ void BM_CarveFrameVsMedianFrame(benchmark::State& state)
     state.counters["worst_carve_frame_us"] = worst;
     state.counters["p99_carve_frame_us"] = p99;
     state.counters["worst_ratio"] = worst / median;
+    // The noise floor: the same statistics of the ordinary frames.
+    const double normalP99 = normal[std::min(normal.size() - 1, normal.size() * 99 / 100)];
+    state.counters["normal_p99_ratio"] = normalP99 / median;
+    state.counters["normal_worst_ratio"] = normal.back() / median;
+    state.counters["carve_median_ratio"] = affected[affected.size() / 2] / median;
     state.counters["p99_ratio"] = p99 / median;
     state.counters["carve_frames"] = static_cast<double>(affected.size());
     auto mean = [](const std::vector<double>& v)

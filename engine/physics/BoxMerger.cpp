@@ -44,9 +44,12 @@ bool Before(const Bounds& a, const Bounds& b)
 }
 
 template <int Axis>
-void MergeAlong(std::vector<Bounds>& in, std::vector<Bounds>& out)
+void MergeAlong(std::vector<Bounds>& in, std::vector<Bounds>& out, bool sorted)
 {
-    std::sort(in.begin(), in.end(), Before<Axis>);
+    if (!sorted)
+    {
+        std::sort(in.begin(), in.end(), Before<Axis>);
+    }
     out.clear();
     for (const Bounds& b : in)
     {
@@ -76,12 +79,17 @@ void MergeAlong(std::vector<Bounds>& in, std::vector<Bounds>& out)
 }
 } // namespace
 
-void Merge(std::vector<Bounds>& boxes, std::vector<Bounds>& out)
+bool RowOrder(const Bounds& a, const Bounds& b)
+{
+    return Before<0>(a, b);
+}
+
+void Merge(std::vector<Bounds>& boxes, std::vector<Bounds>& out, bool inRowOrder)
 {
     std::vector<Bounds> runs;
     runs.reserve(boxes.size());
-    MergeAlong<0>(boxes, runs);
-    MergeAlong<2>(runs, out);
+    MergeAlong<0>(boxes, runs, inRowOrder);
+    MergeAlong<2>(runs, out, false);
 }
 
 } // namespace engine::box_merger

@@ -13,8 +13,11 @@ namespace engine
 /// single box; a grid with holes becomes a few rectangles around them.
 namespace box_merger
 {
-/// Replaces `out` with the merged boxes of `boxes` (which is reordered).
-void Merge(std::vector<Bounds>& boxes, std::vector<Bounds>& out);
+/// Replaces `out` with the merged boxes of `boxes` (which is reordered). Pass `inRowOrder` when
+/// `boxes` is already in RowOrder, to skip the first sort.
+void Merge(std::vector<Bounds>& boxes, std::vector<Bounds>& out, bool inRowOrder = false);
+/// The order of the first pass: by height, then depth along Z, then start along X.
+bool RowOrder(const Bounds& a, const Bounds& b);
 } // namespace box_merger
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/physics/BoxMerger.h"
 #include "engine/physics/SlotList.h"
 
+#include <algorithm>
 #include <btBulletCollisionCommon.h>
 #include <cassert>
 #include <cmath>
@@ -98,7 +99,7 @@ struct GroundChunks::State
             chunk.mergedCount = 0;
             return;
         }
-        box_merger::Merge(scratch, merged);
+        box_merger::Merge(scratch, merged, true);
         // The compound and its Bullet object stay; only the children change, so the broadphase
         // keeps its proxy and a re-merge costs a few microseconds.
         if (!chunk.compound)
@@ -172,7 +173,12 @@ int GroundChunks::Add(const Bounds& box, int layer)
     State::Chunk& chunk = m->chunks[fb.chunk];
     chunk.origin = origin;
     chunk.layer = layer;
-    chunk.boxes.push_back(id);
+    // Kept in the merge's row order, so a re-merge needs no full sort.
+    const auto at = std::lower_bound(
+        chunk.boxes.begin(), chunk.boxes.end(), box,
+        [this](int other, const Bounds& b)
+        { return box_merger::RowOrder(m->fieldBoxes[static_cast<std::size_t>(other)].bounds, b); });
+    chunk.boxes.insert(at, id);
     m->MarkDirty(fb.chunk, chunk);
     return id;
 }
@@ -182,15 +188,7 @@ void GroundChunks::Remove(int id)
     State::FieldBox& fb = m->fieldBoxes[static_cast<std::size_t>(id)];
     assert(fb.alive);
     State::Chunk& chunk = m->chunks[fb.chunk];
-    for (std::size_t i = 0; i < chunk.boxes.size(); ++i)
-    {
-        if (chunk.boxes[i] == id)
-        {
-            chunk.boxes[i] = chunk.boxes.back();
-            chunk.boxes.pop_back();
-            break;
-        }
-    }
+    chunk.boxes.erase(std::find(chunk.boxes.begin(), chunk.boxes.end(), id));
     m->MarkDirty(fb.chunk, chunk);
     fb.alive = false;
     m->freeFieldBoxes.push_back(id);
