@@ -31,7 +31,9 @@ public:
     /// Sets the braking distance (at least 0.01).
     void SetBrakingDistance(float distance) { m_BrakingDistance = distance < 0.01f ? 0.01f : distance; }
 
+    /// Base Awake, then finds (or adds) the NavAgent and hands it the stopping settings.
     void Awake() override;
+    /// Sets the move direction from the agent's path, then runs the base step.
     void FixedUpdate() override;
 
 protected:

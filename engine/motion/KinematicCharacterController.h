@@ -70,9 +70,13 @@ public:
     /// Moves the capsule by `displacement` with collide-and-slide now; returns the distance moved.
     float Move(Vector3 displacement);
 
+    /// Finds or adds the capsule and the kinematic body (an overriding Awake calls this first).
     void Awake() override;
+    /// Forgets the velocity, so a re-enabled character starts from rest.
     void OnDisable() override;
+    /// HandleInput, then (unless paused) the turn toward the motion and Animate.
     void Update() override;
+    /// Accelerates, applies gravity and moves the capsule by collide-and-slide.
     void FixedUpdate() override;
 
 protected:
