@@ -1,0 +1,102 @@
+#include "game/battle/TimerUI.h"
+
+#include "engine/scene/World.h"
+#include "engine/time/GameTime.h"
+#include "engine/ui/TextLabel.h"
+#include "game/battle/PlayedLevel.h"
+#include "game/data/TimerSO.h"
+#include "game/data/VoidEventChannelSO.h"
+#include "game/save/SaveManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+void TimerUI::OnEnable()
+{
+    GameStart();
+}
+
+void TimerUI::GameStart()
+{
+    const GameFlow::SaveManager* save = GameFlow::SaveManager::Instance(GetWorld());
+    if (!save)
+    {
+        return;
+    }
+    Invoke(kStartTimer, 0.5f, &TimerUI::StartTimer);
+    if (const PlayedLevel* level = PlayedLevel::Find(GetWorld()))
+    {
+        m_TimeRemaining = static_cast<float>(level->m_MatchTime);
+        return;
+    }
+    const std::int32_t index = save->LevelProgress();
+    if (m_TimerSO && index >= 0 && static_cast<std::size_t>(index) < m_TimerSO->TimerForLevel.size())
+    {
+        m_TimeRemaining = static_cast<float>(m_TimerSO->TimerForLevel[static_cast<std::size_t>(index)]);
+        return;
+    }
+    GetWorld().GetLog().Error("TimerUI: no match time for level index " + std::to_string(index) +
+                              "; counting down " + std::to_string(static_cast<int>(m_TimeRemaining)) + " s");
+}
+
+void TimerUI::Start()
+{
+    InitialTimeDisplay(m_TimeRemaining);
+}
+
+void TimerUI::StartTimer()
+{
+    InitialTimeDisplay(m_TimeRemaining);
+    m_IsTimerRunning = true;
+}
+
+void TimerUI::Update()
+{
+    if (!m_IsTimerRunning)
+    {
+        return;
+    }
+    if (m_TimeRemaining > 0.0f)
+    {
+        m_TimeRemaining -= Time().DeltaTime();
+        DisplayTime(m_TimeRemaining);
+        return;
+    }
+    if (m_TimeOverEventSO)
+    {
+        m_TimeOverEventSO->RaiseEvent();
+    }
+    m_TimeRemaining = 0.0f;
+    m_IsTimerRunning = false;
+}
+
+void TimerUI::DisplayTime(float seconds)
+{
+    Write(seconds + 1.0f);
+}
+
+void TimerUI::InitialTimeDisplay(float seconds)
+{
+    Write(seconds);
+}
+
+int TimerUI::FormatTime(float seconds, char* out, int size)
+{
+    const auto minutes = static_cast<long long>(std::floor(seconds / 60.0f));
+    const auto rest = static_cast<long long>(std::floor(std::fmod(seconds, 60.0f)));
+    const int written = std::snprintf(out, static_cast<std::size_t>(size), "%02lld:%02lld", minutes, rest);
+    return written < 0 ? 0 : (written < size ? written : size - 1);
+}
+
+void TimerUI::Write(float seconds)
+{
+    engine::TextLabel* label = m_TimerText.Get();
+    if (!label)
+    {
+        return;
+    }
+    char text[32];
+    const int length = FormatTime(seconds, text, static_cast<int>(sizeof text));
+    label->SetText(std::string_view(text, static_cast<std::size_t>(length)));
+}

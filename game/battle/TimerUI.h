@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/core/StringHash.h"
+#include "engine/scene/Component.h"
+
+#include <memory>
+
+namespace engine
+{
+class TextLabel;
+} // namespace engine
+
+class TimerSO;
+class VoidEventChannelSO;
+
+/// The match countdown of the battle screen. Each enabling loads the level's match time and,
+/// half a second later, starts counting down by the frame time; the first frame that finds
+/// the time at or below zero raises the time-over channel once and stops. Disabled, it pauses
+/// with its state kept. The text shows "mm:ss": while counting, the second in progress
+/// (89.4 s reads 01:30), otherwise the time as it is. The match time is the played level's
+/// (PlayedLevel of the battle scene), else TimerForLevel at the saved level progress; nothing
+/// starts while there is no save manager. Ownership: a HUD component; the label is a weak
+/// reference, the assets are shared.
+class TimerUI : public engine::Component
+{
+public:
+    engine::Handle<engine::TextLabel> m_TimerText;         ///< where the time is written
+    std::shared_ptr<TimerSO> m_TimerSO;                    ///< match times by level index (no level file)
+    std::shared_ptr<VoidEventChannelSO> m_TimeOverEventSO; ///< time-over channel (raised)
+
+    /// Seconds left.
+    float TimeRemaining() const { return m_TimeRemaining; }
+    /// True while the countdown runs.
+    bool IsTimerRunning() const { return m_IsTimerRunning; }
+
+    /// Writes `seconds` + 1 as "mm:ss" (the second in progress).
+    void DisplayTime(float seconds);
+    /// Writes `seconds` as "mm:ss".
+    void InitialTimeDisplay(float seconds);
+    /// "mm:ss" of `seconds` (minutes at least two digits) into `out` (at least 16 bytes); returns its length.
+    static int FormatTime(float seconds, char* out, int size);
+
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+    static constexpr engine::StringHash kStartTimer{"StartTimer"}; ///< name of the delayed start
+
+private:
+    void GameStart();
+    void StartTimer();
+    void Write(float seconds);
+
+    float m_TimeRemaining = 10.0f;
+    bool m_IsTimerRunning = false;
+};

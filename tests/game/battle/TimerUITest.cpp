@@ -1,0 +1,166 @@
+#include "game/battle/TimerUI.h"
+
+#include "engine/scene/ConstructionScope.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/TextLabel.h"
+#include "game/battle/PlayedLevel.h"
+#include "game/data/TimerSO.h"
+#include "game/data/VoidEventChannelSO.h"
+#include "game/save/SaveManager.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace
+{
+
+struct FormatCase
+{
+    float seconds;
+    bool running;
+    const char* text;
+};
+
+class BattleTimerText : public ::testing::TestWithParam<FormatCase>
+{
+};
+
+TEST_P(BattleTimerText, ShowsMinutesAndSecondsAndWhileRunningTheSecondInProgress)
+{
+    const FormatCase& c = GetParam();
+    engine::testing::Harness h;
+    auto& label = h.GetScene().CreateObject("text").AddComponent<engine::TextLabel>();
+    auto& timer = h.GetScene().CreateObject("timer").AddComponent<TimerUI>();
+    timer.m_TimerText = &label;
+    if (c.running)
+    {
+        timer.DisplayTime(c.seconds);
+    }
+    else
+    {
+        timer.InitialTimeDisplay(c.seconds);
+    }
+    EXPECT_EQ(label.GetText(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, BattleTimerText,
+    ::testing::Values(FormatCase{90.0f, false, "01:30"}, FormatCase{600.0f, false, "10:00"},
+                      FormatCase{6000.0f, false, "100:00"}, FormatCase{59.5f, true, "01:00"},
+                      FormatCase{0.2f, true, "00:01"}, FormatCase{-0.01f, true, "00:00"},
+                      FormatCase{89.4f, true, "01:30"}, FormatCase{0.0f, false, "00:00"}));
+
+struct TimeOverCounter
+{
+    int count = 0;
+    double at = -1.0;
+    engine::World* world = nullptr;
+    void On()
+    {
+        ++count;
+        at = world->Time().TimeAsDouble();
+    }
+};
+
+class BattleTimer : public ::testing::Test
+{
+protected:
+    BattleTimer()
+    {
+        harness.SetFrameDelta(0.02f);
+        counter.world = &harness.GetWorld();
+        timeOver->OnEventRaised.Connect<&TimeOverCounter::On>(&counter);
+        timerData->TimerForLevel = {60, 30};
+    }
+    ~BattleTimer() override { timeOver->OnEventRaised.Disconnect<&TimeOverCounter::On>(&counter); }
+
+    void AddSave(std::int32_t progress)
+    {
+        harness.GetScene().CreateObject("save").AddComponent<GameFlow::SaveManager>().SetLevelProgress(
+            progress);
+    }
+    TimerUI& AddTimer()
+    {
+        engine::ConstructionScope scope(harness.GetWorld());
+        engine::SceneObject& hud = harness.GetScene().CreateObject("hud");
+        label = &hud.AddComponent<engine::TextLabel>();
+        timer = &hud.AddComponent<TimerUI>();
+        timer->m_TimerText = label;
+        timer->m_TimerSO = timerData;
+        timer->m_TimeOverEventSO = timeOver;
+        return *timer;
+    }
+
+    engine::testing::Harness harness;
+    std::shared_ptr<VoidEventChannelSO> timeOver = std::make_shared<VoidEventChannelSO>();
+    std::shared_ptr<TimerSO> timerData = std::make_shared<TimerSO>();
+    TimeOverCounter counter;
+    engine::TextLabel* label = nullptr;
+    TimerUI* timer = nullptr;
+};
+
+TEST_F(BattleTimer, TimeOverComesOnceHalfASecondAfterTheMatchTimeOfTheSavedLevel)
+{
+    AddSave(1);
+    AddTimer();
+    harness.Step();
+    EXPECT_EQ(label->GetText(), "00:30");
+    EXPECT_FALSE(timer->IsTimerRunning());
+    harness.StepSeconds(31.0f);
+    EXPECT_EQ(counter.count, 1);
+    // 0.5 s delay + 30 s of countdown, raised in the frame after the time first reached zero
+    // (float subtraction may leave a sliver above zero for one more frame).
+    EXPECT_GE(counter.at, 30.5);
+    EXPECT_LE(counter.at, 30.5 + 3 * 0.02 + 1e-4);
+    EXPECT_FALSE(timer->IsTimerRunning());
+    EXPECT_EQ(timer->TimeRemaining(), 0.0f);
+    harness.StepSeconds(5.0f);
+    EXPECT_EQ(counter.count, 1);
+}
+
+TEST_F(BattleTimer, ThePlayedLevelsMatchTimeWins)
+{
+    AddSave(0);
+    harness.GetScene().CreateObject("level").AddComponent<PlayedLevel>().m_MatchTime = 7;
+    AddTimer();
+    harness.Step();
+    EXPECT_EQ(label->GetText(), "00:07");
+    harness.StepSeconds(8.0f);
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_GE(counter.at, 7.5);
+    EXPECT_LE(counter.at, 7.5 + 3 * 0.02 + 1e-4);
+}
+
+TEST_F(BattleTimer, EnablingAgainRestartsFromTheFullTime)
+{
+    AddSave(1);
+    AddTimer();
+    harness.StepSeconds(10.0f);
+    EXPECT_NEAR(timer->TimeRemaining(), 20.5f, 0.05f);
+    timer->SetEnabled(false);
+    harness.StepSeconds(3.0f);
+    EXPECT_NEAR(timer->TimeRemaining(), 20.5f, 0.05f) << "paused while disabled";
+    timer->SetEnabled(true);
+    EXPECT_EQ(timer->TimeRemaining(), 30.0f);
+    harness.StepSeconds(31.0f);
+    EXPECT_EQ(counter.count, 1);
+}
+
+TEST_F(BattleTimer, WithoutASaveManagerTheCountdownNeverStarts)
+{
+    AddTimer();
+    harness.StepSeconds(15.0f);
+    EXPECT_FALSE(timer->IsTimerRunning());
+    EXPECT_EQ(counter.count, 0);
+}
+
+TEST_F(BattleTimer, ALevelWithoutAMatchTimeIsReported)
+{
+    AddSave(7);
+    engine::LogCapture capture(harness.GetWorld().GetLog());
+    AddTimer();
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "no match time for level index 7"));
+}
+
+} // namespace
