@@ -86,7 +86,10 @@ bool RowOrder(const Bounds& a, const Bounds& b)
 
 void Merge(std::vector<Bounds>& boxes, std::vector<Bounds>& out, bool inRowOrder)
 {
-    std::vector<Bounds> runs;
+    // A tile turning into a hole re-merges its chunk during play: the intermediate list keeps
+    // its storage from one merge to the next instead of reaching the heap each time.
+    thread_local std::vector<Bounds> runs;
+    runs.clear();
     runs.reserve(boxes.size());
     MergeAlong<0>(boxes, runs, inRowOrder);
     MergeAlong<2>(runs, out, false);

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/core/StringHash.h"
+#include "engine/core/Vector3.h"
+#include "engine/motion/AgentCharacterController.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "game/battle/IOpponentSide.h"
+#include "game/items/IAICollectionPoints.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine
+{
+class Animator;
+class Collider;
+class NavAgent;
+class SceneObject;
+class World;
+} // namespace engine
+
+class BattleDataSO;
+class BattleInventorySystem;
+class BattlegroundManager;
+class Character;
+class InventoryItemDataSO;
+
+/// Steers the computer opponent's character: it never sets a move direction itself but gives
+/// the navigation agent destinations, and answers its decision-making's questions about the
+/// battle — what it carries, where its bricks and bombs are collected, which of the player's
+/// tiles to bomb, which destroyed tile to rebuild, where to run after dropping a bomb. The
+/// running speed is the battle data's at start (after the difficulty has been applied).
+/// Ownership: a component of the opponent's character; the character, inventory, agent,
+/// animator and manager are weak references.
+class AIController : public engine::AgentCharacterController, public IOpponentSide, public IAICollectionPoints
+{
+public:
+    float m_aiSmartness = 0.3f;          ///< probability of the smarter choice (0 to 1)
+    engine::LayerMask m_GroundLayer = 0; ///< layers of the tiles (run-away search)
+    std::shared_ptr<InventoryItemDataSO> m_BrickInventoryItemDataSO; ///< the brick kind
+    std::shared_ptr<InventoryItemDataSO> m_BombInventoryItemDataSO;  ///< the bomb kind
+
+    /// The opponent controller created last in `world`, or null (none once destroyed).
+    static AIController* Instance(const engine::World& world);
+
+    /// The smartness.
+    float AISmartness() const { return m_aiSmartness; }
+    /// Sets the smartness.
+    void SetAiSmartness(float value) { m_aiSmartness = value; }
+    /// Remembers where bombs are collected (a copy of `point`'s current world position).
+    void SetBombCollectionPoint(const engine::SceneObject& point) override;
+    /// Where bombs are collected; (0, 0, 0) until set.
+    engine::Vector3 GetBombCollectionPoint() const { return m_BombCollectionPoint; }
+    /// Remembers where bricks are collected.
+    void SetBrickCollectionPoint(const engine::SceneObject& point) override;
+    /// Where bricks are collected; (0, 0, 0) until set.
+    engine::Vector3 GetBrickCollectionPoint() const { return m_BrickCollectionPoint; }
+    /// Bombs carried.
+    std::int32_t GetBombCount() const;
+    /// Bricks carried.
+    std::int32_t GetBricksCount() const;
+    /// Position of a random tile of the player to bomb; none when the player owns no tile.
+    std::optional<engine::Vector3> GetDestroyGroundPoint();
+    /// Position of the destroyed tile that has waited longest; none when no tile is destroyed.
+    std::optional<engine::Vector3> GetBuildGroundPoint() const;
+    /// The farthest standing tile within 3.5 units, or the brick collection point when none.
+    engine::Vector3 GetRunAwayPoint();
+    /// Number of destroyed tiles.
+    std::int32_t GetEmptyGroundsCount() const;
+    /// Drops a carried bomb.
+    void DropBomb();
+
+    /// The character on the same object.
+    Character* GetCharacter() const { return m_Character.Get(); }
+    /// The character's battle data.
+    const std::shared_ptr<BattleDataSO>& BattleData() const { return battleDataSO; }
+    /// The animator among the children, or null.
+    engine::Animator* AnimatorInChildClass() const { return animatorInCHildClass.Get(); }
+    /// The inventory.
+    BattleInventorySystem* GetBattleInventorySystem() const { return battleInventorySystem.Get(); }
+    /// The battleground manager (once started).
+    BattlegroundManager* GetBattlegroundManager() const { return battlegroundManager.Get(); }
+    /// The navigation agent.
+    engine::NavAgent* NavigationAgent() const { return navigationAgent.Get(); }
+
+    void Awake() override;
+    void Start() override;
+
+    static constexpr engine::StringHash SpeedHash{"Speed"}; ///< animator float of the run
+    static constexpr float kRunAwayRadius = 3.5f;           ///< reach of the run-away search
+
+private:
+    engine::Handle<Character> m_Character;
+    engine::Vector3 m_BombCollectionPoint;
+    engine::Vector3 m_BrickCollectionPoint;
+    std::shared_ptr<BattleDataSO> battleDataSO;
+    engine::Handle<engine::Animator> animatorInCHildClass;
+    engine::Handle<BattleInventorySystem> battleInventorySystem;
+    engine::Handle<BattlegroundManager> battlegroundManager;
+    engine::Handle<engine::NavAgent> navigationAgent;
+    std::vector<engine::Collider*> m_Hits;
+};

@@ -1,0 +1,287 @@
+#include "game/level/GamePrefabs.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/CharacterRig.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/PrefabLibrary.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "game/ai/AIController.h"
+#include "game/battle/GameLayers.h"
+#include "game/battle/Ground.h"
+#include "game/battle/PlayerGround.h"
+#include "game/character/Character.h"
+#include "game/character/CharacterVisual.h"
+#include "game/character/GroundBuilder.h"
+#include "game/character/MaterialLibrary.h"
+#include "game/character/PlayerController.h"
+#include "game/data/BattleDataSO.h"
+#include "game/data/InventoryItemDataSO.h"
+#include "game/data/PlayerDataSO.h"
+#include "game/data/SceneObjectEventChannelSO.h"
+#include "game/data/VoidEventChannelSO.h"
+#include "game/items/AutoDespawn.h"
+#include "game/items/BattleInventorySystem.h"
+#include "game/items/Bomb.h"
+#include "game/items/BombVisual.h"
+#include "game/items/Brick.h"
+#include "game/items/StackController.h"
+
+#include <memory>
+#include <string>
+
+namespace
+{
+
+using engine::Color;
+using engine::Material;
+using engine::MeshId;
+using engine::SceneObject;
+using engine::Vector3;
+
+// Everything the factories read, loaded once.
+struct Content
+{
+    std::shared_ptr<InventoryItemDataSO> brick;
+    std::shared_ptr<InventoryItemDataSO> bomb;
+    std::shared_ptr<VoidEventChannelSO> gameStart;
+    std::shared_ptr<SceneObjectEventChannelSO> battleProgress;
+};
+
+// One side's data and looks.
+struct Side
+{
+    std::shared_ptr<PlayerDataSO> data;
+    std::shared_ptr<BattleDataSO> battle;
+    std::shared_ptr<Material> tile;
+    std::shared_ptr<Material> brick;
+    std::shared_ptr<Material> bomb;
+    bool player = false;
+};
+
+template <typename T>
+engine::Status Load(engine::World& world, std::shared_ptr<T>& out, const char* name)
+{
+    auto loaded = engine::AssetRegistry::Of(world).Load<T>(name);
+    if (!loaded)
+    {
+        return engine::Status::Fail(loaded.Error());
+    }
+    out = loaded.Value();
+    return engine::Status::Ok();
+}
+
+std::shared_ptr<Material> Tinted(std::string name, Color color, float lighten)
+{
+    const Color c{color.r + (1.0f - color.r) * lighten, color.g + (1.0f - color.g) * lighten,
+                  color.b + (1.0f - color.b) * lighten, 1.0f};
+    return engine::MakeMaterial(std::move(name), c);
+}
+
+SceneObject& Child(SceneObject& parent, const char* name, Vector3 localPosition)
+{
+    SceneObject& child = parent.GetScene().CreateObject(name, &parent.GetTransform());
+    child.GetTransform().SetLocalPosition(localPosition);
+    return child;
+}
+
+void BuildTile(SceneObject& root, const Content& content, const Side& side)
+{
+    root.SetLayer(GameLayers::kGround);
+    auto& volume = root.AddComponent<engine::BoxCollider>();
+    volume.SetSize({1.0f, GamePrefabs::kTileDepth, 1.0f});
+    volume.SetCenter({0.0f, -GamePrefabs::kTileDepth * 0.5f, 0.0f});
+    auto& ground = root.AddComponent<Ground>();
+    ground.m_RequiredBricksToBuildGround = 3;
+    ground.m_RequiredInventoryItemDataSO = content.brick;
+    ground.m_WalkableVolume = &volume;
+    Child(root, "Model", {}).AddComponent<engine::MeshRenderer>(MeshId::Tile, side.tile);
+}
+
+void BuildDummyTile(SceneObject& root, const Side& side)
+{
+    root.SetLayer(GameLayers::kDebris);
+    auto& volume = root.AddComponent<engine::BoxCollider>();
+    volume.SetSize({0.9f, GamePrefabs::kTileDepth * 0.9f, 0.9f});
+    volume.SetCenter({0.0f, -GamePrefabs::kTileDepth * 0.5f, 0.0f});
+    root.AddComponent<engine::Rigidbody>().SetMass(2.0f);
+    root.AddComponent<AutoDespawn>();
+    root.AddComponent<engine::MeshRenderer>(MeshId::Tile, side.tile);
+}
+
+void BuildBrick(SceneObject& root, const Content& content, const Side& side)
+{
+    root.SetLayer(GameLayers::kItem);
+    auto& volume = root.AddComponent<engine::BoxCollider>();
+    volume.SetSize({0.5f, 0.22f, 0.26f});
+    volume.SetTrigger(true);
+    root.AddComponent<Brick>().m_InventoryItemDataSO = content.brick;
+    root.AddComponent<engine::MeshRenderer>(MeshId::Brick, side.brick);
+}
+
+void BuildBomb(SceneObject& root, const Content& content, const Side& side)
+{
+    root.SetLayer(GameLayers::kItem);
+    auto& bomb = root.AddComponent<Bomb>();
+    bomb.m_InventoryItemDataSO = content.bomb;
+    root.AddComponent<engine::MeshRenderer>(MeshId::Bomb, side.bomb);
+    SceneObject& fuse = Child(root, "Fuse", {0.0f, 0.62f, 0.0f});
+    fuse.GetTransform().SetLocalScale({0.25f, 0.25f, 0.25f});
+    auto spark = engine::MakeMaterial("Spark", {1.0f, 0.8f, 0.3f, 1.0f});
+    spark->blend = engine::BlendMode::Additive;
+    fuse.AddComponent<engine::MeshRenderer>(MeshId::Particle, spark).SetCastShadows(false);
+    auto& visual = root.AddComponent<BombVisual>();
+    visual.m_Bomb = &bomb;
+    visual.m_FuseFxGO = &fuse;
+    visual.m_ExplosionFxTemplate = engine::PrefabRef(GamePrefabs::kExplosionFx);
+}
+
+void BuildExplosion(SceneObject& root, const std::shared_ptr<Material>& flash)
+{
+    root.GetTransform().SetLocalScale({2.5f, 2.5f, 2.5f});
+    root.AddComponent<engine::MeshRenderer>(MeshId::Particle, flash).SetCastShadows(false);
+    root.AddComponent<AutoDespawn>().m_DespawnDelay = 0.4f;
+}
+
+StackController& AddStack(SceneObject& root, const char* name, Vector3 at, int columns, int piles, int height,
+                          Vector3 spacing)
+{
+    auto& stack = Child(root, name, at).AddComponent<StackController>();
+    stack.m_GridSizeX = columns;
+    stack.m_GridSizeZ = piles;
+    stack.m_MaxStackHeight = height;
+    stack.m_SpacingX = spacing.x;
+    stack.m_SpacingY = spacing.y;
+    stack.m_SpacingZ = spacing.z;
+    stack.spawnAreaMin = {-(static_cast<float>(columns) - 1.0f) * spacing.x * 0.5f, 0.0f,
+                          -(static_cast<float>(piles) - 1.0f) * spacing.z * 0.5f};
+    return stack;
+}
+
+void BuildCharacter(SceneObject& root, const Content& content, const Side& side)
+{
+    root.SetLayer(GameLayers::kCharacter);
+    if (side.player)
+    {
+        root.SetTag(GameLayers::kPlayerTag);
+    }
+    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
+    capsule.SetRadius(0.35f);
+    capsule.SetHeight(1.2f);
+    capsule.SetCenter({0.0f, 0.6f, 0.0f});
+    root.AddComponent<engine::Rigidbody>().SetBodyType(engine::BodyType::Kinematic);
+    root.AddComponent<BattleInventorySystem>();
+
+    SceneObject& body = Child(root, "Body", {});
+    body.AddComponent<engine::Animator>();
+    auto& bodyRenderer = body.AddComponent<engine::CharacterRig>(nullptr);
+    // Bricks ride on the back in two piles of twelve, bombs in one pile in front.
+    StackController& back =
+        AddStack(root, "BackStack", {0.0f, 0.35f, -0.45f}, 1, 2, 12, {0.5f, 0.22f, 0.27f});
+    StackController& front = AddStack(root, "FrontStack", {0.0f, 0.4f, 0.55f}, 1, 1, 6, {0.6f, 0.5f, 0.6f});
+
+    auto& character = root.AddComponent<Character>();
+    character.m_CharacterBattleDataSO = side.battle;
+    character.m_PlayerDataSO = side.data;
+    character.m_StackFrontController = &front;
+    character.m_StackBackController = &back;
+
+    auto& ledger = root.AddComponent<PlayerGround>();
+    ledger.m_GameStartEventSO = content.gameStart;
+    ledger.m_BattleProgressUpdateEventSO = content.battleProgress;
+
+    root.AddComponent<GroundBuilder>().m_LayerMask = GameLayers::kGroundMask;
+
+    if (side.player)
+    {
+        root.AddComponent<PlayerController>();
+    }
+    else
+    {
+        auto& ai = root.AddComponent<AIController>();
+        ai.m_GroundLayer = GameLayers::kGroundMask;
+        ai.m_BrickInventoryItemDataSO = content.brick;
+        ai.m_BombInventoryItemDataSO = content.bomb;
+        ai.SetStoppingDistance(0.1f);
+    }
+
+    auto& visual = root.AddComponent<CharacterVisual>();
+    visual.m_Character = &character;
+    visual.m_MeshRenderer = &bodyRenderer;
+}
+
+void RegisterSide(engine::PrefabLibrary& library, const Content& content, const Side& side)
+{
+    const PlayerDataSO& data = *side.data;
+    library.Register(data.GroundTemplate.GetName(),
+                     [content, side](SceneObject& root) { BuildTile(root, content, side); });
+    library.Register(data.DummyGroundTemplate.GetName(),
+                     [side](SceneObject& root) { BuildDummyTile(root, side); });
+    library.Register(data.BrickTemplate.GetName(),
+                     [content, side](SceneObject& root) { BuildBrick(root, content, side); });
+    library.Register(data.BombTemplate.GetName(),
+                     [content, side](SceneObject& root) { BuildBomb(root, content, side); });
+    library.Register(side.player ? GamePrefabs::kPlayerCharacter : GamePrefabs::kOpponentCharacter,
+                     [content, side](SceneObject& root) { BuildCharacter(root, content, side); });
+}
+
+engine::Status LoadSide(engine::World& world, Side& side, const char* data, const char* battle)
+{
+    if (engine::Status s = Load(world, side.data, data); !s)
+    {
+        return s;
+    }
+    if (engine::Status s = Load(world, side.battle, battle); !s)
+    {
+        return s;
+    }
+    const Color color = side.data->playerColor;
+    side.tile = Tinted(side.data->playerName + "Tile", color, 0.25f);
+    side.tile->checker = 0.5f;
+    side.brick = Tinted(side.data->playerName + "Brick", color, 0.45f);
+    side.bomb = Tinted(side.data->playerName + "Bomb", color, 0.0f);
+    side.bomb->accentColor = {1.0f, 0.78f, 0.25f, 1.0f};
+    MaterialLibrary::Of(world).Register(side.data->playerMaterial,
+                                        Tinted(side.data->playerMaterial, color, 0.1f));
+    return engine::Status::Ok();
+}
+
+} // namespace
+
+engine::Status GamePrefabs::Register(engine::World& world)
+{
+    engine::PrefabLibrary& library = engine::PrefabLibrary::Of(world);
+    if (library.Find(kPlayerCharacter))
+    {
+        return engine::Status::Ok();
+    }
+    Content content;
+    Side player;
+    player.player = true;
+    Side opponent;
+    for (engine::Status s :
+         {Load(world, content.brick, "data/items/Brick"), Load(world, content.bomb, "data/items/Bomb"),
+          Load(world, content.gameStart, "data/channels/GameStart"),
+          Load(world, content.battleProgress, "data/channels/BattleProgress"),
+          LoadSide(world, player, "data/players/PlayerData", "data/battle/PlayerBattleData"),
+          LoadSide(world, opponent, "data/players/OpponentData", "data/battle/OpponentBattleData")})
+    {
+        if (!s)
+        {
+            return s;
+        }
+    }
+    auto flash = engine::MakeMaterial("Explosion", {1.0f, 0.62f, 0.2f, 1.0f});
+    flash->blend = engine::BlendMode::Additive;
+    flash->emission = {1.0f, 0.5f, 0.1f, 1.0f};
+    library.Register(kExplosionFx, [flash](SceneObject& root) { BuildExplosion(root, flash); });
+    RegisterSide(library, content, opponent);
+    // The player's character goes last: its presence marks the whole set as registered.
+    RegisterSide(library, content, player);
+    return engine::Status::Ok();
+}

@@ -1,0 +1,274 @@
+#include "game/level/LevelBuilder.h"
+
+#include "engine/assets/AssetRegistry.h"
+#include "engine/grid/GridLayout.h"
+#include "engine/nav/NavGridBuilder.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/PrefabLibrary.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "game/battle/BattlegroundManager.h"
+#include "game/battle/GameLayers.h"
+#include "game/battle/PlayedLevel.h"
+#include "game/data/InventoryItemDataSO.h"
+#include "game/data/PlayerDataSO.h"
+#include "game/items/CollectibleArea.h"
+#include "game/items/CollectibleAreaManager.h"
+#include "game/items/CollectibleSpawner.h"
+#include "game/level/GamePrefabs.h"
+#include "game/level/LevelData.h"
+#include "game/level/LevelLoader.h"
+
+#include <memory>
+
+namespace
+{
+
+using engine::Scene;
+using engine::SceneObject;
+using engine::Vector3;
+
+// A spawner's lattice, centred on its object, and the trigger volume characters enter.
+struct SpawnerShape
+{
+    std::int32_t columns;
+    std::int32_t piles;
+    std::int32_t layers;
+    Vector3 spacing;
+    float rate;
+};
+constexpr SpawnerShape kBrickSpawner{3, 3, 4, {0.55f, 0.24f, 0.55f}, 4.0f};
+constexpr SpawnerShape kBombSpawner{3, 3, 2, {0.65f, 0.6f, 0.65f}, 2.0f};
+constexpr float kSpawnerMargin = 0.9f; // the volume reaches this far beyond the lattice
+
+SceneObject& Place(Scene& scene, const char* name, Vector3 position, engine::Transform* parent = nullptr)
+{
+    SceneObject& object = scene.CreateObject(name, parent);
+    object.GetTransform().SetPosition(position);
+    return object;
+}
+
+void AddSpawner(Scene& scene, SceneObject& area, const char* name, Vector3 at, const SpawnerShape& shape,
+                const std::shared_ptr<InventoryItemDataSO>& kind)
+{
+    SceneObject& object = Place(scene, name, at, &area.GetTransform());
+    object.SetLayer(GameLayers::kTrigger);
+    const float width = static_cast<float>(shape.columns - 1) * shape.spacing.x;
+    const float depth = static_cast<float>(shape.piles - 1) * shape.spacing.z;
+    auto& volume = object.AddComponent<engine::BoxCollider>();
+    volume.SetTrigger(true);
+    volume.SetSize({width + 2.0f * kSpawnerMargin, 2.0f, depth + 2.0f * kSpawnerMargin});
+    volume.SetCenter({0.0f, 1.0f, 0.0f});
+    auto& spawner = object.AddComponent<CollectibleSpawner>();
+    spawner.m_SpawnerItemDataSO = kind;
+    spawner.m_SpawnRate = shape.rate;
+    spawner.m_GridSizeX = shape.columns;
+    spawner.m_GridSizez = shape.piles;
+    spawner.m_MaxStackHeight = shape.layers;
+    spawner.m_SpacingX = shape.spacing.x;
+    spawner.m_SpacingY = shape.spacing.y;
+    spawner.m_SpacingZ = shape.spacing.z;
+    spawner.spawnAreaMin = {-width * 0.5f, 0.15f, -depth * 0.5f};
+    auto pad = engine::MakeMaterial("SpawnerPad", {1.0f, 1.0f, 1.0f, 0.35f});
+    pad->blend = engine::BlendMode::Transparent;
+    SceneObject& ring = Place(scene, "Pad", at + Vector3{0.0f, 0.01f, 0.0f}, &object.GetTransform());
+    ring.GetTransform().SetLocalScale({width + 2.0f * kSpawnerMargin, 1.0f, depth + 2.0f * kSpawnerMargin});
+    ring.AddComponent<engine::MeshRenderer>(engine::MeshId::Ring, pad).SetCastShadows(false);
+}
+
+CollectibleArea& AddArea(Scene& scene, const char* name, const LevelSide& side,
+                         const std::shared_ptr<InventoryItemDataSO>& brick,
+                         const std::shared_ptr<InventoryItemDataSO>& bomb)
+{
+    SceneObject& object = scene.CreateObject(name);
+    auto& area = object.AddComponent<CollectibleArea>();
+    AddSpawner(scene, object, "BrickSpawner", side.brickSpawner, kBrickSpawner, brick);
+    AddSpawner(scene, object, "BombSpawner", side.bombSpawner, kBombSpawner, bomb);
+    area.m_BrickCollectionPoint =
+        &Place(scene, "BrickCollectionPoint", side.brickCollectionPoint, &object.GetTransform());
+    area.m_BombCollectionPoint =
+        &Place(scene, "BombCollectionPoint", side.bombCollectionPoint, &object.GetTransform());
+    return area;
+}
+
+void AddBox(Scene& scene, const char* name, const LevelBox& box, int layer, bool trigger,
+            const std::shared_ptr<engine::Material>& material)
+{
+    SceneObject& object = Place(scene, name, box.center);
+    object.SetLayer(layer);
+    object.GetTransform().SetLocalScale(box.size);
+    object.AddComponent<engine::BoxCollider>().SetTrigger(trigger);
+    if (material)
+    {
+        object.AddComponent<engine::MeshRenderer>(engine::MeshId::Box, material);
+    }
+}
+
+void SetLayerMatrix(engine::PhysicsWorld& physics)
+{
+    // Carried and flying items, loose tiles and characters never need to touch each other;
+    // the fall trigger and the spawners are for characters only.
+    physics.SetLayerCollision(GameLayers::kItem, GameLayers::kCharacter, false);
+    physics.SetLayerCollision(GameLayers::kItem, GameLayers::kTrigger, false);
+    physics.SetLayerCollision(GameLayers::kDebris, GameLayers::kCharacter, false);
+    physics.SetLayerCollision(GameLayers::kDebris, GameLayers::kTrigger, false);
+    physics.SetLayerCollision(GameLayers::kDebris, GameLayers::kItem, false);
+}
+
+engine::Status BuildNavigation(Scene& scene, const LevelData& level)
+{
+    const LevelGrid& grid = level.grid;
+    const float cell = grid.cellSize;
+    const Vector3 corner{-static_cast<float>(grid.columns) * cell * 0.5f, 0.0f,
+                         -static_cast<float>(grid.rows) * cell * 0.5f};
+    engine::NavGridBuilder layout(corner, grid.columns, grid.rows, cell);
+    const std::string mask = level.CellMask();
+    std::vector<bool> walkable(mask.size());
+    for (std::size_t i = 0; i < mask.size(); ++i)
+    {
+        walkable[i] = mask[i] == '#';
+    }
+    layout.SetVisibleMask(walkable);
+    for (const LevelBox& platform : level.platforms)
+    {
+        const Vector3 half = platform.size * 0.5f;
+        layout.AddWalkableRect({platform.center.x - half.x, platform.center.z - half.z,
+                                platform.center.x + half.x, platform.center.z + half.z});
+    }
+    return engine::NavMesh::Of(scene).Build(layout);
+}
+
+void Prewarm(engine::World& world, Scene& scene, const PlayerDataSO& side)
+{
+    engine::ObjectPool& pool = engine::ObjectPool::Of(world);
+    if (const engine::Prefab* brick = side.BrickTemplate.Find(world))
+    {
+        pool.Prewarm(*brick,
+                     kBrickSpawner.columns * kBrickSpawner.piles * kBrickSpawner.layers +
+                         GamePrefabs::kBackStackSlots,
+                     &scene);
+    }
+    if (const engine::Prefab* bomb = side.BombTemplate.Find(world))
+    {
+        pool.Prewarm(*bomb,
+                     kBombSpawner.columns * kBombSpawner.piles * kBombSpawner.layers +
+                         GamePrefabs::kFrontStackSlots,
+                     &scene);
+    }
+    if (const engine::Prefab* dummy = side.DummyGroundTemplate.Find(world))
+    {
+        pool.Prewarm(*dummy, 8, &scene);
+    }
+}
+
+template <typename T>
+engine::Result<std::shared_ptr<T>> Asset(engine::World& world, const char* name)
+{
+    return engine::AssetRegistry::Of(world).Load<T>(name);
+}
+
+} // namespace
+
+void LevelBuilder::Register(engine::World& world, const std::string& levelName, std::int32_t levelIndex)
+{
+    world.Scenes().RegisterBuilder(levelName,
+                                   [&world, levelName, levelIndex](Scene& scene)
+                                   {
+                                       const std::filesystem::path file =
+                                           engine::AssetRegistry::Of(world).PathOf(levelName);
+                                       engine::Result<LevelData> level = LevelLoader::LoadFile(file);
+                                       if (!level)
+                                       {
+                                           return engine::Status::Fail(level.Error());
+                                       }
+                                       return Build(scene, level.Value(), levelName, levelIndex);
+                                   });
+}
+
+engine::Status LevelBuilder::Build(Scene& scene, const LevelData& level, const std::string& levelName,
+                                   std::int32_t levelIndex)
+{
+    engine::World& world = scene.GetWorld();
+    if (engine::Status prefabs = GamePrefabs::Register(world); !prefabs)
+    {
+        return prefabs;
+    }
+    auto brick = Asset<InventoryItemDataSO>(world, "data/items/Brick");
+    auto bomb = Asset<InventoryItemDataSO>(world, "data/items/Bomb");
+    auto playerData = Asset<PlayerDataSO>(world, "data/players/PlayerData");
+    auto opponentData = Asset<PlayerDataSO>(world, "data/players/OpponentData");
+    for (const std::string* error :
+         {&brick.Error(), &bomb.Error(), &playerData.Error(), &opponentData.Error()})
+    {
+        if (!error->empty())
+        {
+            return engine::Status::Fail(*error);
+        }
+    }
+
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(scene);
+    physics.SetQueryCellSize(level.grid.cellSize);
+    SetLayerMatrix(physics);
+
+    SceneObject& info = scene.CreateObject("Level");
+    auto& played = info.AddComponent<PlayedLevel>();
+    played.m_LevelPath = levelName;
+    played.m_LevelIndex = levelIndex;
+    played.m_MatchTime = level.matchTime;
+    played.m_Reward = level.reward;
+    played.m_OpponentDifficulty.AIDifficultyLevel = level.difficulty.level;
+    played.m_OpponentDifficulty.AISmartness = level.difficulty.smartness;
+    played.m_OpponentDifficulty.UpgradeLevelDistributionType = level.difficulty.distribution;
+
+    SceneObject& sun = scene.CreateObject("Sun");
+    sun.GetTransform().SetLocalRotation(engine::Quaternion::Euler(52.0f, -32.0f, 0.0f));
+    sun.AddComponent<engine::DirectionalLight>();
+
+    SceneObject& gridObject = scene.CreateObject("Grid");
+    auto& grid = gridObject.AddComponent<engine::GridLayout>();
+    grid.SetSize(level.grid.columns, level.grid.rows);
+    grid.SetCellSize({level.grid.cellSize, level.grid.cellSize});
+    if (engine::Status mask = grid.SetVisibilityMask(level.CellMask()); !mask)
+    {
+        return engine::Status::Fail(levelName + ": " + mask.Error());
+    }
+    scene.CreateObject("Battleground").AddComponent<BattlegroundManager>();
+
+    auto ground = engine::MakeMaterial("Platform", {0.72f, 0.74f, 0.8f, 1.0f});
+    for (const LevelBox& platform : level.platforms)
+    {
+        AddBox(scene, "Platform", platform, GameLayers::kPlatform, false, ground);
+    }
+    SceneObject& fall = Place(scene, "FallTrigger", level.fallTrigger.center);
+    fall.SetTag(GameLayers::kFailedTriggerTag);
+    fall.SetLayer(GameLayers::kTrigger);
+    fall.GetTransform().SetLocalScale(level.fallTrigger.size);
+    fall.AddComponent<engine::BoxCollider>().SetTrigger(true);
+
+    auto& areas = scene.CreateObject("CollectibleAreas").AddComponent<CollectibleAreaManager>();
+    areas.m_PlayerCollectibleArea = &AddArea(scene, "PlayerArea", level.player, brick.Value(), bomb.Value());
+    areas.m_AiCollectibleAreas.emplace_back(
+        &AddArea(scene, "OpponentArea", level.opponent, brick.Value(), bomb.Value()));
+
+    engine::PrefabLibrary& prefabs = engine::PrefabLibrary::Of(world);
+    // The sides face each other across the field: the player looks toward +z.
+    prefabs.Find(GamePrefabs::kPlayerCharacter)
+        ->Instantiate(scene, level.player.start, engine::Quaternion::Identity());
+    prefabs.Find(GamePrefabs::kOpponentCharacter)
+        ->Instantiate(scene, level.opponent.start, engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+
+    if (engine::Status navigation = BuildNavigation(scene, level); !navigation)
+    {
+        return engine::Status::Fail(levelName + ": navigation surface: " + navigation.Error());
+    }
+    Prewarm(world, scene, *playerData.Value());
+    Prewarm(world, scene, *opponentData.Value());
+    return engine::Status::Ok();
+}

@@ -1,0 +1,133 @@
+#include "game/level/LevelLoader.h"
+
+#include "engine/serial/JsonDocument.h"
+#include "engine/serial/JsonReader.h"
+
+#include <initializer_list>
+#include <variant>
+
+namespace
+{
+
+using Step = std::variant<const char*, std::size_t>;
+
+// The first failed check of a level, placed in the document.
+class LevelChecks
+{
+public:
+    explicit LevelChecks(const engine::JsonDocument& document) : m_Document(document) {}
+
+    void Require(bool ok, std::initializer_list<Step> path, const std::string& message)
+    {
+        if (ok || m_Failed)
+        {
+            return;
+        }
+        engine::JsonPath where;
+        for (const Step& step : path)
+        {
+            if (const auto* key = std::get_if<const char*>(&step))
+            {
+                where.PushKey(*key);
+            }
+            else
+            {
+                where.PushIndex(std::get<std::size_t>(step));
+            }
+        }
+        m_Failed = true;
+        m_Error = m_Document.Where(where) + ": field \"" + where.ToString() + "\": " + message;
+    }
+
+    void RequirePositive(engine::Vector3 v, std::initializer_list<Step> path)
+    {
+        Require(v.x > 0.0f && v.y > 0.0f && v.z > 0.0f, path, "every component must be above 0");
+    }
+
+    bool Failed() const { return m_Failed; }
+    const std::string& Error() const { return m_Error; }
+
+private:
+    const engine::JsonDocument& m_Document;
+    std::string m_Error;
+    bool m_Failed = false;
+};
+
+void Check(const LevelData& level, LevelChecks& checks)
+{
+    const LevelGrid& grid = level.grid;
+    checks.Require(grid.columns >= 1 && grid.columns <= 256, {"grid", "columns"}, "must be from 1 to 256");
+    checks.Require(grid.rows >= 1 && grid.rows <= 256, {"grid", "rows"}, "must be from 1 to 256");
+    checks.Require(grid.cellSize > 0.0f, {"grid", "cellSize"}, "must be above 0");
+    checks.Require(static_cast<std::int32_t>(grid.cells.size()) == grid.rows, {"grid", "cells"},
+                   "holds " + std::to_string(grid.cells.size()) + " lines for " + std::to_string(grid.rows) +
+                       " rows");
+    for (std::size_t i = 0; i < grid.cells.size() && !checks.Failed(); ++i)
+    {
+        const std::string& line = grid.cells[i];
+        checks.Require(static_cast<std::int32_t>(line.size()) == grid.columns, {"grid", "cells", i},
+                       "is " + std::to_string(line.size()) + " cells long for " +
+                           std::to_string(grid.columns) + " columns");
+        const std::size_t bad = line.find_first_not_of("#.");
+        checks.Require(bad == std::string::npos, {"grid", "cells", i},
+                       "cell " + std::to_string(bad + 1) + " is '" +
+                           line.substr(bad == std::string::npos ? 0 : bad, 1) +
+                           "'; only '#' (tile) and '.' (hole) are allowed");
+    }
+    checks.Require(level.matchTime > 0, {"matchTime"}, "must be above 0 seconds");
+    checks.Require(level.reward >= 0, {"reward"}, "must be 0 or more");
+    checks.Require(level.difficulty.level >= 0, {"difficulty", "level"}, "must be 0 or more");
+    checks.Require(level.difficulty.smartness >= 0.0f && level.difficulty.smartness <= 1.0f,
+                   {"difficulty", "smartness"}, "must be from 0 to 1");
+    for (std::size_t i = 0; i < level.platforms.size(); ++i)
+    {
+        checks.RequirePositive(level.platforms[i].size, {"platforms", i, "size"});
+    }
+    checks.RequirePositive(level.fallTrigger.size, {"fallTrigger", "size"});
+}
+
+} // namespace
+
+std::string LevelData::CellMask() const
+{
+    std::string mask;
+    mask.reserve(static_cast<std::size_t>(grid.columns) * static_cast<std::size_t>(grid.rows));
+    // The file draws the far row first; cell index 0 is on the near row.
+    for (auto line = grid.cells.rbegin(); line != grid.cells.rend(); ++line)
+    {
+        mask += *line;
+    }
+    return mask;
+}
+
+engine::Result<LevelData> LevelLoader::Parse(std::string text, std::string source)
+{
+    engine::Result<engine::JsonDocument> document =
+        engine::JsonDocument::Parse(std::move(text), std::move(source));
+    if (!document)
+    {
+        return engine::Result<LevelData>::Fail(document.Error());
+    }
+    LevelData level;
+    if (engine::Status read = engine::JsonReader::Read(document.Value(), level); !read)
+    {
+        return engine::Result<LevelData>::Fail(read.Error());
+    }
+    LevelChecks checks(document.Value());
+    Check(level, checks);
+    if (checks.Failed())
+    {
+        return engine::Result<LevelData>::Fail(checks.Error());
+    }
+    return engine::Result<LevelData>::Ok(std::move(level));
+}
+
+engine::Result<LevelData> LevelLoader::LoadFile(const std::filesystem::path& file)
+{
+    engine::Result<engine::JsonDocument> document = engine::JsonDocument::LoadFile(file);
+    if (!document)
+    {
+        return engine::Result<LevelData>::Fail(document.Error());
+    }
+    return Parse(document.Value().Text(), document.Value().Source());
+}
