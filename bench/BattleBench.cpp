@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,24 +70,32 @@ LevelData SquareLevel(int side)
     return level;
 }
 
-// A headless world holding one battle scene built from `level`.
+// A headless world holding one battle scene: a level file, or a level made in code.
 class Battle
 {
 public:
+    explicit Battle(const std::string& levelName)
+    {
+        LevelBuilder::Register(World(), levelName, 0);
+        Load(levelName);
+    }
     Battle(const LevelData& level, const std::string& path)
     {
+        World().Scenes().RegisterBuilder(path, [level, path](engine::Scene& scene)
+                                         { return LevelBuilder::Build(scene, level, path, 0); });
+        Load(path);
+    }
+
+    engine::testing::Harness& Harness() { return m_Harness; }
+    engine::World& World() { return m_Harness.GetWorld(); }
+    std::vector<Ground*>& Tiles() { return m_Tiles; }
+
+private:
+    void Load(const std::string& path)
+    {
         m_Harness.SetFrameDelta(kFrame);
-        engine::World& world = m_Harness.GetWorld();
+        engine::World& world = World();
         world.Scenes().CreateScene("Boot").CreateObject("Save").AddComponent<GameFlow::SaveManager>();
-        if (path.rfind("levels/", 0) == 0)
-        {
-            LevelBuilder::Register(world, path, 0);
-        }
-        else
-        {
-            world.Scenes().RegisterBuilder(path, [level, path](engine::Scene& scene)
-                                           { return LevelBuilder::Build(scene, level, path, 0); });
-        }
         engine::AsyncOperation op = world.Scenes().LoadSceneAsync(path);
         m_Harness.StepUntil([&] { return op.IsDone(); }, 10);
         if (op.Failed())
@@ -98,11 +107,6 @@ public:
         BattlegroundManager::Instance(world)->GetSceneObject().GetComponentsInChildren<Ground>(m_Tiles);
     }
 
-    engine::testing::Harness& Harness() { return m_Harness; }
-    engine::World& World() { return m_Harness.GetWorld(); }
-    std::vector<Ground*>& Tiles() { return m_Tiles; }
-
-private:
     engine::testing::Harness m_Harness;
     std::vector<Ground*> m_Tiles;
 };
@@ -122,7 +126,6 @@ public:
 
     void Frame()
     {
-        std::vector<Ground*>& tiles = m_Battle.Tiles();
         Standing(Next())->TakeDamage(1);
         if (m_Frame % 4 == 0)
         {
@@ -144,7 +147,6 @@ public:
                 }
             }
         }
-        (void)tiles;
         ++m_Frame;
         m_Battle.Harness().Step();
     }
@@ -343,7 +345,7 @@ private:
 
 void BM_MatchFrameAllocations(benchmark::State& state)
 {
-    Battle battle(LevelData{}, "levels/level_0");
+    Battle battle("levels/level_0");
     Script script(battle);
     // The warm-up fills the pool and lets every list reach its working size (the physics
     // index's cell lists grow the first few times items fly over new cells).
