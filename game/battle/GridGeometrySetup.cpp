@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
 
 void GridGeometrySetup::Start()
 {
