@@ -14,6 +14,7 @@
 #include "game/ai/AIController.h"
 #include "game/battle/GameLayers.h"
 #include "game/battle/Ground.h"
+#include "game/battle/GroundVisual.h"
 #include "game/battle/PlayerGround.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterVisual.h"
@@ -32,6 +33,7 @@
 #include "game/items/Brick.h"
 #include "game/items/StackController.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -53,12 +55,15 @@ struct Content
     std::shared_ptr<SceneObjectEventChannelSO> battleProgress;
 };
 
+constexpr const char* kStageNames[GamePrefabs::kTileStages] = {"Stage0", "Stage1", "Stage2"};
+
 // One side's data and looks.
 struct Side
 {
     std::shared_ptr<PlayerDataSO> data;
     std::shared_ptr<BattleDataSO> battle;
     std::shared_ptr<Material> tile;
+    std::array<std::shared_ptr<Material>, GamePrefabs::kTileStages> tileStages; // intact … most damaged
     std::shared_ptr<Material> brick;
     std::shared_ptr<Material> bomb;
     bool player = false;
@@ -100,7 +105,17 @@ void BuildTile(SceneObject& root, const Content& content, const Side& side)
     ground.m_RequiredBricksToBuildGround = 3;
     ground.m_RequiredInventoryItemDataSO = content.brick;
     ground.m_WalkableVolume = &volume;
-    Child(root, "Model", {}).AddComponent<engine::MeshRenderer>(MeshId::Tile, side.tile);
+    // One model per damage stage; the visual shows the one the health calls for.
+    auto& visual = root.AddComponent<GroundVisual>();
+    visual.m_Ground = &ground;
+    visual.m_DummyBodyGroundTemplate = side.data->DummyGroundTemplate;
+    for (std::size_t i = 0; i < side.tileStages.size(); ++i)
+    {
+        SceneObject& stage = Child(root, kStageNames[i], {});
+        visual.m_GroundModelVisualStages.emplace_back(
+            &stage.AddComponent<engine::MeshRenderer>(MeshId::Tile, side.tileStages[i]));
+        stage.SetActive(i == 0);
+    }
 }
 
 void BuildDummyTile(SceneObject& root, const Side& side)
@@ -243,6 +258,12 @@ engine::Status LoadSide(engine::World& world, Side& side, const char* data, cons
     const Color color = side.data->playerColor;
     side.tile = Tinted(side.data->playerName + "Tile", color, 0.25f);
     side.tile->checker = 0.5f;
+    for (std::size_t i = 0; i < side.tileStages.size(); ++i)
+    {
+        auto stage = std::make_shared<Material>(*side.tile);
+        stage->damage = static_cast<float>(i) / static_cast<float>(side.tileStages.size());
+        side.tileStages[i] = i == 0 ? side.tile : stage;
+    }
     side.brick = Tinted(side.data->playerName + "Brick", color, 0.45f);
     side.bomb = Tinted(side.data->playerName + "Bomb", color, 0.0f);
     side.bomb->accentColor = {1.0f, 0.78f, 0.25f, 1.0f};

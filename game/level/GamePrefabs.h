@@ -2,6 +2,8 @@
 
 #include "engine/core/Result.h"
 
+#include <cstddef>
+
 namespace engine
 {
 class World;
@@ -24,7 +26,8 @@ public:
     static constexpr const char* kOpponentCharacter = "OpponentCharacter"; ///< the opponent's character
     static constexpr const char* kExplosionFx = "ExplosionFx";             ///< a bomb's blast effect
 
-    static constexpr float kTileDepth = 0.6f;  ///< height of a tile's volume below its top (y = 0)
-    static constexpr int kBackStackSlots = 24; ///< bricks the back stack can show
-    static constexpr int kFrontStackSlots = 6; ///< bombs the front stack can show
+    static constexpr std::size_t kTileStages = 3; ///< damage stages of a tile's model
+    static constexpr float kTileDepth = 0.6f;     ///< height of a tile's volume below its top (y = 0)
+    static constexpr int kBackStackSlots = 24;    ///< bricks the back stack can show
+    static constexpr int kFrontStackSlots = 6;    ///< bombs the front stack can show
 };
