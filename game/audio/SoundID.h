@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace GameFlow
+{
+
+/// The sounds the game can ask for by id; the audio manager maps each to a clip. This game
+/// plays ButtonSound and MenuMusic.
+enum class SoundID : std::int32_t
+{
+    None = 0,
+    CoinSound = 1,
+    KeySound = 2,
+    ButtonSound = 3,
+    MenuMusic = 4,
+    DrawSound = 5,
+    BloodSound = 6,
+    GlassBreakSound = 7,
+    WoodBoxBreakSound = 8,
+};
+
+/// The id's name ("ButtonSound"), for messages; "SoundID(?)" for a value outside the list.
+const char* SoundIDName(SoundID id);
+
+} // namespace GameFlow
