@@ -1,0 +1,26 @@
+#include "game/flow/LoadSceneState.h"
+
+#include "engine/scene/TaskRunner.h"
+#include "game/flow/SceneController.h"
+
+namespace GameFlow
+{
+
+LoadSceneState::LoadSceneState(SceneController& sceneController, std::string scene,
+                               std::function<void()> onLoadCompleted)
+    : m_Scene(std::move(scene)), m_SceneController(&sceneController), m_OnLoadCompleted(std::move(onLoadCompleted))
+{
+    SetName("LoadSceneState: " + m_Scene);
+}
+
+engine::Task LoadSceneState::Execute()
+{
+    engine::TaskRunner& runner = engine::TaskRunner::Get(m_SceneController->World());
+    co_await engine::WaitForTask{runner.StartTask(m_SceneController->LoadScene(m_Scene))};
+    if (m_OnLoadCompleted)
+    {
+        m_OnLoadCompleted();
+    }
+}
+
+} // namespace GameFlow
