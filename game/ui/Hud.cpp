@@ -1,0 +1,72 @@
+#include "game/ui/Hud.h"
+
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace GameFlow
+{
+
+namespace
+{
+// Equal within 1e-6 of the larger magnitude, or within a few of the smallest positive floats.
+bool Approximately(float a, float b)
+{
+    const float scale = std::max(std::fabs(a), std::fabs(b));
+    return std::fabs(b - a) < std::max(1e-6f * scale, std::numeric_limits<float>::min() * 8.0f);
+}
+} // namespace
+
+void Hud::OnEnable()
+{
+    MenuButton::Listen<&Hud::OnPauseButtonClicked>(m_PauseButton, this, true);
+    MenuButton::Listen<&Hud::OnPlayAgainButtonClicked>(m_PlayAgainButton, this, true);
+}
+
+void Hud::OnDisable()
+{
+    MenuButton::Listen<&Hud::OnPauseButtonClicked>(m_PauseButton, this, false);
+    MenuButton::Listen<&Hud::OnPlayAgainButtonClicked>(m_PlayAgainButton, this, false);
+}
+
+void Hud::OnPauseButtonClicked()
+{
+    Raise(m_PauseEvent, "m_PauseEvent");
+}
+
+void Hud::OnPlayAgainButtonClicked()
+{
+    Raise(m_GoToMainMenuEvent, "m_GoToMainMenuEvent");
+}
+
+void Hud::SetGoldValue(std::int32_t gold)
+{
+    if (gold == m_GoldValue)
+    {
+        return;
+    }
+    m_GoldValue = gold;
+    if (engine::TextLabel* text = m_GoldText.Get())
+    {
+        text->SetText(std::to_string(gold));
+    }
+}
+
+void Hud::SetXpValue(float xp)
+{
+    if (Approximately(xp, m_XpValue))
+    {
+        return;
+    }
+    m_XpValue = xp;
+    if (engine::Slider* slider = m_XpSlider.Get())
+    {
+        slider->SetValue(xp);
+    }
+}
+
+} // namespace GameFlow

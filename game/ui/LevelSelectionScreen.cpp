@@ -1,0 +1,117 @@
+#include "game/ui/LevelSelectionScreen.h"
+
+#include "engine/core/FatalError.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "game/save/SaveManager.h"
+#include "game/ui/ILevelSequence.h"
+
+#include <string>
+
+namespace GameFlow
+{
+
+void LevelSelectionScreen::Start()
+{
+    if (m_LevelSelectionType != LevelSelectionType::Manual)
+    {
+        return;
+    }
+    const ILevelSequence* sequence = ILevelSequence::Find(GetWorld());
+    engine::SceneObject* root = m_LevelButtonsRoot.Get();
+    const engine::Result<const engine::Prefab*> prefab = m_LevelButtonTemplate.Resolve(GetWorld());
+    if (!sequence || !root || !prefab)
+    {
+        GetWorld().GetLog().Error("LevelSelectionScreen \"" + GetSceneObject().GetName() + "\": " +
+                                  (!sequence ? std::string("no level sequence")
+                                   : !root   ? std::string("m_LevelButtonsRoot is not set")
+                                             : prefab.Error()) +
+                                  "; no level buttons");
+        return;
+    }
+    for (std::int32_t i = 0; i < sequence->LevelCount(); ++i)
+    {
+        engine::SceneObject& copy = prefab.Value()->Instantiate(root->GetScene(), {}, engine::Quaternion::Identity(), &root->GetTransform());
+        if (auto* button = copy.GetComponent<LevelSelectButton>())
+        {
+            m_Buttons.emplace_back(button);
+        }
+    }
+    ResetButtonData();
+}
+
+void LevelSelectionScreen::OnEnable()
+{
+    if (m_LevelSelectionType == LevelSelectionType::Manual)
+    {
+        ResetButtonData();
+    }
+    MenuButton::Listen<&LevelSelectionScreen::OnQuickPlayButtonClicked>(m_QuickPlayButton, this, true);
+    MenuButton::Listen<&LevelSelectionScreen::OnBackButtonClicked>(m_BackButton, this, true);
+    if (m_LevelSelectionType == LevelSelectionType::Automatic)
+    {
+        OnQuickPlayButtonClicked();
+    }
+}
+
+void LevelSelectionScreen::OnDisable()
+{
+    MenuButton::Listen<&LevelSelectionScreen::OnQuickPlayButtonClicked>(m_QuickPlayButton, this, false);
+    MenuButton::Listen<&LevelSelectionScreen::OnBackButtonClicked>(m_BackButton, this, false);
+}
+
+std::int32_t LevelSelectionScreen::SavedProgress() const
+{
+    if (const ILevelSequence* sequence = ILevelSequence::Find(GetWorld()))
+    {
+        return sequence->LevelProgress();
+    }
+    const SaveManager* save = SaveManager::Instance(GetWorld());
+    return save ? save->LevelProgress() : 0;
+}
+
+void LevelSelectionScreen::ResetButtonData()
+{
+    const std::int32_t progress = SavedProgress();
+    for (std::size_t i = 0; i < m_Buttons.size(); ++i)
+    {
+        if (LevelSelectButton* button = m_Buttons[i].Get())
+        {
+            const auto index = static_cast<std::int32_t>(i);
+            button->SetData(index, progress >= index, [this](std::int32_t level) { OnClick(level); });
+        }
+    }
+}
+
+void LevelSelectionScreen::OnQuickPlayButtonClicked()
+{
+    OnClick(SavedProgress());
+}
+
+void LevelSelectionScreen::OnClick(std::int32_t startingIndex)
+{
+    if (startingIndex < 0)
+    {
+        throw engine::FatalError("Button is not initialized");
+    }
+    ILevelSequence* sequence = ILevelSequence::Find(GetWorld());
+    if (!sequence)
+    {
+        GetWorld().GetLog().Error("LevelSelectionScreen: no level sequence to start level " +
+                                  std::to_string(startingIndex) + " in");
+        return;
+    }
+    if (!sequence->SetStartingLevel(startingIndex))
+    {
+        return; // the sequence said why; raising now would start whatever level was chosen before
+    }
+    Raise(m_NextLevelEvent, "m_NextLevelEvent");
+}
+
+void LevelSelectionScreen::OnBackButtonClicked()
+{
+    Raise(m_BackEvent, "m_BackEvent");
+}
+
+} // namespace GameFlow

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/TextLabel.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine
+{
+class Image;
+class Slider;
+class Toggle;
+} // namespace engine
+
+namespace GameFlow
+{
+
+class MenuButton;
+
+/// The game's colours.
+struct UiPalette
+{
+    static constexpr engine::Color kInk{0.16f, 0.2f, 0.33f, 1.0f};        ///< dark text on light panels
+    static constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};        ///< light text, panels
+    static constexpr engine::Color kBlue{0.27f, 0.55f, 1.0f, 1.0f};       ///< the player's side, main accents
+    static constexpr engine::Color kRed{0.98f, 0.36f, 0.33f, 1.0f};       ///< the opponent's side, quit
+    static constexpr engine::Color kGreen{0.3f, 0.8f, 0.36f, 1.0f};       ///< play, continue
+    static constexpr engine::Color kOrange{1.0f, 0.66f, 0.2f, 1.0f};      ///< secondary buttons
+    static constexpr engine::Color kGold{1.0f, 0.8f, 0.18f, 1.0f};        ///< coins
+    static constexpr engine::Color kTrack{0.84f, 0.87f, 0.93f, 1.0f};     ///< slider and bar tracks
+    static constexpr engine::Color kDim{0.05f, 0.08f, 0.2f, 0.6f};        ///< behind popups
+    static constexpr engine::Color kSky{0.22f, 0.48f, 0.95f, 1.0f};       ///< full-screen backdrops
+    static constexpr engine::Color kNight{0.2f, 0.18f, 0.55f, 1.0f};      ///< the level select backdrop
+};
+
+/// Building blocks of the screens, as widget data the renderer draws: elements placed by
+/// anchors in the 1080×1920 reference canvas, images named by style ("Panel", "Button",
+/// "Pill", "Bar", "Circle", "Knob", "Gradient"), labels, buttons, switches and sliders.
+/// Every function adds objects under `parent` in its scene; call inside a ConstructionScope so
+/// the components wake once wired. Ownership: nothing; the objects belong to the scene.
+class UiKit
+{
+public:
+    /// A child element anchored at one point of the parent, its pivot at the centre.
+    static engine::SceneObject& At(engine::SceneObject& parent, std::string name, engine::Vector2 anchor,
+                                   engine::Vector2 position, engine::Vector2 size);
+    /// A child element covering the parent (inset by `inset` units on every side).
+    static engine::SceneObject& Fill(engine::SceneObject& parent, std::string name, float inset = 0.0f);
+    /// Adds an image of `style` tinted `color`.
+    static engine::Image& AddImage(engine::SceneObject& element, std::string_view style, engine::Color color);
+    /// A label covering `element`.
+    static engine::TextLabel& AddLabel(engine::SceneObject& element, std::string_view text, float fontSize,
+                                       engine::Color color,
+                                       engine::TextAlignment alignment = engine::TextAlignment::Center);
+    /// A label element at a point of the parent.
+    static engine::TextLabel& Text(engine::SceneObject& parent, std::string name, engine::Vector2 anchor,
+                                   engine::Vector2 position, engine::Vector2 size, std::string_view text,
+                                   float fontSize, engine::Color color,
+                                   engine::TextAlignment alignment = engine::TextAlignment::Center);
+    /// A candy button with a label, wrapped in a MenuButton.
+    static MenuButton& Button(engine::SceneObject& parent, std::string name, engine::Vector2 anchor,
+                              engine::Vector2 position, engine::Vector2 size, std::string_view label,
+                              engine::Color color, float fontSize = 72.0f);
+    /// An on/off switch (a pill with a knob that slides to the right when on).
+    static engine::Toggle& Switch(engine::SceneObject& parent, std::string name, engine::Vector2 anchor,
+                                  engine::Vector2 position);
+    /// A horizontal slider over [min, max] with a fill and a knob.
+    static engine::Slider& Slider(engine::SceneObject& parent, std::string name, engine::Vector2 anchor,
+                                  engine::Vector2 position, engine::Vector2 size, float min, float max,
+                                  bool wholeNumbers, engine::Color fill);
+    /// A dimmed, pointer-blocking backdrop with a white card of `cardSize` in the middle;
+    /// returns the card.
+    static engine::SceneObject& Popup(engine::SceneObject& screen, engine::Vector2 cardSize);
+    /// A coin with an amount label beside it, in a pill; returns the label.
+    static engine::TextLabel& GoldPill(engine::SceneObject& parent, engine::Vector2 anchor, engine::Vector2 position);
+
+    /// A screen covering `layer`, hidden until the UI manager shows it (so nothing on it wakes
+    /// before then), with its View of type T.
+    template <typename T>
+    static T& Screen(engine::SceneObject& layer, std::string name)
+    {
+        engine::SceneObject& screen = Fill(layer, std::move(name));
+        screen.SetActive(false);
+        return screen.AddComponent<T>();
+    }
+};
+
+} // namespace GameFlow

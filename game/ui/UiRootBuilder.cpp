@@ -1,0 +1,50 @@
+#include "game/ui/UiRootBuilder.h"
+
+#include "engine/scene/PrefabLibrary.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/MenuScreenBuilder.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UiKit.h"
+
+namespace GameFlow
+{
+
+void UiRootBuilder::Build(engine::SceneObject& root, const ScreenEvents& events, const HudDecorator& decorateHud)
+{
+    root.AddComponent<engine::RectTransform>();
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.SetReferenceResolution({1080, 1920});
+    canvas.SetMatchWidthOrHeight(0.5f);
+    auto& manager = root.AddComponent<UIManager>();
+    manager.m_Canvas = &canvas;
+    manager.m_Root = &root;
+    engine::SceneObject& background = UiKit::Fill(root, "BackgroundLayer");
+    engine::SceneObject& views = UiKit::Fill(root, "ViewLayer");
+    manager.m_BackgroundLayer = &background;
+    manager.m_ViewLayer = &views;
+
+    MenuScreenBuilder::BuildSplash(views);
+    MenuScreenBuilder::BuildMainMenu(views, events);
+    MenuScreenBuilder::BuildLevelSelect(views, events);
+    const HudWidgets hud = BattleScreenBuilder::BuildHud(views, events);
+    if (decorateHud)
+    {
+        decorateHud(hud);
+    }
+    BattleScreenBuilder::BuildLevelComplete(views, events);
+    BattleScreenBuilder::BuildGameover(views, events);
+    BattleScreenBuilder::BuildPause(views, events);
+    MenuScreenBuilder::BuildSettings(views);
+    MenuScreenBuilder::BuildShop(views);
+}
+
+void UiRootBuilder::RegisterPrefabs(engine::World& world, const ScreenEvents& events, HudDecorator decorateHud)
+{
+    engine::PrefabLibrary& library = engine::PrefabLibrary::Of(world);
+    library.Register("UIRoot", [events, decorateHud](engine::SceneObject& root) { Build(root, events, decorateHud); });
+    library.Register("LevelSelectButton", &MenuScreenBuilder::BuildLevelButton);
+}
+
+} // namespace GameFlow

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/ui/BattleScreenBuilder.h"
+#include "game/ui/ScreenEvents.h"
+
+#include <functional>
+
+namespace engine
+{
+class SceneObject;
+class World;
+} // namespace engine
+
+namespace GameFlow
+{
+
+/// Builds the UI root: a canvas (1080×1920 reference) with the UIManager, a background and a
+/// view layer, and every screen on the view layer in drawing order (screens first, popups
+/// over them). Registers it as the "UIRoot" prefab together with "LevelSelectButton".
+/// `decorateHud`, when set, is handed the battle screen's attach points so the match widgets
+/// can be added to it. Ownership: nothing; the objects belong to the root's scene.
+class UiRootBuilder
+{
+public:
+    /// Called with the battle screen's attach points while the root is built.
+    using HudDecorator = std::function<void(const HudWidgets&)>;
+
+    /// Builds the whole UI on `root` (call inside a ConstructionScope).
+    static void Build(engine::SceneObject& root, const ScreenEvents& events, const HudDecorator& decorateHud = {});
+    /// Registers the "UIRoot" and "LevelSelectButton" prefabs in the world's library.
+    static void RegisterPrefabs(engine::World& world, const ScreenEvents& events, HudDecorator decorateHud = {});
+};
+
+} // namespace GameFlow
