@@ -34,9 +34,10 @@ void AudioManager::BuildClips()
     {
         if (!m_Clips.emplace(pair.m_SoundID, pair.m_AudioClip).second)
         {
-            GetWorld().GetLog().Error(std::string("AudioManager \"") + GetSceneObject().GetName() + "\": sound id " +
-                                      SoundIDName(pair.m_SoundID) + " is listed twice in m_Sounds; clip \"" +
-                                      pair.m_AudioClip + "\" is ignored");
+            GetWorld().GetLog().Error(std::string("AudioManager \"") + GetSceneObject().GetName() +
+                                      "\": sound id " + SoundIDName(pair.m_SoundID) +
+                                      " is listed twice in m_Sounds; clip \"" + pair.m_AudioClip +
+                                      "\" is ignored");
         }
     }
 }
@@ -103,7 +104,8 @@ void AudioManager::SetEnableSfx(bool enable)
 void AudioManager::SetMasterVolume(float volume)
 {
     // A stored volume is input like any other: out of range is clamped, not a number is the default.
-    m_AudioSettings.MasterVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : AudioSettings{}.MasterVolume;
+    m_AudioSettings.MasterVolume =
+        std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : AudioSettings{}.MasterVolume;
     engine::AudioSystem::Of(GetWorld()).SetMasterVolume(m_AudioSettings.MasterVolume);
     Save();
 }
@@ -114,8 +116,9 @@ const std::string* AudioManager::ClipOf(SoundID id, const char* what)
     const auto it = m_Clips.find(id);
     if (it == m_Clips.end())
     {
-        GetWorld().GetLog().Error(std::string("AudioManager \"") + GetSceneObject().GetName() + "\": no clip for " +
-                                  what + " " + SoundIDName(id) + " in m_Sounds; nothing plays");
+        GetWorld().GetLog().Error(std::string("AudioManager \"") + GetSceneObject().GetName() +
+                                  "\": no clip for " + what + " " + SoundIDName(id) +
+                                  " in m_Sounds; nothing plays");
         return nullptr;
     }
     return &it->second;

@@ -84,12 +84,12 @@ private:
     const std::string* ClipOf(SoundID id, const char* what);
     void Save();
 
-    float m_LastSoundPlayTime = 0.0f;               // real seconds of the last effect
-    bool m_AnyEffectPlayed = false;                 // the first effect is never rate-limited
+    float m_LastSoundPlayTime = 0.0f; // real seconds of the last effect
+    bool m_AnyEffectPlayed = false;   // the first effect is never rate-limited
     std::unordered_map<SoundID, std::string> m_Clips;
-    bool m_ClipsBuilt = false;                      // m_Clips filled (on start, or on the first request before it)
+    bool m_ClipsBuilt = false; // m_Clips filled (on start, or on the first request before it)
     AudioSettings m_AudioSettings;
-    bool m_SettingsLoaded = false;                  // true while the settings came from a save manager
+    bool m_SettingsLoaded = false; // true while the settings came from a save manager
 };
 
 } // namespace GameFlow

@@ -37,9 +37,9 @@ void QualityManager::OnEnable()
     m_Loaded = false;
     if (!save)
     {
-        GetWorld().GetLog().Error("QualityManager \"" + GetSceneObject().GetName() +
-                                  "\": no save manager; quality level " + std::to_string(kDefaultQualityLevel) +
-                                  " is used for this run and nothing is saved");
+        GetWorld().GetLog().Error(
+            "QualityManager \"" + GetSceneObject().GetName() + "\": no save manager; quality level " +
+            std::to_string(kDefaultQualityLevel) + " is used for this run and nothing is saved");
         SetQualityLevel(kDefaultQualityLevel);
         return;
     }

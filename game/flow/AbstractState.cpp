@@ -16,7 +16,8 @@ void AbstractState::AddLink(std::shared_ptr<ILink> link)
 
 void AbstractState::RemoveLink(const ILink* link)
 {
-    const auto it = std::find_if(m_Links.begin(), m_Links.end(), [&](const auto& l) { return l.get() == link; });
+    const auto it =
+        std::find_if(m_Links.begin(), m_Links.end(), [&](const auto& l) { return l.get() == link; });
     if (it != m_Links.end())
     {
         m_Links.erase(it);

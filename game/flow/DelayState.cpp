@@ -5,7 +5,8 @@
 namespace GameFlow
 {
 
-DelayState::DelayState(engine::World& world, float delayInSeconds) : m_World(world), m_DelayInSeconds(delayInSeconds)
+DelayState::DelayState(engine::World& world, float delayInSeconds)
+    : m_World(world), m_DelayInSeconds(delayInSeconds)
 {
     SetName("DelayState");
 }

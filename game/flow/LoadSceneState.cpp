@@ -8,7 +8,8 @@ namespace GameFlow
 
 LoadSceneState::LoadSceneState(SceneController& sceneController, std::string scene,
                                std::function<void()> onLoadCompleted)
-    : m_Scene(std::move(scene)), m_SceneController(&sceneController), m_OnLoadCompleted(std::move(onLoadCompleted))
+    : m_Scene(std::move(scene)), m_SceneController(&sceneController),
+      m_OnLoadCompleted(std::move(onLoadCompleted))
 {
     SetName("LoadSceneState: " + m_Scene);
 }

@@ -18,7 +18,8 @@ class LoadSceneState : public AbstractState
 {
 public:
     /// A state loading `scene` through `sceneController`, then running `onLoadCompleted`.
-    LoadSceneState(SceneController& sceneController, std::string scene, std::function<void()> onLoadCompleted = {});
+    LoadSceneState(SceneController& sceneController, std::string scene,
+                   std::function<void()> onLoadCompleted = {});
 
     engine::Task Execute() override;
 

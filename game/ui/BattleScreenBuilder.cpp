@@ -64,8 +64,8 @@ HudWidgets BattleScreenBuilder::BuildHud(SceneObject& layer, const ScreenEvents&
 
     SceneObject& goldColumn = UiKit::At(screen, "GoldColumn", {1.0f, 1.0f}, {-190, -400}, {300, 160});
     hud.m_GoldText = &UiKit::GoldPill(goldColumn, {0.5f, 1.0f}, {0, -50});
-    engine::Slider& xp = UiKit::Slider(goldColumn, "XpBar", {0.5f, 0.0f}, {0, 30}, {260, 24}, 0.0f, 1.0f, false,
-                                       P::kGold);
+    engine::Slider& xp =
+        UiKit::Slider(goldColumn, "XpBar", {0.5f, 0.0f}, {0, 30}, {260, 24}, 0.0f, 1.0f, false, P::kGold);
     xp.SetInteractable(false);
     hud.m_XpSlider = &xp;
 
@@ -86,7 +86,8 @@ PauseMenu& BattleScreenBuilder::BuildPause(SceneObject& layer, const ScreenEvent
     UiKit::Text(card, "Title", {0.5f, 1.0f}, {0, -130}, {700, 130}, "PAUSED", 100, P::kBlue);
     pause.m_ContinueButton =
         &UiKit::Button(card, "ResumeButton", {0.5f, 0.5f}, {0, -20}, {520, 170}, "RESUME", P::kGreen, 76);
-    pause.m_QuitButton = &UiKit::Button(card, "QuitButton", {0.5f, 0.0f}, {0, 140}, {520, 150}, "QUIT", P::kRed, 70);
+    pause.m_QuitButton =
+        &UiKit::Button(card, "QuitButton", {0.5f, 0.0f}, {0, 140}, {520, 150}, "QUIT", P::kRed, 70);
     return pause;
 }
 
@@ -98,16 +99,17 @@ LevelCompleteScreen& BattleScreenBuilder::BuildLevelComplete(SceneObject& layer,
     UiKit::Text(card, "Title", {0.5f, 1.0f}, {0, -120}, {800, 130}, "LEVEL COMPLETE!", 84, P::kGreen);
     for (int i = 0; i < 3; ++i)
     {
-        SceneObject& star = UiKit::At(card, "Star", {0.5f, 1.0f}, {-200.0f + 200.0f * static_cast<float>(i),
-                                                                   i == 1 ? -330.0f : -300.0f},
-                                      {150, 150});
+        SceneObject& star =
+            UiKit::At(card, "Star", {0.5f, 1.0f},
+                      {-200.0f + 200.0f * static_cast<float>(i), i == 1 ? -330.0f : -300.0f}, {150, 150});
         UiKit::AddImage(star, "Circle", P::kGold);
     }
     SceneObject& reward = UiKit::At(card, "Reward", {0.5f, 0.5f}, {0, -60}, {420, 130});
     UiKit::AddImage(reward, "Pill", {0.95f, 0.96f, 1.0f, 1.0f});
     SceneObject& coin = UiKit::At(reward, "Coin", {0.0f, 0.5f}, {70, 0}, {96, 96});
     UiKit::AddImage(coin, "Circle", P::kGold);
-    complete.m_GoldText = &UiKit::Text(reward, "Amount", {0.5f, 0.5f}, {40, 0}, {280, 110}, "+0", 80, P::kInk);
+    complete.m_GoldText =
+        &UiKit::Text(reward, "Amount", {0.5f, 0.5f}, {40, 0}, {280, 110}, "+0", 80, P::kInk);
     complete.m_NextButton =
         &UiKit::Button(card, "NextButton", {0.5f, 0.0f}, {0, 140}, {520, 170}, "NEXT", P::kGreen, 80);
     return complete;
@@ -120,9 +122,10 @@ GameoverScreen& BattleScreenBuilder::BuildGameover(SceneObject& layer, const Scr
     gameover.m_GoToMainMenuEvent = events.backEvent;
     SceneObject& card = UiKit::Popup(gameover.GetSceneObject(), {860, 900});
     UiKit::Text(card, "Title", {0.5f, 1.0f}, {0, -120}, {800, 130}, "LEVEL FAILED", 90, P::kRed);
-    UiKit::Text(card, "Hint", {0.5f, 1.0f}, {0, -250}, {760, 90}, "They took more ground. Try again!", 46, P::kInk);
-    gameover.m_PlayAgainButton =
-        &UiKit::Button(card, "TryAgainButton", {0.5f, 0.5f}, {0, -40}, {560, 170}, "TRY AGAIN", P::kOrange, 72);
+    UiKit::Text(card, "Hint", {0.5f, 1.0f}, {0, -250}, {760, 90}, "They took more ground. Try again!", 46,
+                P::kInk);
+    gameover.m_PlayAgainButton = &UiKit::Button(card, "TryAgainButton", {0.5f, 0.5f}, {0, -40}, {560, 170},
+                                                "TRY AGAIN", P::kOrange, 72);
     gameover.m_GoToMainMenuButton =
         &UiKit::Button(card, "MenuButton", {0.5f, 0.0f}, {0, 130}, {560, 150}, "MENU", P::kBlue, 70);
     return gameover;

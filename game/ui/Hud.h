@@ -23,12 +23,12 @@ namespace GameFlow
 class Hud : public View
 {
 public:
-    engine::Handle<engine::TextLabel> m_GoldText;            ///< the match gold
-    engine::Handle<engine::Slider> m_XpSlider;               ///< the XP bar
-    engine::Handle<MenuButton> m_PlayAgainButton;            ///< back to the main menu
-    engine::Handle<MenuButton> m_PauseButton;                ///< pauses the match
-    std::shared_ptr<AbstractGameEvent> m_PauseEvent;         ///< raised by the pause button
-    std::shared_ptr<AbstractGameEvent> m_GoToMainMenuEvent;  ///< raised by the home button
+    engine::Handle<engine::TextLabel> m_GoldText;           ///< the match gold
+    engine::Handle<engine::Slider> m_XpSlider;              ///< the XP bar
+    engine::Handle<MenuButton> m_PlayAgainButton;           ///< back to the main menu
+    engine::Handle<MenuButton> m_PauseButton;               ///< pauses the match
+    std::shared_ptr<AbstractGameEvent> m_PauseEvent;        ///< raised by the pause button
+    std::shared_ptr<AbstractGameEvent> m_GoToMainMenuEvent; ///< raised by the home button
 
     /// The gold shown.
     std::int32_t GoldValue() const { return m_GoldValue; }

@@ -2,7 +2,8 @@
 
 #include "engine/ui/TextLabel.h"
 
-#include <string>
+#include <cstdio>
+#include <string_view>
 
 namespace GameFlow
 {
@@ -31,7 +32,9 @@ void LevelCompleteScreen::SetGoldValue(std::int32_t gold)
     m_GoldValue = gold;
     if (engine::TextLabel* text = m_GoldText.Get())
     {
-        text->SetText("+" + std::to_string(gold));
+        char buffer[16];
+        const int length = std::snprintf(buffer, sizeof buffer, "+%d", static_cast<int>(gold));
+        text->SetText(std::string_view(buffer, static_cast<std::size_t>(length)));
     }
 }
 

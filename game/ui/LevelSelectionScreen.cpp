@@ -32,7 +32,8 @@ void LevelSelectionScreen::Start()
     }
     for (std::int32_t i = 0; i < sequence->LevelCount(); ++i)
     {
-        engine::SceneObject& copy = prefab.Value()->Instantiate(root->GetScene(), {}, engine::Quaternion::Identity(), &root->GetTransform());
+        engine::SceneObject& copy = prefab.Value()->Instantiate(
+            root->GetScene(), {}, engine::Quaternion::Identity(), &root->GetTransform());
         if (auto* button = copy.GetComponent<LevelSelectButton>())
         {
             m_Buttons.emplace_back(button);

@@ -29,12 +29,12 @@ class LevelSelectionScreen : public View
 {
 public:
     LevelSelectionType m_LevelSelectionType = LevelSelectionType::Manual; ///< how a level is chosen
-    engine::Handle<MenuButton> m_QuickPlayButton;                       ///< plays the saved progress level
-    engine::Handle<MenuButton> m_BackButton;                            ///< back to the main menu
-    engine::PrefabRef m_LevelButtonTemplate;                            ///< prefab of a level button
-    engine::Handle<engine::SceneObject> m_LevelButtonsRoot;             ///< layout parent of the level buttons
-    std::shared_ptr<AbstractGameEvent> m_NextLevelEvent;                ///< raised when a level is chosen
-    std::shared_ptr<AbstractGameEvent> m_BackEvent;                     ///< raised by the back button
+    engine::Handle<MenuButton> m_QuickPlayButton;                         ///< plays the saved progress level
+    engine::Handle<MenuButton> m_BackButton;                              ///< back to the main menu
+    engine::PrefabRef m_LevelButtonTemplate;                              ///< prefab of a level button
+    engine::Handle<engine::SceneObject> m_LevelButtonsRoot; ///< layout parent of the level buttons
+    std::shared_ptr<AbstractGameEvent> m_NextLevelEvent;    ///< raised when a level is chosen
+    std::shared_ptr<AbstractGameEvent> m_BackEvent;         ///< raised by the back button
 
     /// The level buttons, in level order.
     const std::vector<engine::Handle<LevelSelectButton>>& Buttons() const { return m_Buttons; }

@@ -21,8 +21,8 @@ namespace GameFlow
 class MenuButton : public engine::Component
 {
 public:
-    engine::Handle<engine::Button> m_Button;       ///< the engine button clicked (authored)
-    SoundID m_ButtonSound = SoundID::ButtonSound;  ///< the sound of a click
+    engine::Handle<engine::Button> m_Button;      ///< the engine button clicked (authored)
+    SoundID m_ButtonSound = SoundID::ButtonSound; ///< the sound of a click
 
     /// Adds `Method` of `target` to the click listeners.
     template <auto Method, typename T>

@@ -31,13 +31,13 @@ SplashScreen& MenuScreenBuilder::BuildSplash(SceneObject& layer)
     // A strip of tiles, half the player's and half the opponent's: what the game is about.
     for (int i = 0; i < 6; ++i)
     {
-        SceneObject& tile = UiKit::At(screen, "Tile", {0.5f, 0.5f}, {-375.0f + 150.0f * static_cast<float>(i), 420},
-                                      {130, 130});
+        SceneObject& tile = UiKit::At(screen, "Tile", {0.5f, 0.5f},
+                                      {-375.0f + 150.0f * static_cast<float>(i), 420}, {130, 130});
         UiKit::AddImage(tile, "Panel", i < 3 ? P::kBlue : P::kRed);
     }
     UiKit::Text(screen, "Title", {0.5f, 0.5f}, {0, 180}, {1000, 200}, "GROUNDBREAK", 150, P::kWhite);
-    UiKit::Text(screen, "Tagline", {0.5f, 0.5f}, {0, 30}, {1000, 80}, "Bomb their ground. Build your own.", 50,
-                {0.86f, 0.92f, 1.0f, 1.0f});
+    UiKit::Text(screen, "Tagline", {0.5f, 0.5f}, {0, 30}, {1000, 80}, "Bomb their ground. Build your own.",
+                50, {0.86f, 0.92f, 1.0f, 1.0f});
     SceneObject& track = UiKit::At(screen, "LoadingBar", {0.5f, 0.0f}, {0, 300}, {640, 44});
     UiKit::AddImage(track, "Bar", {1.0f, 1.0f, 1.0f, 0.3f});
     SceneObject& fill = UiKit::Fill(track, "Fill");
@@ -68,10 +68,10 @@ MainMenu& MenuScreenBuilder::BuildMainMenu(SceneObject& layer, const ScreenEvent
     grid.SetSpacing({30, 0});
     menu.m_UpgradePanel = &upgrades;
 
-    menu.m_StartButton = &UiKit::Button(screen, "PlayButton", {0.5f, 0.0f}, {0, 470}, {640, 210}, "PLAY", P::kGreen,
-                                        110);
-    menu.m_ShopButton = &UiKit::Button(screen, "ShopButton", {0.5f, 0.0f}, {-170, 230}, {300, 130}, "SHOP",
-                                       P::kOrange, 60);
+    menu.m_StartButton =
+        &UiKit::Button(screen, "PlayButton", {0.5f, 0.0f}, {0, 470}, {640, 210}, "PLAY", P::kGreen, 110);
+    menu.m_ShopButton =
+        &UiKit::Button(screen, "ShopButton", {0.5f, 0.0f}, {-170, 230}, {300, 130}, "SHOP", P::kOrange, 60);
     menu.m_SettingsButton = &UiKit::Button(screen, "SettingsButton", {0.5f, 0.0f}, {170, 230}, {300, 130},
                                            "SETTINGS", P::kBlue, 52);
     return menu;
@@ -109,10 +109,10 @@ LevelSelectionScreen& MenuScreenBuilder::BuildLevelSelect(SceneObject& layer, co
     grid.SetAlignment(engine::GridAlignment::Center);
     select.m_LevelButtonsRoot = &buttons;
 
-    select.m_QuickPlayButton = &UiKit::Button(screen, "PlayButton", {0.5f, 0.0f}, {0, 300}, {600, 190}, "PLAY",
-                                              P::kGreen, 100);
-    select.m_BackButton = &UiKit::Button(screen, "BackButton", {0.0f, 1.0f}, {120, -110}, {150, 130}, "<", P::kBlue,
-                                         90);
+    select.m_QuickPlayButton =
+        &UiKit::Button(screen, "PlayButton", {0.5f, 0.0f}, {0, 300}, {600, 190}, "PLAY", P::kGreen, 100);
+    select.m_BackButton =
+        &UiKit::Button(screen, "BackButton", {0.0f, 1.0f}, {120, -110}, {150, 130}, "<", P::kBlue, 90);
     return select;
 }
 
@@ -132,11 +132,13 @@ SettingsMenu& MenuScreenBuilder::BuildSettings(SceneObject& layer)
     settings.m_AudioVolumeSlider =
         &UiKit::Slider(card, "VolumeSlider", {0.5f, 1.0f}, {0, -650}, {640, 44}, 0.0f, 1.0f, false, P::kBlue);
     row("Graphics", -770);
-    settings.m_QualityText = &UiKit::Text(card, "QualityName", {0.5f, 1.0f}, {180, -770}, {320, 90}, "MEDIUM", 50,
-                                          P::kBlue, TextAlignment::Right);
-    settings.m_QualitySlider = &UiKit::Slider(card, "QualitySlider", {0.5f, 1.0f}, {0, -860}, {640, 44}, 0.0f,
-                                              static_cast<float>(QualityManager::LevelCount() - 1), true, P::kOrange);
-    settings.m_Button = &UiKit::Button(card, "DoneButton", {0.5f, 0.0f}, {0, 110}, {460, 150}, "DONE", P::kGreen, 72);
+    settings.m_QualityText = &UiKit::Text(card, "QualityName", {0.5f, 1.0f}, {180, -770}, {320, 90}, "MEDIUM",
+                                          50, P::kBlue, TextAlignment::Right);
+    settings.m_QualitySlider =
+        &UiKit::Slider(card, "QualitySlider", {0.5f, 1.0f}, {0, -860}, {640, 44}, 0.0f,
+                       static_cast<float>(QualityManager::LevelCount() - 1), true, P::kOrange);
+    settings.m_Button =
+        &UiKit::Button(card, "DoneButton", {0.5f, 0.0f}, {0, 110}, {460, 150}, "DONE", P::kGreen, 72);
     return settings;
 }
 
@@ -147,8 +149,10 @@ ShopView& MenuScreenBuilder::BuildShop(SceneObject& layer)
     UiKit::Text(card, "Title", {0.5f, 1.0f}, {0, -110}, {760, 120}, "SHOP", 90, P::kOrange);
     SceneObject& chest = UiKit::At(card, "Chest", {0.5f, 0.5f}, {0, 60}, {260, 200});
     UiKit::AddImage(chest, "Panel", P::kGold);
-    UiKit::Text(card, "Soon", {0.5f, 0.5f}, {0, -130}, {760, 140}, "New skins are on their way!", 50, P::kInk);
-    shop.m_Button = &UiKit::Button(card, "BackButton", {0.5f, 0.0f}, {0, 110}, {460, 150}, "BACK", P::kBlue, 72);
+    UiKit::Text(card, "Soon", {0.5f, 0.5f}, {0, -130}, {760, 140}, "New skins are on their way!", 50,
+                P::kInk);
+    shop.m_Button =
+        &UiKit::Button(card, "BackButton", {0.5f, 0.0f}, {0, 110}, {460, 150}, "BACK", P::kBlue, 72);
     return shop;
 }
 

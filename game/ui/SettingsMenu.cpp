@@ -119,7 +119,8 @@ void SettingsMenu::ShowQualityName(int level)
     if (text && level >= 0 && static_cast<std::size_t>(level) < levels.size())
     {
         std::string name(levels[static_cast<std::size_t>(level)].name);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         text->SetText(name);
     }
 }

@@ -22,12 +22,12 @@ namespace GameFlow
 class SettingsMenu : public View
 {
 public:
-    engine::Handle<MenuButton> m_Button;                 ///< back
-    engine::Handle<engine::Toggle> m_EnableMusicToggle;  ///< music on/off
-    engine::Handle<engine::Toggle> m_EnableSfxToggle;    ///< effects on/off
-    engine::Handle<engine::Slider> m_AudioVolumeSlider;  ///< master volume, 0 to 1
-    engine::Handle<engine::Slider> m_QualitySlider;      ///< quality level, whole numbers
-    engine::Handle<engine::TextLabel> m_QualityText;     ///< the quality level's name
+    engine::Handle<MenuButton> m_Button;                ///< back
+    engine::Handle<engine::Toggle> m_EnableMusicToggle; ///< music on/off
+    engine::Handle<engine::Toggle> m_EnableSfxToggle;   ///< effects on/off
+    engine::Handle<engine::Slider> m_AudioVolumeSlider; ///< master volume, 0 to 1
+    engine::Handle<engine::Slider> m_QualitySlider;     ///< quality level, whole numbers
+    engine::Handle<engine::TextLabel> m_QualityText;    ///< the quality level's name
 
     bool IsOverlay() const override { return true; }
     void OnEnable() override;

@@ -37,8 +37,8 @@ engine::Image& UiKit::AddImage(SceneObject& element, std::string_view style, eng
     return image;
 }
 
-engine::TextLabel& UiKit::AddLabel(SceneObject& element, std::string_view text, float fontSize, engine::Color color,
-                                   engine::TextAlignment alignment)
+engine::TextLabel& UiKit::AddLabel(SceneObject& element, std::string_view text, float fontSize,
+                                   engine::Color color, engine::TextAlignment alignment)
 {
     SceneObject& holder = Fill(element, "Label");
     auto& label = holder.AddComponent<engine::TextLabel>();
@@ -49,8 +49,8 @@ engine::TextLabel& UiKit::AddLabel(SceneObject& element, std::string_view text, 
     return label;
 }
 
-engine::TextLabel& UiKit::Text(SceneObject& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
-                               std::string_view text, float fontSize, engine::Color color,
+engine::TextLabel& UiKit::Text(SceneObject& parent, std::string name, Vector2 anchor, Vector2 position,
+                               Vector2 size, std::string_view text, float fontSize, engine::Color color,
                                engine::TextAlignment alignment)
 {
     SceneObject& element = At(parent, std::move(name), anchor, position, size);
@@ -62,8 +62,8 @@ engine::TextLabel& UiKit::Text(SceneObject& parent, std::string name, Vector2 an
     return label;
 }
 
-MenuButton& UiKit::Button(SceneObject& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
-                          std::string_view label, engine::Color color, float fontSize)
+MenuButton& UiKit::Button(SceneObject& parent, std::string name, Vector2 anchor, Vector2 position,
+                          Vector2 size, std::string_view label, engine::Color color, float fontSize)
 {
     SceneObject& element = At(parent, std::move(name), anchor, position, size);
     AddImage(element, "Button", color);
@@ -89,8 +89,8 @@ engine::Toggle& UiKit::Switch(SceneObject& parent, std::string name, Vector2 anc
     return toggle;
 }
 
-engine::Slider& UiKit::Slider(SceneObject& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
-                              float min, float max, bool wholeNumbers, engine::Color fill)
+engine::Slider& UiKit::Slider(SceneObject& parent, std::string name, Vector2 anchor, Vector2 position,
+                              Vector2 size, float min, float max, bool wholeNumbers, engine::Color fill)
 {
     SceneObject& element = At(parent, std::move(name), anchor, position, size);
     AddImage(element, "Bar", UiPalette::kTrack);

@@ -23,17 +23,17 @@ class MenuButton;
 /// The game's colours.
 struct UiPalette
 {
-    static constexpr engine::Color kInk{0.16f, 0.2f, 0.33f, 1.0f};        ///< dark text on light panels
-    static constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};        ///< light text, panels
-    static constexpr engine::Color kBlue{0.27f, 0.55f, 1.0f, 1.0f};       ///< the player's side, main accents
-    static constexpr engine::Color kRed{0.98f, 0.36f, 0.33f, 1.0f};       ///< the opponent's side, quit
-    static constexpr engine::Color kGreen{0.3f, 0.8f, 0.36f, 1.0f};       ///< play, continue
-    static constexpr engine::Color kOrange{1.0f, 0.66f, 0.2f, 1.0f};      ///< secondary buttons
-    static constexpr engine::Color kGold{1.0f, 0.8f, 0.18f, 1.0f};        ///< coins
-    static constexpr engine::Color kTrack{0.84f, 0.87f, 0.93f, 1.0f};     ///< slider and bar tracks
-    static constexpr engine::Color kDim{0.05f, 0.08f, 0.2f, 0.6f};        ///< behind popups
-    static constexpr engine::Color kSky{0.22f, 0.48f, 0.95f, 1.0f};       ///< full-screen backdrops
-    static constexpr engine::Color kNight{0.2f, 0.18f, 0.55f, 1.0f};      ///< the level select backdrop
+    static constexpr engine::Color kInk{0.16f, 0.2f, 0.33f, 1.0f};    ///< dark text on light panels
+    static constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};    ///< light text, panels
+    static constexpr engine::Color kBlue{0.27f, 0.55f, 1.0f, 1.0f};   ///< the player's side, main accents
+    static constexpr engine::Color kRed{0.98f, 0.36f, 0.33f, 1.0f};   ///< the opponent's side, quit
+    static constexpr engine::Color kGreen{0.3f, 0.8f, 0.36f, 1.0f};   ///< play, continue
+    static constexpr engine::Color kOrange{1.0f, 0.66f, 0.2f, 1.0f};  ///< secondary buttons
+    static constexpr engine::Color kGold{1.0f, 0.8f, 0.18f, 1.0f};    ///< coins
+    static constexpr engine::Color kTrack{0.84f, 0.87f, 0.93f, 1.0f}; ///< slider and bar tracks
+    static constexpr engine::Color kDim{0.05f, 0.08f, 0.2f, 0.6f};    ///< behind popups
+    static constexpr engine::Color kSky{0.22f, 0.48f, 0.95f, 1.0f};   ///< full-screen backdrops
+    static constexpr engine::Color kNight{0.2f, 0.18f, 0.55f, 1.0f};  ///< the level select backdrop
 };
 
 /// Building blocks of the screens, as widget data the renderer draws: elements placed by
@@ -75,7 +75,8 @@ public:
     /// returns the card.
     static engine::SceneObject& Popup(engine::SceneObject& screen, engine::Vector2 cardSize);
     /// A coin with an amount label beside it, in a pill; returns the label.
-    static engine::TextLabel& GoldPill(engine::SceneObject& parent, engine::Vector2 anchor, engine::Vector2 position);
+    static engine::TextLabel& GoldPill(engine::SceneObject& parent, engine::Vector2 anchor,
+                                       engine::Vector2 position);
 
     /// A screen covering `layer`, hidden until the UI manager shows it (so nothing on it wakes
     /// before then), with its View of type T.

@@ -11,7 +11,8 @@
 namespace GameFlow
 {
 
-void UiRootBuilder::Build(engine::SceneObject& root, const ScreenEvents& events, const HudDecorator& decorateHud)
+void UiRootBuilder::Build(engine::SceneObject& root, const ScreenEvents& events,
+                          const HudDecorator& decorateHud)
 {
     root.AddComponent<engine::RectTransform>();
     auto& canvas = root.AddComponent<engine::Canvas>();
@@ -40,10 +41,12 @@ void UiRootBuilder::Build(engine::SceneObject& root, const ScreenEvents& events,
     MenuScreenBuilder::BuildShop(views);
 }
 
-void UiRootBuilder::RegisterPrefabs(engine::World& world, const ScreenEvents& events, HudDecorator decorateHud)
+void UiRootBuilder::RegisterPrefabs(engine::World& world, const ScreenEvents& events,
+                                    HudDecorator decorateHud)
 {
     engine::PrefabLibrary& library = engine::PrefabLibrary::Of(world);
-    library.Register("UIRoot", [events, decorateHud](engine::SceneObject& root) { Build(root, events, decorateHud); });
+    library.Register("UIRoot",
+                     [events, decorateHud](engine::SceneObject& root) { Build(root, events, decorateHud); });
     library.Register("LevelSelectButton", &MenuScreenBuilder::BuildLevelButton);
 }
 

@@ -26,9 +26,11 @@ public:
     using HudDecorator = std::function<void(const HudWidgets&)>;
 
     /// Builds the whole UI on `root` (call inside a ConstructionScope).
-    static void Build(engine::SceneObject& root, const ScreenEvents& events, const HudDecorator& decorateHud = {});
+    static void Build(engine::SceneObject& root, const ScreenEvents& events,
+                      const HudDecorator& decorateHud = {});
     /// Registers the "UIRoot" and "LevelSelectButton" prefabs in the world's library.
-    static void RegisterPrefabs(engine::World& world, const ScreenEvents& events, HudDecorator decorateHud = {});
+    static void RegisterPrefabs(engine::World& world, const ScreenEvents& events,
+                                HudDecorator decorateHud = {});
 };
 
 } // namespace GameFlow

@@ -43,7 +43,8 @@ protected:
 
     engine::SilentAudioBackend& Backend()
     {
-        return static_cast<engine::SilentAudioBackend&>(engine::AudioSystem::Of(m_Harness.GetWorld()).Backend());
+        return static_cast<engine::SilentAudioBackend&>(
+            engine::AudioSystem::Of(m_Harness.GetWorld()).Backend());
     }
     engine::KeyValueStore& Store() { return engine::StoreService::Of(m_Harness.GetWorld()).Store(); }
     std::string StoredSettings() { return Store().GetString(SaveManager::kAudioSettings, "<absent>"); }
@@ -122,7 +123,8 @@ TEST_P(AudioEffectInterval, EffectsCloserThanTheMinimumIntervalAreDropped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio, AudioEffectInterval,
-                         ::testing::Values(IntervalCase{"gap_0_05s", 0.05f, 1}, IntervalCase{"gap_0_2s", 0.2f, 2}),
+                         ::testing::Values(IntervalCase{"gap_0_05s", 0.05f, 1},
+                                           IntervalCase{"gap_0_2s", 0.2f, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioFixture, EffectsKeepSoundingWhileTheGameClockIsPaused)

@@ -77,8 +77,10 @@ TEST_P(QualityStoredLevel, AStoredLevelIsClampedToTheLevelsThatExist)
 INSTANTIATE_TEST_SUITE_P(
     Quality, QualityStoredLevel,
     ::testing::Values(StoredLevelCase{"lowest", 0, 0, false}, StoredLevelCase{"valid", 3, 3, false},
-                      StoredLevelCase{"highest", QualityManager::LevelCount() - 1, QualityManager::LevelCount() - 1, false},
-                      StoredLevelCase{"above", 99, QualityManager::LevelCount() - 1, true}, StoredLevelCase{"negative", -3, 0, true}),
+                      StoredLevelCase{"highest", QualityManager::LevelCount() - 1,
+                                      QualityManager::LevelCount() - 1, false},
+                      StoredLevelCase{"above", 99, QualityManager::LevelCount() - 1, true},
+                      StoredLevelCase{"negative", -3, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QualityFixture, WithoutASaveManagerTheDefaultIsUsedAndNeverSaved)

@@ -21,10 +21,12 @@ protected:
     {
         for (const char* path : {"levels/a", "levels/b"})
         {
-            m_Harness.GetWorld().Scenes().RegisterBuilder(path, [](engine::Scene& scene) {
-                scene.CreateObject("Ground");
-                return engine::Status::Ok();
-            });
+            m_Harness.GetWorld().Scenes().RegisterBuilder(path,
+                                                          [](engine::Scene& scene)
+                                                          {
+                                                              scene.CreateObject("Ground");
+                                                              return engine::Status::Ok();
+                                                          });
         }
     }
 
@@ -88,7 +90,8 @@ TEST_F(FlowSceneController, ASecondUnloadAfterALoadDoesNothing)
     ASSERT_TRUE(RunToEnd(m_Controller.UnloadLastScene()));
     EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Boot"});
     EXPECT_EQ(ActiveName(), "Boot");
-    EXPECT_FALSE(m_Harness.GetWorld().Scenes().IsValid(m_Controller.LastScene())) << "stale until the next load";
+    EXPECT_FALSE(m_Harness.GetWorld().Scenes().IsValid(m_Controller.LastScene()))
+        << "stale until the next load";
     ASSERT_TRUE(RunToEnd(m_Controller.UnloadLastScene(), 1)) << "finishes at once";
     EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Boot"});
 }
@@ -107,7 +110,8 @@ struct InvalidCase
     bool newScene;
 };
 
-class FlowSceneControllerInvalid : public FlowSceneController, public ::testing::WithParamInterface<InvalidCase>
+class FlowSceneControllerInvalid : public FlowSceneController,
+                                   public ::testing::WithParamInterface<InvalidCase>
 {
 };
 
@@ -128,7 +132,8 @@ TEST_P(FlowSceneControllerInvalid, AnEmptyPathFailsBeforeAnythingIsUnloaded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, FlowSceneControllerInvalid,
-                         ::testing::Values(InvalidCase{"LoadScene", false}, InvalidCase{"LoadNewScene", true}),
+                         ::testing::Values(InvalidCase{"LoadScene", false},
+                                           InvalidCase{"LoadNewScene", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FlowSceneController, AnUnknownScenePathStopsTheFlowWithTheEnginesMessage)

@@ -83,7 +83,10 @@ protected:
         m_States.push_back(std::make_unique<JournalState>(name, m_Journal, frames));
         return *m_States.back();
     }
-    std::shared_ptr<GameFlow::AbstractGameEvent> MakeEvent() { return std::make_shared<GameFlow::LevelCompletedEvent>(); }
+    std::shared_ptr<GameFlow::AbstractGameEvent> MakeEvent()
+    {
+        return std::make_shared<GameFlow::LevelCompletedEvent>();
+    }
     bool Journaled(const std::string& line) const
     {
         return std::find(m_Journal.begin(), m_Journal.end(), line) != m_Journal.end();

@@ -1,3 +1,5 @@
+#include "tests/game/ui/PressButton.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -28,7 +30,6 @@
 #include "game/ui/SplashScreen.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiRootBuilder.h"
-#include "tests/game/ui/PressButton.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -103,7 +104,8 @@ protected:
         m_Events.backEvent = std::make_shared<LevelCompletedEvent>();
         m_Events.pauseEvent = std::make_shared<LevelCompletedEvent>();
         UiRootBuilder::RegisterPrefabs(world, m_Events);
-        engine::PrefabLibrary::Of(world).Find("UIRoot")->Instantiate(scene, {}, engine::Quaternion::Identity());
+        engine::PrefabLibrary::Of(world).Find("UIRoot")->Instantiate(scene, {},
+                                                                     engine::Quaternion::Identity());
         m_Harness.Step();
         m_Ui = &UIManager::Instance(world);
     }
@@ -162,7 +164,8 @@ class UiScreenButtons : public UiScreens, public ::testing::WithParamInterface<B
 template <typename T>
 std::function<View&(UiScreens&)> ShowScreen()
 {
-    return [](UiScreens& fixture) -> View& {
+    return [](UiScreens& fixture) -> View&
+    {
         struct Access : UiScreens
         {
             using UiScreens::Show;
@@ -197,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                    &ScreenEvents::continueEvent},
         ButtonCase{"HudPause", ShowScreen<Hud>(), [](View& v) { return static_cast<Hud&>(v).m_PauseButton; },
                    &ScreenEvents::pauseEvent},
-        ButtonCase{"HudHome", ShowScreen<Hud>(), [](View& v) { return static_cast<Hud&>(v).m_PlayAgainButton; },
-                   &ScreenEvents::backEvent},
+        ButtonCase{"HudHome", ShowScreen<Hud>(),
+                   [](View& v) { return static_cast<Hud&>(v).m_PlayAgainButton; }, &ScreenEvents::backEvent},
         ButtonCase{"LevelCompleteNext", ShowScreen<LevelCompleteScreen>(),
                    [](View& v) { return static_cast<LevelCompleteScreen&>(v).m_NextButton; },
                    &ScreenEvents::continueEvent},
@@ -237,7 +240,8 @@ TEST_F(UiScreens, AManualLevelSelectUnlocksTheLevelsUpToTheProgress)
     EXPECT_EQ(m_Sequence->chosen, std::vector<std::int32_t>{1});
     EXPECT_EQ(next.raises, 1);
     ASSERT_TRUE(PressButton(m_Harness, *select.m_QuickPlayButton));
-    EXPECT_EQ(m_Sequence->chosen, (std::vector<std::int32_t>{1, 2})) << "quick play starts the progress level";
+    EXPECT_EQ(m_Sequence->chosen, (std::vector<std::int32_t>{1, 2}))
+        << "quick play starts the progress level";
 }
 
 TEST_F(UiScreens, ALevelTheSequenceRefusesRaisesNothing)

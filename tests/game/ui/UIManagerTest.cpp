@@ -48,7 +48,8 @@ protected:
     MenuView& m_Menu = AddView<MenuView>("Menu");
     OtherView& m_Other = AddView<OtherView>("Other");
     PopupView& m_Popup = AddView<PopupView>("Popup");
-    UIManager& m_Manager = [this]() -> UIManager& {
+    UIManager& m_Manager = [this]() -> UIManager&
+    {
         auto& manager = m_Root.AddComponent<UIManager>();
         manager.m_Root = &m_Root;
         return manager;

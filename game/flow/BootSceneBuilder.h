@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+class VoidEventChannelSO;
+
+namespace engine
+{
+class Scene;
+} // namespace engine
+
+namespace GameFlow
+{
+
+/// Fills the boot scene: the BootLoader (which starts the flow once the publisher SDK is
+/// ready) and the menu backdrop — a camera, a light and a small field of tiles with bricks and
+/// bombs bobbing over it — switched by BootLoaderEnvironment (shown with the main menu, hidden
+/// when a match starts). Call inside a ConstructionScope. Ownership: nothing; the objects
+/// belong to the scene.
+class BootSceneBuilder
+{
+public:
+    /// Builds into `scene`; the channels drive the backdrop.
+    static void Build(engine::Scene& scene, std::shared_ptr<VoidEventChannelSO> mainMenuDisplayed,
+                      std::shared_ptr<VoidEventChannelSO> gameStart);
+};
+
+} // namespace GameFlow

@@ -1,0 +1,74 @@
+#include "game/flow/GameBoot.h"
+
+#include "engine/assets/AssetRegistry.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/scene/ConstructionScope.h"
+#include "engine/scene/World.h"
+#include "engine/sdk/PublisherSdk.h"
+#include "engine/ui/UiSystem.h"
+#include "game/data/DataAssetTypes.h"
+#include "game/data/VoidEventChannelSO.h"
+#include "game/events/GameEventTypes.h"
+#include "game/flow/BootSceneBuilder.h"
+#include "game/flow/FlowEvent.h"
+#include "game/flow/FlowPrefabs.h"
+#include "game/flow/SceneRef.h"
+#include "game/flow/SequenceDataSO.h"
+
+namespace GameFlow
+{
+
+engine::Status GameBoot::Setup(engine::World& world, const GameBootOptions& options)
+{
+    engine::AssetRegistry& registry = engine::AssetRegistry::Of(world);
+    if (options.contentDirectory)
+    {
+        registry.SetContentDirectory(*options.contentDirectory);
+    }
+    DataAssetTypes::Register(registry);
+    GameEventTypes::Register(registry);
+    registry.RegisterType<FlowEvent>();
+    registry.RegisterType<SceneRef>();
+    registry.RegisterType<SequenceDataSO>();
+
+    if (!world.FindService<engine::QualitySettings>())
+    {
+        world.EmplaceService<engine::QualitySettings>();
+    }
+    if (!engine::PublisherSdk::Find(world))
+    {
+        engine::PublisherSdk::Install(
+            world, options.dataDirectory.value_or(std::filesystem::temp_directory_path() / "groundbreak"));
+    }
+    engine::UiSystem::Of(world);
+
+    auto data = registry.Load<SequenceDataSO>(options.sequenceAsset);
+    if (!data)
+    {
+        return engine::Status::Fail(data.Error());
+    }
+    if (const engine::Status valid = data.Value()->Validate(registry.PathOf(options.sequenceAsset).string());
+        !valid)
+    {
+        return valid;
+    }
+    auto gameStart = registry.Load<VoidEventChannelSO>("data/channels/GameStart");
+    if (!gameStart)
+    {
+        return engine::Status::Fail(gameStart.Error());
+    }
+    FlowPrefabs::Register(world, data.Value(), FlowPrefabs::Hooks{options.startGame, {}});
+
+    engine::Scene& boot = world.Scenes().CreateScene("Boot");
+    world.Scenes().SetActiveScene(boot.GetHandle());
+    engine::ConstructionScope scope(world);
+    BootSceneBuilder::Build(boot, data.Value()->m_MainMenuDisplayedEventSO, gameStart.Value());
+    return engine::Status::Ok();
+}
+
+void GameBoot::Quit(engine::World& world)
+{
+    world.Shutdown();
+}
+
+} // namespace GameFlow

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/Result.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine
+{
+class World;
+} // namespace engine
+
+namespace GameFlow
+{
+
+/// How the game is set up in a world.
+struct GameBootOptions
+{
+    std::string sequenceAsset = "flow/Sequence"; ///< the sequence manager's authored settings
+    std::optional<std::filesystem::path>
+        contentDirectory; ///< content root (default: ContentDirectory::Resolve)
+    std::optional<std::filesystem::path>
+        dataDirectory;               ///< where the SDK stand-in writes (default: a temp folder)
+    std::function<void()> startGame; ///< starts a match when gameplay begins
+};
+
+/// The one entry point that turns a world into the game, the same for the desktop window, the
+/// headless runner and the scenario tests: registers the asset types, makes sure the services
+/// the game needs exist (quality settings, the publisher SDK stand-in, the UI), loads and
+/// checks the sequence settings, registers the prefabs and builds the boot scene, whose
+/// BootLoader starts the flow on the first frame after the SDK reports ready. The key-value
+/// store is the caller's choice: open the persistent one first (StoreService::OpenPersistent)
+/// or get the in-memory one. Ownership: nothing; everything belongs to the world.
+class GameBoot
+{
+public:
+    /// Sets the game up in `world`; a failure names the file and field at fault and leaves no
+    /// boot scene behind.
+    static engine::Status Setup(engine::World& world, const GameBootOptions& options = {});
+    /// The normal way out (window closed, SIGINT, SIGTERM): tears every scene down, boot scene
+    /// included, so every manager's OnDisable runs and saves what it holds. The world runs no
+    /// more frames afterwards.
+    static void Quit(engine::World& world);
+};
+
+} // namespace GameFlow

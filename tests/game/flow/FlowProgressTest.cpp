@@ -1,0 +1,243 @@
+#include "tests/game/flow/FlowFixture.h"
+
+#include "engine/core/FatalError.h"
+#include "engine/scene/ConstructionScope.h"
+#include "engine/store/StoreService.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/TextLabel.h"
+#include "game/events/LevelCompletedEvent.h"
+#include "game/flow/SceneRef.h"
+#include "game/ui/Hud.h"
+#include "game/ui/LevelCompleteScreen.h"
+#include "game/ui/LevelSelectionScreen.h"
+#include "game/ui/MainMenu.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace
+{
+
+using namespace GameFlow;
+using engine::LogCapture;
+using engine::LogLevel;
+
+class FlowProgress : public gbtest::FlowFixture
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(WaitFor<MainMenu>()); }
+
+    LevelSelectionScreen& OpenLevelSelect()
+    {
+        EXPECT_TRUE(Press(Current<MainMenu>()->m_StartButton));
+        EXPECT_TRUE(WaitFor<LevelSelectionScreen>());
+        m_Harness.Step();
+        return *Current<LevelSelectionScreen>();
+    }
+    // Plays the level the button starts, wins it and returns to the menu; the level index played.
+    int WinThrough(const engine::Handle<MenuButton>& button)
+    {
+        EXPECT_TRUE(Press(button));
+        EXPECT_TRUE(WaitFor<Hud>());
+        const int played = Match()->levelIndex;
+        Match()->Win();
+        EXPECT_TRUE(WaitFor<LevelCompleteScreen>());
+        EXPECT_TRUE(Press(Current<LevelCompleteScreen>()->m_NextButton));
+        EXPECT_TRUE(WaitFor<MainMenu>());
+        return played;
+    }
+};
+
+TEST_F(FlowProgress, SuccessiveWinsLoopFromTheLoopLevelAfterTheLast)
+{
+    struct Win
+    {
+        int played;
+        int progressAfter;
+        int numberAfter;
+    };
+    // Five levels, m_LoopLevelIndex 1: quick play always starts the progress level.
+    const std::vector<Win> table = {{0, 1, 2}, {1, 2, 3}, {2, 3, 4}, {3, 4, 5}, {4, 1, 6},
+                                    {1, 2, 7}, {2, 3, 8}, {3, 4, 9}, {4, 1, 10}};
+    for (std::size_t i = 0; i < table.size(); ++i)
+    {
+        const int played = WinThrough(OpenLevelSelect().m_QuickPlayButton);
+        EXPECT_EQ(played, table[i].played) << "win " << i + 1;
+        EXPECT_EQ(Save().LevelProgress(), table[i].progressAfter) << "win " << i + 1;
+        EXPECT_EQ(Save().DummyLevelNumber(), table[i].numberAfter) << "win " << i + 1;
+    }
+    EXPECT_EQ(Current<MainMenu>()->m_LevelText->GetText(), "LEVEL 10");
+}
+
+TEST_F(FlowProgress, ReplayingAnEarlierLevelKeepsTheProgress)
+{
+    Save().SetLevelProgress(3);
+    LevelSelectionScreen& select = OpenLevelSelect();
+    ASSERT_TRUE(select.Buttons()[1]->IsUnlocked());
+    EXPECT_EQ(WinThrough(select.Buttons()[1]), 1);
+    EXPECT_EQ(Save().LevelProgress(), 3) << "not thrown back to the loop level";
+    EXPECT_EQ(Save().DummyLevelNumber(), 2) << "every win counts for the shown number";
+}
+
+struct SavedProgressCase
+{
+    const char* name;
+    int saved;
+    int started;
+    int unlocked;
+};
+
+class FlowSavedProgress : public FlowProgress, public ::testing::WithParamInterface<SavedProgressCase>
+{
+};
+
+TEST_P(FlowSavedProgress, AStoredProgressOutsideTheLevelListIsClampedIntoIt)
+{
+    const SavedProgressCase& c = GetParam();
+    ASSERT_TRUE(engine::StoreService::Of(World()).Store().SetInt(SaveManager::kLevelProgress, c.saved));
+    LevelSelectionScreen& select = OpenLevelSelect();
+    int unlocked = 0;
+    for (const auto& button : select.Buttons())
+    {
+        unlocked += button->IsUnlocked() ? 1 : 0;
+    }
+    EXPECT_EQ(unlocked, c.unlocked);
+    EXPECT_EQ(Sequence().LevelProgress(), c.started);
+    ASSERT_TRUE(Press(select.m_QuickPlayButton));
+    ASSERT_TRUE(WaitFor<Hud>());
+    EXPECT_EQ(Match()->levelIndex, c.started);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, FlowSavedProgress,
+                         ::testing::Values(SavedProgressCase{"above", 99, 4, 5},
+                                           SavedProgressCase{"negative", -5, 0, 1},
+                                           SavedProgressCase{"inside", 2, 2, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FlowProgress, AStartingLevelOutsideTheListIsRefusedAndTheLevelSelectKeepsWorking)
+{
+    LogCapture capture(World().GetLog());
+    EXPECT_FALSE(Sequence().SetStartingLevel(5));
+    EXPECT_FALSE(Sequence().SetStartingLevel(-1));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "level 5 is not in the level list (5 levels)"));
+    LevelSelectionScreen& select = OpenLevelSelect();
+    ASSERT_TRUE(Press(select.m_BackButton));
+    ASSERT_TRUE(WaitFor<MainMenu>()) << "back still leads to the menu";
+    ASSERT_TRUE(Press(OpenLevelSelect().m_QuickPlayButton));
+    ASSERT_TRUE(WaitFor<Hud>()) << "and continue still starts a level";
+}
+
+TEST_F(FlowProgress, WinningAStateThatLoadsNoLevelIsAFatalErrorAndSavesNothing)
+{
+    try
+    {
+        Sequence().OnWinScreenDisplayed(Sequence().MainMenuState());
+        FAIL() << "no error";
+    }
+    catch (const engine::FatalError& e)
+    {
+        EXPECT_STREQ(e.what(), "currentLevel is invalid!");
+    }
+    EXPECT_EQ(Save().LevelProgress(), 0);
+    EXPECT_EQ(Save().DummyLevelNumber(), 1);
+    EXPECT_FALSE(engine::StoreService::Of(World()).Store().HasKey(SaveManager::kLevelProgress));
+}
+
+TEST_F(FlowProgress, QuittingStoresEverySettingThroughTheManagersTeardown)
+{
+    engine::KeyValueStore& store = engine::StoreService::Of(World()).Store();
+    ASSERT_TRUE(store.Delete(SaveManager::kQualityLevel));
+    ASSERT_TRUE(store.Delete(SaveManager::kAudioSettings));
+    GameBoot::Quit(World());
+    EXPECT_TRUE(World().IsShutDown());
+    EXPECT_EQ(store.GetInt(SaveManager::kQualityLevel, -1), 2);
+    EXPECT_EQ(store.GetString(SaveManager::kAudioSettings, ""),
+              R"({"EnableMusic":false,"EnableSfx":true,"MasterVolume":1.0})");
+}
+
+// A sequence manager set up by hand, without the shipped content.
+class FlowHandBuilt : public ::testing::Test
+{
+protected:
+    SequenceManager& Build(std::vector<std::string> paths)
+    {
+        engine::World& world = m_Harness.GetWorld();
+        m_Harness.GetScene().CreateObject("SaveManager").AddComponent<SaveManager>();
+        engine::ConstructionScope scope(world);
+        auto& sequence = m_Harness.GetScene().CreateObject("SequenceManager").AddComponent<SequenceManager>();
+        for (std::string& path : paths)
+        {
+            auto level = std::make_shared<SceneRef>();
+            level->m_ScenePath = std::move(path);
+            sequence.m_Levels.push_back(level);
+        }
+        sequence.m_ContinueEvent = m_Continue;
+        sequence.m_BackEvent = m_Back;
+        sequence.m_WinEvent = std::make_shared<LevelCompletedEvent>();
+        sequence.m_LoseEvent = std::make_shared<LevelCompletedEvent>();
+        sequence.m_PauseEvent = std::make_shared<LevelCompletedEvent>();
+        sequence.m_SplashDelay = 0.0f;
+        return sequence;
+    }
+
+    engine::testing::Harness m_Harness;
+    std::shared_ptr<AbstractGameEvent> m_Continue = std::make_shared<LevelCompletedEvent>();
+    std::shared_ptr<AbstractGameEvent> m_Back = std::make_shared<LevelCompletedEvent>();
+};
+
+TEST_F(FlowHandBuilt, ALevelWithoutAScenePathIsAnInvalidSceneWhenItIsPlayed)
+{
+    SequenceManager& sequence = Build({""});
+    LogCapture capture(m_Harness.GetWorld().GetLog());
+    sequence.Initialize();
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "m_Levels[0] has no scene path"));
+    ASSERT_TRUE(m_Harness.StepUntil(
+        [&] { return sequence.GetStateMachine().CurrentState() == sequence.MainMenuState(); }, 20));
+    m_Harness.Step(2);
+    m_Continue->Raise();
+    ASSERT_TRUE(m_Harness.StepUntil(
+        [&] { return sequence.GetStateMachine().CurrentState() == sequence.LevelSelectState(); }, 20));
+    m_Harness.Step(2);
+    m_Continue->Raise();
+    try
+    {
+        m_Harness.Step(5);
+        FAIL() << "an empty scene path was loaded";
+    }
+    catch (const engine::FatalError& e)
+    {
+        EXPECT_STREQ(e.what(), "scene is invalid!");
+    }
+}
+
+TEST_F(FlowHandBuilt, WithoutLevelsOnlyTheMenusAreBuiltAndTheLevelSelectStillGoesBack)
+{
+    SequenceManager& sequence = Build({});
+    LogCapture capture(m_Harness.GetWorld().GetLog());
+    sequence.Initialize();
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "level 0 is not in the level list (0 levels)"));
+    EXPECT_TRUE(sequence.LevelStates().empty());
+    EXPECT_EQ(sequence.LevelProgress(), 0);
+    ASSERT_TRUE(m_Harness.StepUntil(
+        [&] { return sequence.GetStateMachine().CurrentState() == sequence.MainMenuState(); }, 20));
+    m_Harness.Step(2);
+    m_Continue->Raise();
+    ASSERT_TRUE(m_Harness.StepUntil(
+        [&] { return sequence.GetStateMachine().CurrentState() == sequence.LevelSelectState(); }, 20));
+    m_Harness.Step(2);
+    m_Back->Raise();
+    EXPECT_TRUE(m_Harness.StepUntil(
+        [&] { return sequence.GetStateMachine().CurrentState() == sequence.MainMenuState(); }, 5));
+}
+
+TEST_F(FlowHandBuilt, ALoopLevelOutsideTheListIsReportedAndFallsBackToTheFirstLevel)
+{
+    SequenceManager& sequence = Build({"levels/a", "levels/b"});
+    sequence.m_LoopLevelIndex = 2;
+    LogCapture capture(m_Harness.GetWorld().GetLog());
+    sequence.Initialize();
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "m_LoopLevelIndex 2 is outside the level list (0 to 1)"));
+    EXPECT_EQ(sequence.m_LoopLevelIndex, 0);
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "tests/game/flow/FlowFixture.h"
+
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/TextLabel.h"
+#include "game/ui/GameoverScreen.h"
+#include "game/ui/Hud.h"
+#include "game/ui/LevelCompleteScreen.h"
+#include "game/ui/LevelSelectionScreen.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/PauseMenu.h"
+#include "game/ui/SplashScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace GameFlow;
+using engine::LevelNotice;
+
+class FlowScenario : public gbtest::FlowFixture
+{
+protected:
+    // Boot to the main menu, through the splash.
+    void ToMainMenu() { ASSERT_TRUE(WaitFor<MainMenu>()); }
+    // Main menu → level select → the level button of `level` → the battle screen.
+    void PlayLevel(int level)
+    {
+        ASSERT_TRUE(Press(Current<MainMenu>()->m_StartButton));
+        ASSERT_TRUE(WaitFor<LevelSelectionScreen>());
+        m_Harness.Step(); // the level buttons are made on the screen's first start
+        const auto& buttons = Current<LevelSelectionScreen>()->Buttons();
+        ASSERT_LT(static_cast<std::size_t>(level), buttons.size());
+        ASSERT_TRUE(Press(buttons[static_cast<std::size_t>(level)]));
+        ASSERT_TRUE(WaitFor<Hud>());
+        ASSERT_NE(Match(), nullptr);
+        ASSERT_EQ(Match()->levelIndex, level);
+    }
+};
+
+TEST_F(FlowScenario, BootShowsTheSplashForTwoSecondsThenTheMenu)
+{
+    ASSERT_TRUE(WaitFor<SplashScreen>(10));
+    const double splashAt = World().Time().TimeAsDouble();
+    ToMainMenu();
+    const double menuAt = World().Time().TimeAsDouble();
+    EXPECT_GE(menuAt - splashAt, 2.0);
+    EXPECT_LE(menuAt - splashAt, 2.0 + 4.0 / 60.0) << "the delay, then a frame or two of state changes";
+    EXPECT_EQ(World().Scenes().GetLoadedScenes().size(), 1u) << "only the boot scene";
+}
+
+TEST_F(FlowScenario, WinningLevelZeroReturnsToTheMenuWithTheNextLevel)
+{
+    ToMainMenu();
+    PlayLevel(0);
+    EXPECT_EQ(m_StartGames, 1);
+    EXPECT_EQ(Notices(LevelNotice::Started), 1);
+    EXPECT_EQ(LoadedLevelScenes(), 1);
+    Match()->Win();
+    ASSERT_TRUE(WaitFor<LevelCompleteScreen>());
+    EXPECT_EQ(Save().LevelProgress(), 1);
+    EXPECT_EQ(Save().DummyLevelNumber(), 2);
+    ASSERT_TRUE(Press(Current<LevelCompleteScreen>()->m_NextButton));
+    ASSERT_TRUE(WaitFor<MainMenu>());
+    EXPECT_EQ(LoadedLevelScenes(), 0) << "the battle scene is unloaded on the way to the menu";
+    EXPECT_EQ(Current<MainMenu>()->m_LevelText->GetText(), "LEVEL 2");
+    EXPECT_FLOAT_EQ(World().Time().TimeScale(), 1.0f);
+}
+
+TEST_F(FlowScenario, RetryAfterALossReloadsTheSameLevelWithTheOldCopyGone)
+{
+    ToMainMenu();
+    PlayLevel(0);
+    const engine::SceneHandle first = World().Scenes().GetActiveScene()->GetHandle();
+    Match()->Lose();
+    ASSERT_TRUE(WaitFor<GameoverScreen>());
+    EXPECT_EQ(Save().LevelProgress(), 0) << "a loss saves nothing";
+    ASSERT_TRUE(Press(Current<GameoverScreen>()->m_PlayAgainButton));
+    ASSERT_TRUE(WaitFor<Hud>());
+    EXPECT_FALSE(World().Scenes().IsValid(first));
+    EXPECT_EQ(LoadedLevelScenes(), 1);
+    EXPECT_EQ(World().Scenes().GetActiveScene()->GetPath(), "levels/level_0");
+    EXPECT_EQ(m_StartGames, 2) << "a retry is a new match";
+}
+
+TEST_F(FlowScenario, AfterALossTheMenuButtonUnloadsTheLevel)
+{
+    ToMainMenu();
+    PlayLevel(0);
+    Match()->Lose();
+    ASSERT_TRUE(WaitFor<GameoverScreen>());
+    ASSERT_TRUE(Press(Current<GameoverScreen>()->m_GoToMainMenuButton));
+    ASSERT_TRUE(WaitFor<MainMenu>());
+    EXPECT_EQ(LoadedLevelScenes(), 0);
+}
+
+TEST_F(FlowScenario, ResumingFromPauseContinuesTheSameMatch)
+{
+    ToMainMenu();
+    PlayLevel(0);
+    m_Harness.StepSeconds(3.0f);
+    ASSERT_TRUE(Press(Current<Hud>()->m_PauseButton));
+    ASSERT_TRUE(WaitFor<PauseMenu>());
+    EXPECT_FLOAT_EQ(World().Time().TimeScale(), 0.0f) << "the opponent does not play on behind the menu";
+    EXPECT_TRUE(Ui().GetView<Hud>()->IsShown()) << "the battle screen stays under the pause menu";
+    const float remaining = Match()->remaining;
+    m_Harness.Step(120);
+    EXPECT_FLOAT_EQ(Match()->remaining, remaining) << "the countdown stands still while paused";
+
+    ASSERT_TRUE(Press(Current<PauseMenu>()->m_ContinueButton));
+    ASSERT_TRUE(WaitFor<Hud>());
+    EXPECT_FLOAT_EQ(World().Time().TimeScale(), 1.0f);
+    EXPECT_EQ(m_StartGames, 1) << "the match is not started again";
+    EXPECT_EQ(Notices(LevelNotice::Started), 1) << "no second level-started notice";
+    EXPECT_NEAR(Match()->remaining, remaining, 4.0f / 60.0f) << "the countdown goes on from where it was";
+    m_Harness.StepSeconds(1.0f);
+    EXPECT_LT(Match()->remaining, remaining - 0.9f);
+
+    // The resumed match plays on to its end like any other.
+    Match()->Win();
+    ASSERT_TRUE(WaitFor<LevelCompleteScreen>());
+    EXPECT_EQ(Save().LevelProgress(), 1);
+}
+
+TEST_F(FlowScenario, QuittingFromPauseUnloadsToTheMenuAndStartsTheClock)
+{
+    ToMainMenu();
+    PlayLevel(0);
+    ASSERT_TRUE(Press(Current<Hud>()->m_PauseButton));
+    ASSERT_TRUE(WaitFor<PauseMenu>());
+    ASSERT_TRUE(Press(Current<PauseMenu>()->m_QuitButton));
+    ASSERT_TRUE(WaitFor<MainMenu>());
+    EXPECT_EQ(LoadedLevelScenes(), 0);
+    EXPECT_FALSE(Ui().GetView<Hud>()->IsShown());
+    EXPECT_FLOAT_EQ(World().Time().TimeScale(), 1.0f);
+    EXPECT_EQ(Save().LevelProgress(), 0);
+    PlayLevel(0);
+    EXPECT_EQ(m_StartGames, 2) << "the next match starts afresh";
+}
+
+TEST_F(FlowScenario, SendingTheAppToTheBackgroundPausesAMatchButNotTheMenu)
+{
+    ToMainMenu();
+    World().NotifyApplicationFocus(false);
+    m_Harness.Step(5);
+    EXPECT_NE(Current<MainMenu>(), nullptr) << "the menu has no pause";
+    EXPECT_FLOAT_EQ(World().Time().TimeScale(), 1.0f);
+    World().NotifyApplicationFocus(true);
+
+    PlayLevel(0);
+    World().NotifyApplicationPause(true);
+    ASSERT_TRUE(WaitFor<PauseMenu>(10));
+    EXPECT_FLOAT_EQ(World().Time().TimeScale(), 0.0f);
+    World().NotifyApplicationPause(false);
+    ASSERT_TRUE(Press(Current<PauseMenu>()->m_ContinueButton));
+    ASSERT_TRUE(WaitFor<Hud>());
+    EXPECT_EQ(m_StartGames, 1);
+}
+
+TEST_F(FlowScenario, TheHomeButtonLeavesTheMatchForTheMenu)
+{
+    ToMainMenu();
+    PlayLevel(0);
+    ASSERT_TRUE(Press(Current<Hud>()->m_PlayAgainButton));
+    ASSERT_TRUE(WaitFor<MainMenu>());
+    EXPECT_EQ(LoadedLevelScenes(), 0);
+}
+
+TEST_F(FlowScenario, TheLevelSelectBackButtonReturnsToTheMenu)
+{
+    ToMainMenu();
+    ASSERT_TRUE(Press(Current<MainMenu>()->m_StartButton));
+    ASSERT_TRUE(WaitFor<LevelSelectionScreen>());
+    ASSERT_TRUE(Press(Current<LevelSelectionScreen>()->m_BackButton));
+    ASSERT_TRUE(WaitFor<MainMenu>());
+    EXPECT_EQ(LoadedLevelScenes(), 0);
+}
+
+} // namespace
