@@ -180,6 +180,23 @@ protected:
         return sequence;
     }
 
+    // Runs frames until `state` is current (at most `frames`).
+    bool Reach(SequenceManager& sequence, IState* state, int frames = 20)
+    {
+        return m_Harness.StepUntil([&] { return sequence.GetStateMachine().CurrentState() == state; },
+                                   frames);
+    }
+    // From boot through the menu to the level select, by the continue event.
+    bool ToLevelSelect(SequenceManager& sequence)
+    {
+        if (!Reach(sequence, sequence.MainMenuState()))
+        {
+            return false;
+        }
+        m_Continue->Raise();
+        return Reach(sequence, sequence.LevelSelectState());
+    }
+
     engine::testing::Harness m_Harness;
     std::shared_ptr<AbstractGameEvent> m_Continue = std::make_shared<LevelCompletedEvent>();
     std::shared_ptr<AbstractGameEvent> m_Back = std::make_shared<LevelCompletedEvent>();
@@ -191,13 +208,7 @@ TEST_F(FlowHandBuilt, ALevelWithoutAScenePathIsAnInvalidSceneWhenItIsPlayed)
     LogCapture capture(m_Harness.GetWorld().GetLog());
     sequence.Initialize();
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "m_Levels[0] has no scene path"));
-    ASSERT_TRUE(m_Harness.StepUntil(
-        [&] { return sequence.GetStateMachine().CurrentState() == sequence.MainMenuState(); }, 20));
-    m_Harness.Step(2);
-    m_Continue->Raise();
-    ASSERT_TRUE(m_Harness.StepUntil(
-        [&] { return sequence.GetStateMachine().CurrentState() == sequence.LevelSelectState(); }, 20));
-    m_Harness.Step(2);
+    ASSERT_TRUE(ToLevelSelect(sequence));
     m_Continue->Raise();
     try
     {
@@ -218,16 +229,9 @@ TEST_F(FlowHandBuilt, WithoutLevelsOnlyTheMenusAreBuiltAndTheLevelSelectStillGoe
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "level 0 is not in the level list (0 levels)"));
     EXPECT_TRUE(sequence.LevelStates().empty());
     EXPECT_EQ(sequence.LevelProgress(), 0);
-    ASSERT_TRUE(m_Harness.StepUntil(
-        [&] { return sequence.GetStateMachine().CurrentState() == sequence.MainMenuState(); }, 20));
-    m_Harness.Step(2);
-    m_Continue->Raise();
-    ASSERT_TRUE(m_Harness.StepUntil(
-        [&] { return sequence.GetStateMachine().CurrentState() == sequence.LevelSelectState(); }, 20));
-    m_Harness.Step(2);
+    ASSERT_TRUE(ToLevelSelect(sequence));
     m_Back->Raise();
-    EXPECT_TRUE(m_Harness.StepUntil(
-        [&] { return sequence.GetStateMachine().CurrentState() == sequence.MainMenuState(); }, 5));
+    EXPECT_TRUE(Reach(sequence, sequence.MainMenuState(), 5));
 }
 
 TEST_F(FlowHandBuilt, ALoopLevelOutsideTheListIsReportedAndFallsBackToTheFirstLevel)
