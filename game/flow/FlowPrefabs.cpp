@@ -1,14 +1,21 @@
 #include "game/flow/FlowPrefabs.h"
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/TextLabel.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/QualityManager.h"
+#include "game/battle/TimerUI.h"
+#include "game/data/TimerSO.h"
+#include "game/data/VoidEventChannelSO.h"
 #include "game/flow/AppPauseDetector.h"
 #include "game/flow/SequenceDataSO.h"
 #include "game/flow/SequenceManager.h"
 #include "game/save/SaveManager.h"
+#include "game/ui/Hud.h"
+#include "game/ui/UiRootBuilder.h"
 
 namespace GameFlow
 {
@@ -23,33 +30,44 @@ void BuildAudioManager(engine::SceneObject& root)
     auto& effects = root.AddComponent<engine::AudioSource>();
     audio.m_MusicSource = &music;
     audio.m_EffectSource = &effects;
-    for (SoundID id :
-         {SoundID::CoinSound, SoundID::KeySound, SoundID::ButtonSound, SoundID::MenuMusic, SoundID::DrawSound,
-          SoundID::BloodSound, SoundID::GlassBreakSound, SoundID::WoodBoxBreakSound})
+    for (SoundID id : {SoundID::CoinSound, SoundID::KeySound, SoundID::ButtonSound, SoundID::MenuMusic,
+                       SoundID::DrawSound, SoundID::BloodSound, SoundID::GlassBreakSound,
+                       SoundID::WoodBoxBreakSound})
     {
         audio.m_Sounds.push_back({id, SoundIDName(id)}); // the clips carry the ids' names
     }
 }
 } // namespace
 
-void FlowPrefabs::Register(engine::World& world, std::shared_ptr<const SequenceDataSO> data, Hooks hooks)
+engine::Status FlowPrefabs::Register(engine::World& world, std::shared_ptr<const SequenceDataSO> data)
 {
+    engine::AssetRegistry& registry = engine::AssetRegistry::Of(world);
+    auto timer = registry.Load<TimerSO>("data/Timer");
+    auto timeOver = registry.Load<VoidEventChannelSO>("data/channels/TimeOver");
+    if (!timer || !timeOver)
+    {
+        return engine::Status::Fail(!timer ? timer.Error() : timeOver.Error());
+    }
     engine::PrefabLibrary& library = engine::PrefabLibrary::Of(world);
     library.Register(kSequenceManager,
-                     [data, startGame = hooks.startGame](engine::SceneObject& root)
-                     {
-                         auto& sequence = root.AddComponent<SequenceManager>();
-                         sequence.Apply(*data);
-                         sequence.m_StartGame = startGame;
-                     });
+                     [data](engine::SceneObject& root) { root.AddComponent<SequenceManager>().Apply(*data); });
     library.Register("SaveManager", [](engine::SceneObject& root) { root.AddComponent<SaveManager>(); });
     library.Register("AudioManager", &BuildAudioManager);
-    library.Register("QualityManager",
-                     [](engine::SceneObject& root) { root.AddComponent<QualityManager>(); });
-    library.Register("AppPauseDetector", [data](engine::SceneObject& root)
-                     { root.AddComponent<AppPauseDetector>().m_PauseEvent = data->m_PauseEvent; });
+    library.Register("QualityManager", [](engine::SceneObject& root) { root.AddComponent<QualityManager>(); });
+    library.Register("AppPauseDetector", [data](engine::SceneObject& root) {
+        root.AddComponent<AppPauseDetector>().m_PauseEvent = data->m_PauseEvent;
+    });
+    // The countdown sits on the battle screen's timer pill; it starts each time the screen is
+    // shown, which is why the pause menu is drawn over the screen instead of replacing it.
+    const auto addCountdown = [timerSO = timer.Value(), channel = timeOver.Value()](const HudWidgets& hud) {
+        auto& countdown = hud.timerText->GetSceneObject().AddComponent<TimerUI>();
+        countdown.m_TimerText = hud.timerText;
+        countdown.m_TimerSO = timerSO;
+        countdown.m_TimeOverEventSO = channel;
+    };
     const ScreenEvents events{data->m_ContinueEvent, data->m_BackEvent, data->m_PauseEvent};
-    UiRootBuilder::RegisterPrefabs(world, events, std::move(hooks.decorateHud));
+    UiRootBuilder::RegisterPrefabs(world, events, addCountdown);
+    return engine::Status::Ok();
 }
 
 } // namespace GameFlow

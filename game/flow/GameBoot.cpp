@@ -14,6 +14,8 @@
 #include "game/flow/FlowPrefabs.h"
 #include "game/flow/SceneRef.h"
 #include "game/flow/SequenceDataSO.h"
+#include "game/level/GamePrefabs.h"
+#include "game/level/LevelBuilder.h"
 
 namespace GameFlow
 {
@@ -57,7 +59,21 @@ engine::Status GameBoot::Setup(engine::World& world, const GameBootOptions& opti
     {
         return engine::Status::Fail(gameStart.Error());
     }
-    FlowPrefabs::Register(world, data.Value(), FlowPrefabs::Hooks{options.startGame, {}});
+    if (const engine::Status prefabs = FlowPrefabs::Register(world, data.Value()); !prefabs)
+    {
+        return prefabs;
+    }
+    if (const engine::Status game = GamePrefabs::Register(world); !game)
+    {
+        return game;
+    }
+    const auto& levels = data.Value()->m_Levels;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+    {
+        // Validated above: every level is a scene reference with a path.
+        const auto& scene = static_cast<const SceneRef&>(*levels[i]);
+        LevelBuilder::Register(world, scene.m_ScenePath, static_cast<std::int32_t>(i));
+    }
 
     engine::Scene& boot = world.Scenes().CreateScene("Boot");
     world.Scenes().SetActiveScene(boot.GetHandle());

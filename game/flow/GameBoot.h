@@ -3,7 +3,6 @@
 #include "engine/core/Result.h"
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,13 +22,13 @@ struct GameBootOptions
         contentDirectory; ///< content root (default: ContentDirectory::Resolve)
     std::optional<std::filesystem::path>
         dataDirectory;               ///< where the SDK stand-in writes (default: a temp folder)
-    std::function<void()> startGame; ///< starts a match when gameplay begins
 };
 
 /// The one entry point that turns a world into the game, the same for the desktop window, the
 /// headless runner and the scenario tests: registers the asset types, makes sure the services
 /// the game needs exist (quality settings, the publisher SDK stand-in, the UI), loads and
-/// checks the sequence settings, registers the prefabs and builds the boot scene, whose
+/// checks the sequence settings, registers the flow's and the battle's prefabs and a scene
+/// builder for every level of the sequence (LevelBuilder), and builds the boot scene, whose
 /// BootLoader starts the flow on the first frame after the SDK reports ready. The key-value
 /// store is the caller's choice: open the persistent one first (StoreService::OpenPersistent)
 /// or get the in-memory one. Ownership: nothing; everything belongs to the world.

@@ -1,6 +1,7 @@
 #include "game/flow/LoadSceneState.h"
 
 #include "engine/scene/TaskRunner.h"
+#include "engine/scene/World.h"
 #include "game/flow/SceneController.h"
 
 namespace GameFlow
@@ -17,7 +18,15 @@ LoadSceneState::LoadSceneState(SceneController& sceneController, std::string sce
 engine::Task LoadSceneState::Execute()
 {
     engine::TaskRunner& runner = engine::TaskRunner::Get(m_SceneController->World());
+    m_LoadFailed = false;
     co_await engine::WaitForTask{runner.StartTask(m_SceneController->LoadScene(m_Scene))};
+    if (!m_SceneController->LastLoadError().empty())
+    {
+        m_LoadFailed = true;
+        m_SceneController->World().GetLog().Error("the level \"" + m_Scene +
+                                                  "\" could not be loaded; back to the main menu");
+        co_return;
+    }
     if (m_OnLoadCompleted)
     {
         m_OnLoadCompleted();

@@ -57,20 +57,17 @@ engine::Task SceneController::UnloadScene(engine::SceneHandle scene)
 
 engine::Task SceneController::LoadSceneAdditive(std::string scenePath)
 {
+    m_LastLoadError.clear();
     const engine::AsyncOperation op = m_World.Scenes().LoadSceneAsync(scenePath);
     while (!op.IsDone())
     {
         co_await engine::NextFrame{};
     }
-    if (op.Failed())
-    {
-        throw engine::FatalError(op.Error());
-    }
-    engine::Scene* scene = m_World.Scenes().GetSceneByPath(scenePath);
+    engine::Scene* scene = op.Failed() ? nullptr : m_World.Scenes().GetSceneByPath(scenePath);
     if (!scene)
     {
-        // Built and then unloaded again before the load was seen through: nothing to go on with.
-        throw engine::FatalError("scene \"" + scenePath + "\" was unloaded while it loaded");
+        m_LastLoadError = op.Failed() ? op.Error() : "scene \"" + scenePath + "\" was unloaded while it loaded";
+        co_return;
     }
     m_LastScene = scene->GetHandle();
     m_World.Scenes().SetActiveScene(m_LastScene);

@@ -20,10 +20,10 @@ namespace GameFlow
 /// run (on the task runner) and wait for. Repeated unloads are harmless: once the last scene
 /// is gone, unloading again does nothing until the next load.
 ///
-/// A load the engine reports as failed (no builder under the path, a builder that failed)
-/// throws engine::FatalError with the engine's message: the flow cannot go on into a level
-/// that is not there. Ownership: a plain object owned by the sequence manager; names scenes
-/// by handle only.
+/// A load the engine reports as failed (no builder under the path, a level file that does not
+/// read) loads nothing: the engine has logged why, LastLoadError() keeps the message and the
+/// last scene stays what it was (stale, after the unload before it). Ownership: a plain object
+/// owned by the sequence manager; names scenes by handle only.
 class SceneController
 {
 public:
@@ -50,6 +50,8 @@ public:
     engine::SceneHandle LastScene() const { return m_LastScene; }
     /// The scene that stays loaded.
     engine::SceneHandle NeverUnloadScene() const { return m_NeverUnloadScene; }
+    /// Why the last load failed; empty when it succeeded.
+    const std::string& LastLoadError() const { return m_LastLoadError; }
     /// The world whose scenes it loads.
     engine::World& World() const { return m_World; }
 
@@ -57,6 +59,7 @@ private:
     engine::World& m_World;
     engine::SceneHandle m_LastScene;
     engine::SceneHandle m_NeverUnloadScene;
+    std::string m_LastLoadError;
 };
 
 } // namespace GameFlow

@@ -3,6 +3,8 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/PrefabRef.h"
 #include "engine/core/Result.h"
+#include "game/data/VoidEventChannelSO.h"
+#include "game/events/AbstractGameEvent.h"
 #include "game/flow/AbstractLevelData.h"
 
 #include <cstdint>
@@ -10,12 +12,8 @@
 #include <string>
 #include <vector>
 
-class VoidEventChannelSO;
-
 namespace GameFlow
 {
-
-class AbstractGameEvent;
 
 /// The authored settings of the sequence manager (content/flow/Sequence.json): what is copied
 /// into the boot scene, the levels in play order, the level progress falls back to after the

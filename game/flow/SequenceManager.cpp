@@ -5,10 +5,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "game/audio/AudioManager.h"
+#include "game/battle/GameManager.h"
 #include "game/data/VoidEventChannelSO.h"
 #include "game/flow/DelayState.h"
 #include "game/flow/EventLink.h"
 #include "game/flow/Link.h"
+#include "game/flow/LoadFailedLink.h"
 #include "game/flow/LoadSceneState.h"
 #include "game/flow/PauseState.h"
 #include "game/flow/SceneRef.h"
@@ -163,7 +165,7 @@ void SequenceManager::CreateLevelSequences()
     Link(finalUnload, *m_MainMenuState);
 }
 
-IState* SequenceManager::AddLevelPeripheralStates(IState& load, IState& quit, IState* previousWin)
+IState* SequenceManager::AddLevelPeripheralStates(LoadSceneState& load, IState& quit, IState* previousWin)
 {
     const std::string level = std::to_string(m_LevelStates.size());
     m_LevelStates.push_back(&load);
@@ -187,6 +189,7 @@ IState* SequenceManager::AddLevelPeripheralStates(IState& load, IState& quit, IS
     {
         Link(*previousWin, m_ContinueEvent, unloadToMenu);
     }
+    load.AddLink(std::make_shared<LoadFailedLink>(load, m_MainMenuState));
     Link(load, gameplay);
     for (IState* playing : {static_cast<IState*>(&gameplay), static_cast<IState*>(&resume)})
     {
@@ -257,10 +260,7 @@ void SequenceManager::OnGamePlayStarted(IState* load)
     {
         audio->StopMusic();
     }
-    if (m_StartGame)
-    {
-        m_StartGame();
-    }
+    GameManager::Instance(GetWorld()).StartGame();
 }
 
 void SequenceManager::OnGamePlayResumed()

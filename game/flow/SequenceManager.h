@@ -10,7 +10,6 @@
 #include "game/ui/UIManager.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +20,7 @@ namespace GameFlow
 
 class AbstractGameEvent;
 class IState;
+class LoadSceneState;
 class SequenceDataSO;
 
 /// Builds the game's flow on the state machine and runs it for the rest of the run: splash,
@@ -28,7 +28,8 @@ class SequenceDataSO;
 /// and pause states with the way back to the menu. Keeps the saved level progress moving
 /// after each win and starts the match when gameplay begins.
 ///
-/// Per level i (links in order): load → gameplay; gameplay: win → Win i, lose → Lose i,
+/// Per level i (links in order): load → the main menu when the level could not be loaded,
+/// → gameplay; gameplay: win → Win i, lose → Lose i,
 /// pause → Pause i, back → unload to the menu; Lose i: continue → load i again, back → unload;
 /// Pause i: continue → Resume i, back → unload; Resume i has gameplay's links; Win i: continue
 /// → the next level's unload to the menu (the final unload after the last level). Pausing
@@ -116,7 +117,7 @@ private:
     void Link(IState& from, const std::shared_ptr<AbstractGameEvent>& trigger, IState& to);
     void CreateMenuNavigationSequence();
     void CreateLevelSequences();
-    IState* AddLevelPeripheralStates(IState& load, IState& quit, IState* previousWin);
+    IState* AddLevelPeripheralStates(LoadSceneState& load, IState& quit, IState* previousWin);
     void ValidateFields();
 
     std::vector<std::unique_ptr<AbstractState>> m_States; // declared before the machine, destroyed after it

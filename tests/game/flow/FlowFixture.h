@@ -8,10 +8,15 @@
 #include "engine/sdk/PublisherSdk.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDirectory.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/PlayedLevel.h"
+#include "game/battle/TimerUI.h"
+#include "game/data/VoidEventChannelSO.h"
 #include "game/events/AbstractGameEvent.h"
 #include "game/flow/GameBoot.h"
 #include "game/flow/SequenceManager.h"
 #include "game/save/SaveManager.h"
+#include "game/ui/Hud.h"
 #include "game/ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -20,73 +25,36 @@
 namespace gbtest
 {
 
-// Stands in for a battle scene's match: counts down from its match time while running, sends
-// the publisher's level notices and ends the match by raising the flow's win or lose event.
-class StandInMatch : public engine::Component
-{
-public:
-    std::int32_t levelIndex = 0;
-    float remaining = 30.0f;
-    bool running = false;
-
-    void StartGame()
-    {
-        running = true;
-        engine::PublisherSdk::Find(GetWorld())->LevelStarted(engine::LevelType::Regular, levelIndex);
-    }
-    void Update() override
-    {
-        if (running)
-        {
-            remaining -= Time().DeltaTime();
-        }
-    }
-    void End(const char* event)
-    {
-        running = false;
-        engine::AssetRegistry::Of(GetWorld()).Load<GameFlow::AbstractGameEvent>(event).Value()->Raise();
-    }
-    void Win() { End("events/LevelCompleted"); }
-    void Lose() { End("events/LevelLost"); }
-};
-
-// The shipped flow booted in a headless world, with the levels built by a stand-in builder
-// (one StandInMatch per level scene), driven through its buttons.
+// The shipped game booted in a headless world — the real boot, screens, levels and match —
+// and driven through its buttons.
 class FlowFixture : public ::testing::Test
 {
 protected:
+    engine::World& World() { return m_Harness.GetWorld(); }
+
     FlowFixture()
     {
-        engine::World& world = m_Harness.GetWorld();
-        for (int i = 0; i < 5; ++i)
-        {
-            world.Scenes().RegisterBuilder(
-                "levels/level_" + std::to_string(i),
-                [i](engine::Scene& scene)
-                {
-                    scene.CreateObject("Match").AddComponent<StandInMatch>().levelIndex = i;
-                    return engine::Status::Ok();
-                });
-        }
         GameFlow::GameBootOptions options;
         options.dataDirectory = m_Data.Path();
-        options.startGame = [this]
-        {
-            ++m_StartGames;
-            if (StandInMatch* match = Match())
-            {
-                match->StartGame();
-            }
-        };
-        const engine::Status setup = GameFlow::GameBoot::Setup(world, options);
+        const engine::Status setup = GameFlow::GameBoot::Setup(World(), options);
         EXPECT_TRUE(setup) << setup.Error();
+        m_GameStart = engine::AssetRegistry::Of(World()).Load<VoidEventChannelSO>("data/channels/GameStart").Value();
+        m_GameStart->OnEventRaised.Connect<&FlowFixture::CountGameStart>(this);
     }
+    ~FlowFixture() override { m_GameStart->OnEventRaised.Disconnect<&FlowFixture::CountGameStart>(this); }
 
-    engine::World& World() { return m_Harness.GetWorld(); }
     GameFlow::UIManager& Ui() { return GameFlow::UIManager::Instance(World()); }
     GameFlow::SequenceManager& Sequence() { return GameFlow::SequenceManager::Instance(World()); }
     GameFlow::SaveManager& Save() { return *GameFlow::SaveManager::Instance(World()); }
-    StandInMatch* Match() { return World().FindComponent<StandInMatch>(); }
+    GameManager& Match() { return GameManager::Instance(World()); }
+    // The index of the level being played, as the battle scene knows it (-1 with none loaded).
+    int PlayedIndex()
+    {
+        const PlayedLevel* level = PlayedLevel::Find(World());
+        return level ? level->m_LevelIndex : -1;
+    }
+    // The battle screen's countdown.
+    TimerUI& Countdown() { return *Ui().GetView<GameFlow::Hud>()->GetComponentInChildren<TimerUI>(true); }
     engine::PublisherSdk& Sdk() { return *engine::PublisherSdk::Find(World()); }
 
     template <typename T>
@@ -124,9 +92,12 @@ protected:
         return n;
     }
 
+    void CountGameStart() { ++m_StartGames; }
+
     engine::testing::TempDirectory m_Data{"gb-flow"};
     engine::testing::Harness m_Harness;
-    int m_StartGames = 0;
+    std::shared_ptr<VoidEventChannelSO> m_GameStart;
+    int m_StartGames = 0; // raises of the game-start channel: matches started
 };
 
 } // namespace gbtest

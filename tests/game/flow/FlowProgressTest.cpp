@@ -39,8 +39,8 @@ protected:
     {
         EXPECT_TRUE(Press(button));
         EXPECT_TRUE(WaitFor<Hud>());
-        const int played = Match()->levelIndex;
-        Match()->Win();
+        const int played = PlayedIndex();
+        Match().Win();
         EXPECT_TRUE(WaitFor<LevelCompleteScreen>());
         EXPECT_TRUE(Press(Current<LevelCompleteScreen>()->m_NextButton));
         EXPECT_TRUE(WaitFor<MainMenu>());
@@ -75,6 +75,7 @@ TEST_F(FlowProgress, ReplayingAnEarlierLevelKeepsTheProgress)
     LevelSelectionScreen& select = OpenLevelSelect();
     ASSERT_TRUE(select.Buttons()[1]->IsUnlocked());
     EXPECT_EQ(WinThrough(select.Buttons()[1]), 1);
+    EXPECT_EQ(Sdk().GetEvents().front().level, 1) << "the notices name the level played, not the progress";
     EXPECT_EQ(Save().LevelProgress(), 3) << "not thrown back to the loop level";
     EXPECT_EQ(Save().DummyLevelNumber(), 2) << "every win counts for the shown number";
 }
@@ -105,7 +106,8 @@ TEST_P(FlowSavedProgress, AStoredProgressOutsideTheLevelListIsClampedIntoIt)
     EXPECT_EQ(Sequence().LevelProgress(), c.started);
     ASSERT_TRUE(Press(select.m_QuickPlayButton));
     ASSERT_TRUE(WaitFor<Hud>());
-    EXPECT_EQ(Match()->levelIndex, c.started);
+    EXPECT_EQ(PlayedIndex(), c.started);
+    EXPECT_EQ(Match().CurrentLevel(), c.started) << "the match is the played level's";
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, FlowSavedProgress,

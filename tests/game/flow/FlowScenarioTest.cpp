@@ -33,8 +33,8 @@ protected:
         ASSERT_LT(static_cast<std::size_t>(level), buttons.size());
         ASSERT_TRUE(Press(buttons[static_cast<std::size_t>(level)]));
         ASSERT_TRUE(WaitFor<Hud>());
-        ASSERT_NE(Match(), nullptr);
-        ASSERT_EQ(Match()->levelIndex, level);
+        ASSERT_EQ(PlayedIndex(), level);
+        ASSERT_TRUE(Match().IsPlaying());
     }
 };
 
@@ -56,7 +56,7 @@ TEST_F(FlowScenario, WinningLevelZeroReturnsToTheMenuWithTheNextLevel)
     EXPECT_EQ(m_StartGames, 1);
     EXPECT_EQ(Notices(LevelNotice::Started), 1);
     EXPECT_EQ(LoadedLevelScenes(), 1);
-    Match()->Win();
+    Match().Win();
     ASSERT_TRUE(WaitFor<LevelCompleteScreen>());
     EXPECT_EQ(Save().LevelProgress(), 1);
     EXPECT_EQ(Save().DummyLevelNumber(), 2);
@@ -72,7 +72,7 @@ TEST_F(FlowScenario, RetryAfterALossReloadsTheSameLevelWithTheOldCopyGone)
     ToMainMenu();
     PlayLevel(0);
     const engine::SceneHandle first = World().Scenes().GetActiveScene()->GetHandle();
-    Match()->Lose();
+    Match().Lose();
     ASSERT_TRUE(WaitFor<GameoverScreen>());
     EXPECT_EQ(Save().LevelProgress(), 0) << "a loss saves nothing";
     ASSERT_TRUE(Press(Current<GameoverScreen>()->m_PlayAgainButton));
@@ -81,13 +81,16 @@ TEST_F(FlowScenario, RetryAfterALossReloadsTheSameLevelWithTheOldCopyGone)
     EXPECT_EQ(LoadedLevelScenes(), 1);
     EXPECT_EQ(World().Scenes().GetActiveScene()->GetPath(), "levels/level_0");
     EXPECT_EQ(m_StartGames, 2) << "a retry is a new match";
+    EXPECT_TRUE(Match().IsPlaying());
+    EXPECT_EQ(Notices(LevelNotice::Failed), 1);
+    EXPECT_EQ(Notices(LevelNotice::Started), 2);
 }
 
 TEST_F(FlowScenario, AfterALossTheMenuButtonUnloadsTheLevel)
 {
     ToMainMenu();
     PlayLevel(0);
-    Match()->Lose();
+    Match().Lose();
     ASSERT_TRUE(WaitFor<GameoverScreen>());
     ASSERT_TRUE(Press(Current<GameoverScreen>()->m_GoToMainMenuButton));
     ASSERT_TRUE(WaitFor<MainMenu>());
@@ -99,25 +102,29 @@ TEST_F(FlowScenario, ResumingFromPauseContinuesTheSameMatch)
     ToMainMenu();
     PlayLevel(0);
     m_Harness.StepSeconds(3.0f);
+    ASSERT_TRUE(Countdown().IsTimerRunning());
     ASSERT_TRUE(Press(Current<Hud>()->m_PauseButton));
     ASSERT_TRUE(WaitFor<PauseMenu>());
     EXPECT_FLOAT_EQ(World().Time().TimeScale(), 0.0f) << "the opponent does not play on behind the menu";
     EXPECT_TRUE(Ui().GetView<Hud>()->IsShown()) << "the battle screen stays under the pause menu";
-    const float remaining = Match()->remaining;
+    const float remaining = Countdown().TimeRemaining();
+    EXPECT_LT(remaining, 58.0f);
     m_Harness.Step(120);
-    EXPECT_FLOAT_EQ(Match()->remaining, remaining) << "the countdown stands still while paused";
+    EXPECT_FLOAT_EQ(Countdown().TimeRemaining(), remaining) << "the countdown stands still while paused";
 
     ASSERT_TRUE(Press(Current<PauseMenu>()->m_ContinueButton));
     ASSERT_TRUE(WaitFor<Hud>());
     EXPECT_FLOAT_EQ(World().Time().TimeScale(), 1.0f);
     EXPECT_EQ(m_StartGames, 1) << "the match is not started again";
     EXPECT_EQ(Notices(LevelNotice::Started), 1) << "no second level-started notice";
-    EXPECT_NEAR(Match()->remaining, remaining, 4.0f / 60.0f) << "the countdown goes on from where it was";
+    EXPECT_NEAR(Countdown().TimeRemaining(), remaining, 4.0f / 60.0f) << "the countdown goes on from where it was";
+    EXPECT_TRUE(Countdown().IsTimerRunning());
     m_Harness.StepSeconds(1.0f);
-    EXPECT_LT(Match()->remaining, remaining - 0.9f);
+    EXPECT_LT(Countdown().TimeRemaining(), remaining - 0.9f);
+    EXPECT_TRUE(Match().IsPlaying());
 
     // The resumed match plays on to its end like any other.
-    Match()->Win();
+    Match().Win();
     ASSERT_TRUE(WaitFor<LevelCompleteScreen>());
     EXPECT_EQ(Save().LevelProgress(), 1);
 }
@@ -155,6 +162,24 @@ TEST_F(FlowScenario, SendingTheAppToTheBackgroundPausesAMatchButNotTheMenu)
     ASSERT_TRUE(Press(Current<PauseMenu>()->m_ContinueButton));
     ASSERT_TRUE(WaitFor<Hud>());
     EXPECT_EQ(m_StartGames, 1);
+}
+
+TEST_F(FlowScenario, ALevelThatCannotBeLoadedLeadsBackToTheMenu)
+{
+    World().Scenes().RegisterBuilder("levels/level_0", [](engine::Scene&) {
+        return engine::Status::Fail("levels/level_0.json:3:5: field \"grid\": broken on purpose");
+    });
+    ToMainMenu();
+    engine::LogCapture capture(World().GetLog());
+    ASSERT_TRUE(Press(Current<MainMenu>()->m_StartButton));
+    ASSERT_TRUE(WaitFor<LevelSelectionScreen>());
+    ASSERT_TRUE(Press(Current<LevelSelectionScreen>()->m_QuickPlayButton));
+    ASSERT_TRUE(WaitFor<MainMenu>());
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "broken on purpose"));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "\"levels/level_0\" could not be loaded"));
+    EXPECT_EQ(LoadedLevelScenes(), 0);
+    EXPECT_EQ(m_StartGames, 0);
+    EXPECT_EQ(Save().LevelProgress(), 0);
 }
 
 TEST_F(FlowScenario, TheHomeButtonLeavesTheMatchForTheMenu)

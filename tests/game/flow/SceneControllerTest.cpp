@@ -136,18 +136,17 @@ INSTANTIATE_TEST_SUITE_P(Flow, FlowSceneControllerInvalid,
                                            InvalidCase{"LoadNewScene", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FlowSceneController, AnUnknownScenePathStopsTheFlowWithTheEnginesMessage)
+TEST_F(FlowSceneController, AnUnknownScenePathLoadsNothingAndKeepsTheEnginesMessage)
 {
+    ASSERT_TRUE(RunToEnd(m_Controller.LoadScene("levels/a")));
     engine::LogCapture capture(m_Harness.GetWorld().GetLog());
-    try
-    {
-        RunToEnd(m_Controller.LoadScene("levels/missing"));
-        FAIL() << "a missing level was loaded as if it were there";
-    }
-    catch (const engine::FatalError& e)
-    {
-        EXPECT_NE(std::string(e.what()).find("levels/missing"), std::string::npos) << e.what();
-    }
+    ASSERT_TRUE(RunToEnd(m_Controller.LoadScene("levels/missing")));
+    EXPECT_NE(m_Controller.LastLoadError().find("levels/missing"), std::string::npos) << m_Controller.LastLoadError();
+    EXPECT_FALSE(capture.Entries().empty()) << "the engine reports the failure";
+    EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Boot"}) << "the level before was unloaded first";
+    EXPECT_EQ(ActiveName(), "Boot");
+    ASSERT_TRUE(RunToEnd(m_Controller.LoadScene("levels/b")));
+    EXPECT_TRUE(m_Controller.LastLoadError().empty());
 }
 
 } // namespace
