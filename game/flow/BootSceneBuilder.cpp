@@ -1,10 +1,12 @@
 #include "game/flow/BootSceneBuilder.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "game/camera/CameraManager.h"
 #include "game/data/VoidEventChannelSO.h"
 #include "game/flow/BobAndSpin.h"
 #include "game/flow/BootLoader.h"
@@ -31,18 +33,10 @@ SceneObject& Place(engine::Scene& scene, SceneObject& parent, const char* name, 
     return object;
 }
 
-// A 6 × 6 island, the near half blue and the far half red, a camera looking down on it from the
-// player's end and items bobbing above the two halves.
+// A 6 × 6 island, the near half blue and the far half red, with items bobbing above the two
+// halves, seen by the menu camera from the player's end.
 void BuildBackdrop(engine::Scene& scene, SceneObject& backdrop)
 {
-    SceneObject& cameraObject = scene.CreateObject("MenuCamera", &backdrop.GetTransform());
-    cameraObject.SetTag(engine::Camera::kMainCameraTag);
-    cameraObject.GetTransform().SetPosition({0.0f, 9.5f, -9.0f});
-    cameraObject.GetTransform().LookAt({0.0f, 0.0f, 0.5f});
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.SetFieldOfView(50.0f);
-    camera.SetBackgroundColor({0.45f, 0.7f, 1.0f, 1.0f});
-
     SceneObject& sun = scene.CreateObject("Sun", &backdrop.GetTransform());
     sun.GetTransform().SetRotation(engine::Quaternion::Euler(50.0f, -30.0f, 0.0f));
     sun.AddComponent<engine::DirectionalLight>();
@@ -69,11 +63,46 @@ void BuildBackdrop(engine::Scene& scene, SceneObject& backdrop)
         item.AddComponent<BobAndSpin>().SpinSpeed = 60.0f;
     }
 }
+
+// The output camera, the menu's and the battle's virtual cameras (the director shows the menu
+// camera, priority 20, while it is active) and the camera manager switching between them.
+void BuildCameras(engine::Scene& scene, const std::shared_ptr<VoidEventChannelSO>& mainMenuDisplayed,
+                  const std::shared_ptr<VoidEventChannelSO>& gameStart)
+{
+    SceneObject& eye = scene.CreateObject("MainCamera");
+    eye.SetTag(engine::Camera::kMainCameraTag);
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.SetFieldOfView(50.0f);
+    camera.SetBackgroundColor({0.45f, 0.7f, 1.0f, 1.0f});
+
+    SceneObject& menuObject = scene.CreateObject("MenuCamera");
+    menuObject.GetTransform().SetPosition({0.0f, 9.5f, -9.0f});
+    menuObject.GetTransform().LookAt({0.0f, 0.0f, 0.5f});
+    auto& menu = menuObject.AddComponent<engine::VirtualCamera>();
+    menu.SetPriority(20);
+    menu.SetLens(50.0f, 0.1f, 200.0f);
+
+    SceneObject& battleObject = scene.CreateObject("BattleCamera");
+    auto& battle = battleObject.AddComponent<engine::VirtualCamera>();
+    battle.SetPriority(10);
+    battle.SetLens(50.0f, 0.1f, 200.0f);
+    battle.SetFollowOffset({0.0f, 11.0f, -7.5f});
+    battle.SetLookAtOffset({0.0f, 0.0f, 2.5f});
+    battle.SetPositionDamping({0.3f, 0.3f, 0.3f});
+    battle.SetAimDamping(0.2f);
+
+    auto& manager = scene.CreateObject("CameraManager").AddComponent<CameraManager>();
+    manager.m_MainMenuDisplayedEventSO = mainMenuDisplayed;
+    manager.m_GameStartEventSO = gameStart;
+    manager.m_MainMenuCamera = &menu;
+    manager.m_BattleCamera = &battle;
+}
 } // namespace
 
 void BootSceneBuilder::Build(engine::Scene& scene, std::shared_ptr<VoidEventChannelSO> mainMenuDisplayed,
                              std::shared_ptr<VoidEventChannelSO> gameStart)
 {
+    BuildCameras(scene, mainMenuDisplayed, gameStart);
     SceneObject& backdrop = scene.CreateObject("Backdrop");
     BuildBackdrop(scene, backdrop);
     SceneObject& environment = scene.CreateObject("BootLoaderEnvironment");

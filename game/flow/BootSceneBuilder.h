@@ -12,10 +12,11 @@ class Scene;
 namespace GameFlow
 {
 
-/// Fills the boot scene: the BootLoader (which starts the flow once the publisher SDK is
-/// ready) and the menu backdrop — a camera, a light and a small field of tiles with bricks and
-/// bombs bobbing over it — switched by BootLoaderEnvironment (shown with the main menu, hidden
-/// when a match starts). Call inside a ConstructionScope. Ownership: nothing; the objects
+/// Fills the boot scene: the output camera with the menu and battle virtual cameras and the
+/// CameraManager that switches between them, the menu backdrop — a light and a small field of
+/// tiles with bricks and bombs bobbing over it — switched by BootLoaderEnvironment (shown with
+/// the main menu, hidden when a match starts), and the BootLoader, which starts the flow once
+/// the publisher SDK is ready. Call inside a ConstructionScope. Ownership: nothing; the objects
 /// belong to the scene.
 class BootSceneBuilder
 {

@@ -4,10 +4,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/QualityManager.h"
+#include "game/battle/BattleHudSetup.h"
 #include "game/battle/TimerUI.h"
+#include "game/data/SceneObjectEventChannelSO.h"
 #include "game/data/TimerSO.h"
 #include "game/data/VoidEventChannelSO.h"
 #include "game/flow/AppPauseDetector.h"
@@ -30,9 +33,9 @@ void BuildAudioManager(engine::SceneObject& root)
     auto& effects = root.AddComponent<engine::AudioSource>();
     audio.m_MusicSource = &music;
     audio.m_EffectSource = &effects;
-    for (SoundID id : {SoundID::CoinSound, SoundID::KeySound, SoundID::ButtonSound, SoundID::MenuMusic,
-                       SoundID::DrawSound, SoundID::BloodSound, SoundID::GlassBreakSound,
-                       SoundID::WoodBoxBreakSound})
+    for (SoundID id :
+         {SoundID::CoinSound, SoundID::KeySound, SoundID::ButtonSound, SoundID::MenuMusic, SoundID::DrawSound,
+          SoundID::BloodSound, SoundID::GlassBreakSound, SoundID::WoodBoxBreakSound})
     {
         audio.m_Sounds.push_back({id, SoundIDName(id)}); // the clips carry the ids' names
     }
@@ -44,29 +47,39 @@ engine::Status FlowPrefabs::Register(engine::World& world, std::shared_ptr<const
     engine::AssetRegistry& registry = engine::AssetRegistry::Of(world);
     auto timer = registry.Load<TimerSO>("data/Timer");
     auto timeOver = registry.Load<VoidEventChannelSO>("data/channels/TimeOver");
-    if (!timer || !timeOver)
+    auto progress = registry.Load<SceneObjectEventChannelSO>("data/channels/BattleProgress");
+    for (const std::string* error : {&timer.Error(), &timeOver.Error(), &progress.Error()})
     {
-        return engine::Status::Fail(!timer ? timer.Error() : timeOver.Error());
+        if (!error->empty())
+        {
+            return engine::Status::Fail(*error);
+        }
     }
     engine::PrefabLibrary& library = engine::PrefabLibrary::Of(world);
-    library.Register(kSequenceManager,
-                     [data](engine::SceneObject& root) { root.AddComponent<SequenceManager>().Apply(*data); });
+    library.Register(kSequenceManager, [data](engine::SceneObject& root)
+                     { root.AddComponent<SequenceManager>().Apply(*data); });
     library.Register("SaveManager", [](engine::SceneObject& root) { root.AddComponent<SaveManager>(); });
     library.Register("AudioManager", &BuildAudioManager);
-    library.Register("QualityManager", [](engine::SceneObject& root) { root.AddComponent<QualityManager>(); });
-    library.Register("AppPauseDetector", [data](engine::SceneObject& root) {
-        root.AddComponent<AppPauseDetector>().m_PauseEvent = data->m_PauseEvent;
-    });
-    // The countdown sits on the battle screen's timer pill; it starts each time the screen is
-    // shown, which is why the pause menu is drawn over the screen instead of replacing it.
-    const auto addCountdown = [timerSO = timer.Value(), channel = timeOver.Value()](const HudWidgets& hud) {
+    library.Register("QualityManager",
+                     [](engine::SceneObject& root) { root.AddComponent<QualityManager>(); });
+    library.Register("AppPauseDetector", [data](engine::SceneObject& root)
+                     { root.AddComponent<AppPauseDetector>().m_PauseEvent = data->m_PauseEvent; });
+    // The match widgets go onto the battle screen's attach points. The countdown starts each
+    // time the screen is shown, which is why the pause menu is drawn over the screen instead of
+    // replacing it.
+    const auto addMatchWidgets = [timerSO = timer.Value(), channel = timeOver.Value(),
+                                  progressChannel = progress.Value()](const HudWidgets& hud)
+    {
         auto& countdown = hud.timerText->GetSceneObject().AddComponent<TimerUI>();
         countdown.m_TimerText = hud.timerText;
         countdown.m_TimerSO = timerSO;
         countdown.m_TimeOverEventSO = channel;
+        BattleHudSetup::AddProgressBar(hud.progressSlider->GetSceneObject(), hud.progressSlider,
+                                       hud.progressFill, hud.progressCount, progressChannel);
+        BattleHudSetup::AddLevelNumber(*hud.levelNumberText);
     };
     const ScreenEvents events{data->m_ContinueEvent, data->m_BackEvent, data->m_PauseEvent};
-    UiRootBuilder::RegisterPrefabs(world, events, addCountdown);
+    UiRootBuilder::RegisterPrefabs(world, events, addMatchWidgets);
     return engine::Status::Ok();
 }
 

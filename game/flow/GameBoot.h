@@ -21,7 +21,7 @@ struct GameBootOptions
     std::optional<std::filesystem::path>
         contentDirectory; ///< content root (default: ContentDirectory::Resolve)
     std::optional<std::filesystem::path>
-        dataDirectory;               ///< where the SDK stand-in writes (default: a temp folder)
+        dataDirectory; ///< where the SDK stand-in writes (default: a temp folder)
 };
 
 /// The one entry point that turns a world into the game, the same for the desktop window, the

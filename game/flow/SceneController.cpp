@@ -66,7 +66,8 @@ engine::Task SceneController::LoadSceneAdditive(std::string scenePath)
     engine::Scene* scene = op.Failed() ? nullptr : m_World.Scenes().GetSceneByPath(scenePath);
     if (!scene)
     {
-        m_LastLoadError = op.Failed() ? op.Error() : "scene \"" + scenePath + "\" was unloaded while it loaded";
+        m_LastLoadError =
+            op.Failed() ? op.Error() : "scene \"" + scenePath + "\" was unloaded while it loaded";
         co_return;
     }
     m_LastScene = scene->GetHandle();

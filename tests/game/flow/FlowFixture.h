@@ -38,7 +38,8 @@ protected:
         options.dataDirectory = m_Data.Path();
         const engine::Status setup = GameFlow::GameBoot::Setup(World(), options);
         EXPECT_TRUE(setup) << setup.Error();
-        m_GameStart = engine::AssetRegistry::Of(World()).Load<VoidEventChannelSO>("data/channels/GameStart").Value();
+        m_GameStart =
+            engine::AssetRegistry::Of(World()).Load<VoidEventChannelSO>("data/channels/GameStart").Value();
         m_GameStart->OnEventRaised.Connect<&FlowFixture::CountGameStart>(this);
     }
     ~FlowFixture() override { m_GameStart->OnEventRaised.Disconnect<&FlowFixture::CountGameStart>(this); }

@@ -1,7 +1,11 @@
 #include "tests/game/flow/FlowFixture.h"
 
+#include "engine/camera/CameraDirector.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextLabel.h"
+#include "game/battle/LevelNumberUI.h"
+#include "game/flow/BootLoaderEnvironment.h"
 #include "game/ui/GameoverScreen.h"
 #include "game/ui/Hud.h"
 #include "game/ui/LevelCompleteScreen.h"
@@ -117,7 +121,8 @@ TEST_F(FlowScenario, ResumingFromPauseContinuesTheSameMatch)
     EXPECT_FLOAT_EQ(World().Time().TimeScale(), 1.0f);
     EXPECT_EQ(m_StartGames, 1) << "the match is not started again";
     EXPECT_EQ(Notices(LevelNotice::Started), 1) << "no second level-started notice";
-    EXPECT_NEAR(Countdown().TimeRemaining(), remaining, 4.0f / 60.0f) << "the countdown goes on from where it was";
+    EXPECT_NEAR(Countdown().TimeRemaining(), remaining, 4.0f / 60.0f)
+        << "the countdown goes on from where it was";
     EXPECT_TRUE(Countdown().IsTimerRunning());
     m_Harness.StepSeconds(1.0f);
     EXPECT_LT(Countdown().TimeRemaining(), remaining - 0.9f);
@@ -164,11 +169,33 @@ TEST_F(FlowScenario, SendingTheAppToTheBackgroundPausesAMatchButNotTheMenu)
     EXPECT_EQ(m_StartGames, 1);
 }
 
+TEST_F(FlowScenario, TheMenuAndTheBattleEachHaveTheirCameraAndScreen)
+{
+    ToMainMenu();
+    engine::VirtualCamera* menuCamera = engine::CameraDirector::Of(World()).GetLiveCamera();
+    ASSERT_NE(menuCamera, nullptr);
+    EXPECT_EQ(menuCamera->GetSceneObject().GetName(), "MenuCamera");
+    PlayLevel(0);
+    m_Harness.StepSeconds(1.0f);
+    engine::VirtualCamera* battleCamera = engine::CameraDirector::Of(World()).GetLiveCamera();
+    ASSERT_NE(battleCamera, nullptr);
+    EXPECT_EQ(battleCamera->GetSceneObject().GetName(), "BattleCamera");
+    EXPECT_NE(battleCamera->GetFollow(), nullptr) << "the battle camera follows the player";
+    const Hud& hud = *Current<Hud>();
+    const auto* level = hud.GetSceneObject().GetComponentInChildren<LevelNumberUI>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->m_LevelNumberTextMesh->GetText(), "Level 1");
+    EXPECT_EQ(Countdown().m_TimerText->GetText(), "01:00") << "60 s, counting since half a second";
+    EXPECT_FALSE(
+        World().FindComponent<BootLoaderEnvironment>()->m_BootLoaderEnvironmentBaseGO->IsActiveSelf())
+        << "the menu backdrop hides when the match starts";
+}
+
 TEST_F(FlowScenario, ALevelThatCannotBeLoadedLeadsBackToTheMenu)
 {
-    World().Scenes().RegisterBuilder("levels/level_0", [](engine::Scene&) {
-        return engine::Status::Fail("levels/level_0.json:3:5: field \"grid\": broken on purpose");
-    });
+    World().Scenes().RegisterBuilder(
+        "levels/level_0", [](engine::Scene&)
+        { return engine::Status::Fail("levels/level_0.json:3:5: field \"grid\": broken on purpose"); });
     ToMainMenu();
     engine::LogCapture capture(World().GetLog());
     ASSERT_TRUE(Press(Current<MainMenu>()->m_StartButton));

@@ -141,7 +141,8 @@ TEST_F(FlowSceneController, AnUnknownScenePathLoadsNothingAndKeepsTheEnginesMess
     ASSERT_TRUE(RunToEnd(m_Controller.LoadScene("levels/a")));
     engine::LogCapture capture(m_Harness.GetWorld().GetLog());
     ASSERT_TRUE(RunToEnd(m_Controller.LoadScene("levels/missing")));
-    EXPECT_NE(m_Controller.LastLoadError().find("levels/missing"), std::string::npos) << m_Controller.LastLoadError();
+    EXPECT_NE(m_Controller.LastLoadError().find("levels/missing"), std::string::npos)
+        << m_Controller.LastLoadError();
     EXPECT_FALSE(capture.Entries().empty()) << "the engine reports the failure";
     EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Boot"}) << "the level before was unloaded first";
     EXPECT_EQ(ActiveName(), "Boot");
