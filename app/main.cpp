@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopApp.h"
 #include "app/HeadlessApp.h"
+#include "game/flow/HeadlessRunner.h"
 
 #include <cstdio>
 #include <exception>
@@ -29,7 +30,18 @@ int main(int argc, char** argv)
     }
     try
     {
-        return options.headless ? app::RunHeadless(options) : app::RunDesktop(options);
+        if (options.headless)
+        {
+            GameFlow::HeadlessRunOptions run;
+            run.seed = options.seed;
+            run.level = options.level.value_or(0);
+            if (!options.dataDir.empty())
+            {
+                run.dataDirectory = options.dataDir;
+            }
+            return GameFlow::HeadlessRunner::RunAndPrint(run);
+        }
+        return app::RunDesktop(options);
     }
     catch (const std::exception& e)
     {
