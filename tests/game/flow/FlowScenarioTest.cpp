@@ -1,9 +1,13 @@
 #include "tests/game/flow/FlowFixture.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/camera/CameraDirector.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextLabel.h"
+#include "game/audio/AudioManager.h"
 #include "game/battle/LevelNumberUI.h"
 #include "game/flow/BootLoaderEnvironment.h"
 #include "game/ui/GameoverScreen.h"
@@ -42,6 +46,18 @@ protected:
     }
 };
 
+TEST_F(FlowScenario, TheFlowIsBuiltOnlyOnceThePublisherSdkIsReady)
+{
+    EXPECT_FALSE(Sdk().IsReady());
+    EXPECT_EQ(SequenceManager::Registered(World()), nullptr);
+    m_Harness.Step();
+    EXPECT_TRUE(Sdk().IsReady());
+    ASSERT_NE(SequenceManager::Registered(World()), nullptr);
+    EXPECT_TRUE(Sequence().GetStateMachine().IsRunning());
+    EXPECT_NE(World().FindComponent<SaveManager>(), nullptr) << "the preloaded objects are in the boot scene";
+    EXPECT_EQ(World().FindComponent<SaveManager>()->GetScene().GetName(), "Boot");
+}
+
 TEST_F(FlowScenario, BootShowsTheSplashForTwoSecondsThenTheMenu)
 {
     ASSERT_TRUE(WaitFor<SplashScreen>(10));
@@ -69,6 +85,8 @@ TEST_F(FlowScenario, WinningLevelZeroReturnsToTheMenuWithTheNextLevel)
     EXPECT_EQ(LoadedLevelScenes(), 0) << "the battle scene is unloaded on the way to the menu";
     EXPECT_EQ(Current<MainMenu>()->m_LevelText->GetText(), "LEVEL 2");
     EXPECT_FLOAT_EQ(World().Time().TimeScale(), 1.0f);
+    EXPECT_TRUE(World().FindComponent<BootLoaderEnvironment>()->m_BootLoaderEnvironmentBaseGO->IsActiveSelf())
+        << "the menu backdrop is back";
 }
 
 TEST_F(FlowScenario, RetryAfterALossReloadsTheSameLevelWithTheOldCopyGone)
@@ -172,6 +190,8 @@ TEST_F(FlowScenario, SendingTheAppToTheBackgroundPausesAMatchButNotTheMenu)
 TEST_F(FlowScenario, TheMenuAndTheBattleEachHaveTheirCameraAndScreen)
 {
     ToMainMenu();
+    auto& backend = static_cast<engine::SilentAudioBackend&>(engine::AudioSystem::Of(World()).Backend());
+    EXPECT_EQ(backend.GetPlayCount("MenuMusic"), 1) << "the menu plays its music";
     engine::VirtualCamera* menuCamera = engine::CameraDirector::Of(World()).GetLiveCamera();
     ASSERT_NE(menuCamera, nullptr);
     EXPECT_EQ(menuCamera->GetSceneObject().GetName(), "MenuCamera");
@@ -179,6 +199,7 @@ TEST_F(FlowScenario, TheMenuAndTheBattleEachHaveTheirCameraAndScreen)
     m_Harness.StepSeconds(1.0f);
     engine::VirtualCamera* battleCamera = engine::CameraDirector::Of(World()).GetLiveCamera();
     ASSERT_NE(battleCamera, nullptr);
+    EXPECT_FALSE(AudioManager::Find(World())->m_MusicSource->IsPlaying()) << "no music in a match";
     EXPECT_EQ(battleCamera->GetSceneObject().GetName(), "BattleCamera");
     EXPECT_NE(battleCamera->GetFollow(), nullptr) << "the battle camera follows the player";
     const Hud& hud = *Current<Hud>();
