@@ -47,7 +47,7 @@ HudWidgets BattleScreenBuilder::BuildHud(SceneObject& layer, const ScreenEvents&
     widgets.timerText = &UiKit::AddLabel(timer, "00:00", 68, P::kInk);
 
     SceneObject& bar = UiKit::At(screen, "BattleProgress", {0.5f, 1.0f}, {0, -225}, {900, 60});
-    UiKit::AddImage(bar, "Bar", P::kRed);
+    UiKit::AddImage(bar, "Bar", {0.12f, 0.16f, 0.3f, 0.45f});
     auto& progress = bar.AddComponent<engine::Slider>();
     progress.SetInteractable(false);
     SceneObject& fill = UiKit::At(bar, "Fill", {0, 0}, {0, 0}, {0, 0});

@@ -59,7 +59,6 @@ MainMenu& MenuScreenBuilder::BuildMainMenu(SceneObject& layer, const ScreenEvent
     UiKit::AddImage(badge, "Pill", {0.12f, 0.16f, 0.3f, 0.55f});
     menu.m_LevelText = &UiKit::AddLabel(badge, "LEVEL 1", 56, P::kWhite);
     UiKit::Text(screen, "Title", {0.5f, 1.0f}, {0, -330}, {1000, 180}, "GROUNDBREAK", 140, P::kWhite);
-    UiKit::Text(screen, "Subtitle", {0.5f, 1.0f}, {0, -450}, {1000, 70}, "UPGRADES", 48, {1, 1, 1, 0.85f});
 
     SceneObject& upgrades = UiKit::At(screen, "UpgradePanel", {0.5f, 0.5f}, {0, -60}, {960, 380});
     auto& grid = upgrades.AddComponent<engine::GridLayoutGroup>();
@@ -98,7 +97,7 @@ LevelSelectionScreen& MenuScreenBuilder::BuildLevelSelect(SceneObject& layer, co
     select.m_LevelButtonTemplate = engine::PrefabRef("LevelSelectButton");
     UiKit::Text(screen, "Title", {0.5f, 1.0f}, {0, -260}, {1000, 160}, "SELECT LEVEL", 110, P::kWhite);
 
-    SceneObject& card = UiKit::At(screen, "Card", {0.5f, 0.5f}, {0, 60}, {920, 1000});
+    SceneObject& card = UiKit::At(screen, "Card", {0.5f, 0.5f}, {0, 180}, {920, 700});
     UiKit::AddImage(card, "Panel", {1.0f, 1.0f, 1.0f, 0.95f});
     SceneObject& buttons = UiKit::Fill(card, "LevelButtons");
     auto& grid = buttons.AddComponent<engine::GridLayoutGroup>();
@@ -119,7 +118,7 @@ LevelSelectionScreen& MenuScreenBuilder::BuildLevelSelect(SceneObject& layer, co
 SettingsMenu& MenuScreenBuilder::BuildSettings(SceneObject& layer)
 {
     auto& settings = UiKit::Screen<SettingsMenu>(layer, "SettingsMenu");
-    SceneObject& card = UiKit::Popup(settings.GetSceneObject(), {860, 1080});
+    SceneObject& card = UiKit::Popup(settings.GetSceneObject(), {860, 1200});
     UiKit::Text(card, "Title", {0.5f, 1.0f}, {0, -110}, {760, 120}, "SETTINGS", 90, P::kBlue);
     const auto row = [&](const char* text, float y) {
         UiKit::Text(card, text, {0.5f, 1.0f}, {-150, y}, {460, 90}, text, 58, P::kInk, TextAlignment::Left);

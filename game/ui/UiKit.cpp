@@ -79,12 +79,13 @@ engine::Toggle& UiKit::Switch(SceneObject& parent, std::string name, Vector2 anc
     SceneObject& element = At(parent, std::move(name), anchor, position, {170, 90});
     AddImage(element, "Pill", UiPalette::kTrack);
     auto& toggle = element.AddComponent<engine::Toggle>();
+    // The off knob first, so the "on" pill, drawn after it, covers it while the switch is on.
+    SceneObject& offKnob = At(element, "OffKnob", {0.0f, 0.5f}, {45, 0}, {74, 74});
+    AddImage(offKnob, "Circle", UiPalette::kWhite).SetRaycastTarget(false);
     SceneObject& on = Fill(element, "On");
     AddImage(on, "Pill", UiPalette::kGreen).SetRaycastTarget(false);
     SceneObject& onKnob = At(on, "Knob", {1.0f, 0.5f}, {-45, 0}, {74, 74});
     AddImage(onKnob, "Circle", UiPalette::kWhite).SetRaycastTarget(false);
-    SceneObject& offKnob = At(element, "OffKnob", {0.0f, 0.5f}, {45, 0}, {74, 74});
-    AddImage(offKnob, "Circle", UiPalette::kWhite).SetRaycastTarget(false);
     toggle.SetCheckmark(&on);
     return toggle;
 }
