@@ -37,10 +37,11 @@ engine::Image& UiKit::AddImage(SceneObject& element, std::string_view style, eng
     return image;
 }
 
-engine::TextLabel& UiKit::AddLabel(SceneObject& element, std::string_view text, float fontSize,
-                                   engine::Color color, engine::TextAlignment alignment)
+namespace
 {
-    SceneObject& holder = Fill(element, "Label");
+engine::TextLabel& Label(SceneObject& holder, std::string_view text, float fontSize, engine::Color color,
+                         engine::TextAlignment alignment)
+{
     auto& label = holder.AddComponent<engine::TextLabel>();
     label.SetText(text);
     label.SetFontSize(fontSize);
@@ -48,18 +49,19 @@ engine::TextLabel& UiKit::AddLabel(SceneObject& element, std::string_view text, 
     label.SetAlignment(alignment);
     return label;
 }
+} // namespace
+
+engine::TextLabel& UiKit::AddLabel(SceneObject& element, std::string_view text, float fontSize,
+                                   engine::Color color, engine::TextAlignment alignment)
+{
+    return Label(Fill(element, "Label"), text, fontSize, color, alignment);
+}
 
 engine::TextLabel& UiKit::Text(SceneObject& parent, std::string name, Vector2 anchor, Vector2 position,
                                Vector2 size, std::string_view text, float fontSize, engine::Color color,
                                engine::TextAlignment alignment)
 {
-    SceneObject& element = At(parent, std::move(name), anchor, position, size);
-    auto& label = element.AddComponent<engine::TextLabel>();
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.SetColor(color);
-    label.SetAlignment(alignment);
-    return label;
+    return Label(At(parent, std::move(name), anchor, position, size), text, fontSize, color, alignment);
 }
 
 MenuButton& UiKit::Button(SceneObject& parent, std::string name, Vector2 anchor, Vector2 position,
