@@ -49,16 +49,15 @@ std::string UpgradeRounding::FormatShortest(float value)
     return std::string(buffer.data(), result.ptr);
 }
 
-std::int32_t UpgradeRounding::SaturatingAdd(std::int32_t a, std::int32_t b)
+std::int32_t UpgradeRounding::ClampToInt32(std::int64_t value)
 {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + static_cast<std::int64_t>(b);
-    if (sum > std::numeric_limits<std::int32_t>::max())
+    if (value > std::numeric_limits<std::int32_t>::max())
     {
         return std::numeric_limits<std::int32_t>::max();
     }
-    if (sum < std::numeric_limits<std::int32_t>::min())
+    if (value < std::numeric_limits<std::int32_t>::min())
     {
         return std::numeric_limits<std::int32_t>::min();
     }
-    return static_cast<std::int32_t>(sum);
+    return static_cast<std::int32_t>(value);
 }

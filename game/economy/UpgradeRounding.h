@@ -18,6 +18,11 @@ public:
     static float RoundToTwoDecimals(float value);
     /// The shortest decimal text that reads back as `value` ("2.5", "3.46", "10").
     static std::string FormatShortest(float value);
+    /// `value` clamped to the 32-bit range.
+    static std::int32_t ClampToInt32(std::int64_t value);
     /// a + b without wrapping: clamped to the 32-bit range.
-    static std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b);
+    static std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b)
+    {
+        return ClampToInt32(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(b));
+    }
 };

@@ -1,0 +1,183 @@
+#include "game/economy/UpgradeButtonUI.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/store/StoreBatch.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "game/economy/EconomyStore.h"
+#include "game/economy/PlayerInventory.h"
+#include "game/economy/UpgradeRounding.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+std::int32_t UpgradeButtonUI::CalculateUpgradeCost(std::int32_t currentLevel)
+{
+    // The exponent is formed in 64 bits so that no level wraps; a float overflow becomes
+    // infinity, which the conversion clamps to the largest price.
+    const auto exponent = static_cast<float>(static_cast<std::int64_t>(currentLevel) - 1);
+    const float price = std::pow(1.2f, exponent) * 100.0f;
+    return UpgradeRounding::ToInt32(static_cast<double>(price));
+}
+
+void UpgradeButtonUI::Awake()
+{
+    m_ButtonRect = GetComponent<engine::RectTransform>();
+}
+
+void UpgradeButtonUI::OnEnable()
+{
+    m_Level = ReadStoredLevel();
+    m_PlayerInventory = PlayerInventory::Instance(GetWorld());
+    if (m_GoldUsedEventSO)
+    {
+        m_GoldUsedEventSO->OnEventRaised.Connect<&UpgradeButtonUI::OnGoldUsed>(this);
+    }
+    if (m_MainMenuDisplayedEventSO)
+    {
+        m_MainMenuDisplayedEventSO->OnEventRaised.Connect<&UpgradeButtonUI::OnMainMenuDisplayed>(this);
+    }
+}
+
+void UpgradeButtonUI::Start()
+{
+    if (engine::Button* button = m_UpgradeButton.Get())
+    {
+        button->Clicked.Connect<&UpgradeButtonUI::OnUpgradeButtonClicked>(this);
+        m_ClickSource = button;
+    }
+    UpdateUI();
+    if (m_UpgradeEventSO)
+    {
+        m_UpgradeEventSO->RaiseEvent(m_Level);
+    }
+}
+
+void UpgradeButtonUI::OnDisable()
+{
+    SaveUpgradeButtonData();
+    if (m_GoldUsedEventSO)
+    {
+        m_GoldUsedEventSO->OnEventRaised.Disconnect<&UpgradeButtonUI::OnGoldUsed>(this);
+    }
+    if (m_MainMenuDisplayedEventSO)
+    {
+        m_MainMenuDisplayedEventSO->OnEventRaised.Disconnect<&UpgradeButtonUI::OnMainMenuDisplayed>(this);
+    }
+}
+
+void UpgradeButtonUI::OnDestroy()
+{
+    if (engine::Button* button = m_ClickSource.Get())
+    {
+        button->Clicked.Disconnect<&UpgradeButtonUI::OnUpgradeButtonClicked>(this);
+    }
+}
+
+std::int32_t UpgradeButtonUI::ReadStoredLevel() const
+{
+    // Level 0 or below (a damaged or hand-edited save) would price the next level below 100
+    // and could never be bought back up cleanly: it reads as level 1.
+    const std::int32_t stored = EconomyStore::ReadInt(GetWorld(), m_UpgradeNameText, 1);
+    return stored < 1 ? 1 : stored;
+}
+
+std::int32_t UpgradeButtonUI::LevelProgress() const
+{
+    return EconomyStore::LevelProgress(GetWorld());
+}
+
+void UpgradeButtonUI::UpdateUI()
+{
+    if (engine::TextLabel* level = m_LevelTextMesh.Get())
+    {
+        level->SetText(m_UpgradeNameText + " Lvl : " + std::to_string(m_Level));
+    }
+    if (engine::TextLabel* cost = m_UpgradeCostTextMesh.Get())
+    {
+        cost->SetText(std::to_string(m_UpgradeCost));
+    }
+}
+
+void UpgradeButtonUI::CanUpgrade()
+{
+    const PlayerInventory* wallet = m_PlayerInventory.Get();
+    engine::SceneObject* overlay = m_BlackImageGO.Get();
+    if (wallet && overlay)
+    {
+        overlay->SetActive(wallet->TotalGold() < m_UpgradeCost);
+    }
+}
+
+void UpgradeButtonUI::SaveUpgradeButtonData()
+{
+    m_CurrentGameplayLevel = LevelProgress();
+    engine::StoreBatch batch;
+    batch.SetInt(k_CurrentGameplayLevel, m_CurrentGameplayLevel).SetInt(m_UpgradeNameText, m_Level);
+    EconomyStore::Apply(GetWorld(), batch, "upgrade \"" + m_UpgradeNameText + "\" level " + std::to_string(m_Level));
+}
+
+void UpgradeButtonUI::OnMainMenuDisplayed()
+{
+    const std::int32_t stored = EconomyStore::ReadInt(GetWorld(), k_CurrentGameplayLevel, 0);
+    m_Level = stored == LevelProgress() ? ReadStoredLevel() : 1;
+    m_UpgradeCost = CalculateUpgradeCost(m_Level);
+    UpdateUI();
+    if (m_UpgradeEventSO)
+    {
+        m_UpgradeEventSO->RaiseEvent(m_Level);
+    }
+    if (m_PlayerInventory)
+    {
+        CanUpgrade();
+    }
+}
+
+void UpgradeButtonUI::OnGoldUsed()
+{
+    CanUpgrade();
+}
+
+void UpgradeButtonUI::OnUpgradeButtonClicked()
+{
+    PlayerInventory* wallet = m_PlayerInventory.Get();
+    if (!wallet)
+    {
+        return;
+    }
+    // At the largest level there is no next one to sell.
+    if (wallet->TotalGold() < m_UpgradeCost || m_Level == std::numeric_limits<std::int32_t>::max())
+    {
+        if (engine::SceneObject* overlay = m_BlackImageGO.Get())
+        {
+            overlay->SetActive(true);
+        }
+        return;
+    }
+    // The new level and the progress it belongs to are stored with the gold that paid for
+    // it, in one batch: a run killed right after the purchase keeps both or neither.
+    const std::int32_t bought = m_Level + 1;
+    m_CurrentGameplayLevel = LevelProgress();
+    engine::StoreBatch alsoStore;
+    alsoStore.SetInt(k_CurrentGameplayLevel, m_CurrentGameplayLevel).SetInt(m_UpgradeNameText, bought);
+    wallet->ReduceGold(m_UpgradeCost, alsoStore);
+    m_Level = bought;
+    m_UpgradeCost = CalculateUpgradeCost(m_Level);
+    UpdateUI();
+    if (m_UpgradeEventSO)
+    {
+        m_UpgradeEventSO->RaiseEvent(m_Level);
+    }
+    engine::TweenSystem& tweens = engine::TweenSystem::Of(GetWorld());
+    engine::RectTransform* rect = m_ButtonRect.Get();
+    if (rect && !tweens.IsActive(m_ButtonClickTween))
+    {
+        m_ButtonClickTween = tweens.PunchScale(rect->GetSceneObject(), {kPunchScale, kPunchScale, kPunchScale},
+                                               kPunchSeconds, 1, 0.0f);
+        tweens.SetEase(m_ButtonClickTween, engine::Ease::Linear);
+    }
+}
