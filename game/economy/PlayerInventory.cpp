@@ -24,8 +24,8 @@ void PlayerInventory::Awake()
     if (existing && existing != this)
     {
         GetWorld().GetLog().Warning("PlayerInventory on \"" + GetSceneObject().GetName() +
-                                    "\": a wallet already lives on \"" + existing->GetSceneObject().GetName() +
-                                    "\"; this second one is removed");
+                                    "\": a wallet already lives on \"" +
+                                    existing->GetSceneObject().GetName() + "\"; this second one is removed");
         GetWorld().Destroy(*this);
         return;
     }
@@ -97,7 +97,7 @@ void PlayerInventory::OnWin()
 {
     if (GameFlow::LevelCompleteScreen* screen = m_LevelCompleteScreen.Get())
     {
-        screen->GoldValue(m_TempGold);
+        screen->SetGoldValue(m_TempGold);
     }
     UpdateTotalGold();
 }
@@ -140,7 +140,7 @@ void PlayerInventory::ShowTotal()
 {
     if (GameFlow::MainMenu* menu = m_MainMenu.Get())
     {
-        menu->TotalGold(m_TotalGold);
+        menu->SetTotalGold(m_TotalGold);
     }
 }
 

@@ -118,7 +118,8 @@ void UpgradeButtonUI::SaveUpgradeButtonData()
     m_CurrentGameplayLevel = LevelProgress();
     engine::StoreBatch batch;
     batch.SetInt(k_CurrentGameplayLevel, m_CurrentGameplayLevel).SetInt(m_UpgradeNameText, m_Level);
-    EconomyStore::Apply(GetWorld(), batch, "upgrade \"" + m_UpgradeNameText + "\" level " + std::to_string(m_Level));
+    EconomyStore::Apply(GetWorld(), batch,
+                        "upgrade \"" + m_UpgradeNameText + "\" level " + std::to_string(m_Level));
 }
 
 void UpgradeButtonUI::OnMainMenuDisplayed()
@@ -176,8 +177,8 @@ void UpgradeButtonUI::OnUpgradeButtonClicked()
     engine::RectTransform* rect = m_ButtonRect.Get();
     if (rect && !tweens.IsActive(m_ButtonClickTween))
     {
-        m_ButtonClickTween = tweens.PunchScale(rect->GetSceneObject(), {kPunchScale, kPunchScale, kPunchScale},
-                                               kPunchSeconds, 1, 0.0f);
+        m_ButtonClickTween = tweens.PunchScale(
+            rect->GetSceneObject(), {kPunchScale, kPunchScale, kPunchScale}, kPunchSeconds, 1, 0.0f);
         tweens.SetEase(m_ButtonClickTween, engine::Ease::Linear);
     }
 }

@@ -35,19 +35,21 @@ class PlayerInventory;
 class UpgradeButtonUI : public engine::Component
 {
 public:
-    engine::Handle<engine::Button> m_UpgradeButton;              ///< the pressable button (authored)
-    engine::Handle<engine::SceneObject> m_BlackImageGO;          ///< overlay shown while the next level is too dear (authored)
-    std::string m_UpgradeNameText;                               ///< display name, also the storage key (authored, distinct)
-    engine::Handle<engine::TextLabel> m_LevelTextMesh;           ///< shows "<name> Lvl : <level>" (authored)
-    engine::Handle<engine::TextLabel> m_UpgradeCostTextMesh;     ///< shows the next level's price (authored)
+    engine::Handle<engine::Button> m_UpgradeButton; ///< the pressable button (authored)
+    engine::Handle<engine::SceneObject>
+        m_BlackImageGO;            ///< overlay shown while the next level is too dear (authored)
+    std::string m_UpgradeNameText; ///< display name, also the storage key (authored, distinct)
+    engine::Handle<engine::TextLabel> m_LevelTextMesh;       ///< shows "<name> Lvl : <level>" (authored)
+    engine::Handle<engine::TextLabel> m_UpgradeCostTextMesh; ///< shows the next level's price (authored)
     std::shared_ptr<VoidEventChannelSO> m_MainMenuDisplayedEventSO; ///< listened: the main menu was shown
-    std::shared_ptr<IntEventChannelSO> m_UpgradeEventSO;         ///< raised with the level (the stat follows)
-    std::shared_ptr<VoidEventChannelSO> m_GoldUsedEventSO;       ///< listened: gold was spent
-    std::int32_t m_Level = 1;                                    ///< current upgrade level, from 1
-    std::int32_t m_UpgradeCost = 100;                            ///< price of the next level
-    std::int32_t m_CurrentGameplayLevel = 0;                     ///< level progress at the last save
+    std::shared_ptr<IntEventChannelSO> m_UpgradeEventSO;   ///< raised with the level (the stat follows)
+    std::shared_ptr<VoidEventChannelSO> m_GoldUsedEventSO; ///< listened: gold was spent
+    std::int32_t m_Level = 1;                              ///< current upgrade level, from 1
+    std::int32_t m_UpgradeCost = 100;                      ///< price of the next level
+    std::int32_t m_CurrentGameplayLevel = 0;               ///< level progress at the last save
 
-    static constexpr std::string_view k_CurrentGameplayLevel = "CurrentGameplayLevel"; ///< key of the progress at the last save
+    static constexpr std::string_view k_CurrentGameplayLevel =
+        "CurrentGameplayLevel"; ///< key of the progress at the last save
 
     /// The price of buying the level after `currentLevel`: 100 × 1.2^(currentLevel − 1) in
     /// single precision, rounded to the nearest integer with ties to even, clamped to 32 bits.

@@ -1,0 +1,231 @@
+#include "EconomyFixture.h"
+
+#include "engine/testing/CaseName.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+
+#include <limits>
+
+namespace
+{
+
+using economy_test::EconomyFixture;
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+TEST(EconomyUpgradeCost, PricesPerLevelAcrossTheRoundingAndThirtyTwoBitBoundaries)
+{
+    struct Case
+    {
+        std::int32_t level;
+        std::int32_t price;
+    };
+    // 100 × 1.2^(L−1) in single precision, ties to even: 172.80002 → 173 rounds up, 207.36003 →
+    // 207 rounds down, 8114061.5 is an exact tie; 93 is the last level below 2^31.
+    const Case cases[] = {
+        {1, 100},      {2, 120},         {3, 144},         {4, 173},   {5, 207},     {6, 249},
+        {7, 299},      {8, 358},         {9, 430},         {10, 516},  {11, 619},    {20, 3195},
+        {63, 8114062}, {92, 1605073664}, {93, 1926088448}, {94, kMax}, {1000, kMax}, {kMax, kMax},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(UpgradeButtonUI::CalculateUpgradeCost(c.level), c.price) << "level " << c.level;
+    }
+}
+
+class EconomyUpgradeButtons : public EconomyFixture
+{
+};
+
+TEST_F(EconomyUpgradeButtons, AFirstRunShowsLevelOneAndTheFirstPrice)
+{
+    Build();
+    ShowMenu();
+    for (std::string_view name :
+         {EconomySetup::kBombUpgradeName, EconomySetup::kBrickUpgradeName, EconomySetup::kSpeedUpgradeName})
+    {
+        UpgradeButtonUI& card = Card(name);
+        EXPECT_EQ(LevelText(card), std::string(name) + " Lvl : 1");
+        EXPECT_EQ(CostText(card), "100");
+        EXPECT_TRUE(TooDear(card)) << "no gold yet";
+    }
+    EXPECT_EQ(assets.playerBattleData->DamageRadius(), assets.bombCurve->baseValue);
+    EXPECT_EQ(assets.playerBattleData->MaxCarryInBack(), 10);
+    EXPECT_EQ(assets.playerBattleData->MoveSpeed(), assets.speedCurve->baseValue);
+}
+
+TEST_F(EconomyUpgradeButtons, APurchaseStoresTheLevelWithTheGoldInOneBatchAtOnce)
+{
+    Put("Currency", 150);
+    Put("LevelProgress", 2);
+    Put("CurrentGameplayLevel", 2);
+    Build();
+    ShowMenu();
+    UpgradeButtonUI& bomb = Card(EconomySetup::kBombUpgradeName);
+    ASSERT_FALSE(TooDear(bomb));
+    store->batches.clear();
+
+    bomb.OnUpgradeButtonClicked();
+    EXPECT_EQ(wallet->TotalGold(), 50);
+    EXPECT_EQ(bomb.m_Level, 2);
+    EXPECT_EQ(CostText(bomb), "120");
+    EXPECT_EQ(LevelText(bomb), "Blast Radius Lvl : 2");
+    EXPECT_TRUE(TooDear(bomb)) << "50 is less than the price 100 tested during the purchase";
+    EXPECT_FLOAT_EQ(assets.playerBattleData->DamageRadius(), assets.bombCurve->GetUpgradeValue(2));
+
+    // Stored before the menu is ever left: a run killed now keeps the level it paid for.
+    ASSERT_EQ(store->batches.size(), 1u) << "one batch for the whole purchase";
+    EXPECT_EQ(Store().GetInt("Currency"), 50);
+    EXPECT_EQ(Store().GetInt("Blast Radius"), 2);
+    EXPECT_EQ(Store().GetInt("CurrentGameplayLevel"), 2);
+    std::vector<std::string> keys;
+    for (const auto& write : store->batches.front().Writes())
+    {
+        keys.push_back(write.key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"CurrentGameplayLevel", "Blast Radius", "Currency"}));
+
+    bomb.OnUpgradeButtonClicked();
+    EXPECT_EQ(wallet->TotalGold(), 50) << "too little gold buys nothing";
+    EXPECT_EQ(bomb.m_Level, 2);
+    EXPECT_EQ(store->batches.size(), 1u);
+}
+
+TEST_F(EconomyUpgradeButtons, TheOtherButtonsRecheckWhatIsAffordableAfterASpend)
+{
+    Put("Currency", 200);
+    Build();
+    ShowMenu();
+    UpgradeButtonUI& speed = Card(EconomySetup::kSpeedUpgradeName);
+    ASSERT_FALSE(TooDear(speed));
+    Card(EconomySetup::kBrickUpgradeName).OnUpgradeButtonClicked();
+    EXPECT_EQ(wallet->TotalGold(), 100);
+    EXPECT_FALSE(TooDear(speed)) << "100 still buys a first level";
+    Card(EconomySetup::kBombUpgradeName).OnUpgradeButtonClicked();
+    EXPECT_TRUE(TooDear(speed));
+    EXPECT_EQ(assets.playerBattleData->MaxCarryInBack(), 11);
+}
+
+struct StoredCase
+{
+    std::string name;
+    std::int32_t storedLevel;
+    std::int32_t savedProgress; ///< "CurrentGameplayLevel"
+    std::int32_t progress;      ///< "LevelProgress"
+    std::int32_t shownLevel;
+    const char* price;
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EconomyStoredLevels : public EconomyFixture, public ::testing::WithParamInterface<StoredCase>
+{
+};
+
+TEST_P(EconomyStoredLevels, TheMenuShowsTheStoredLevelOnlyWhileTheProgressHasNotMoved)
+{
+    const StoredCase& c = GetParam();
+    Put("Speed", c.storedLevel);
+    Put("CurrentGameplayLevel", c.savedProgress);
+    Put("LevelProgress", c.progress);
+    std::vector<std::int32_t> announced;
+    struct Listener
+    {
+        std::vector<std::int32_t>* out;
+        void On(std::int32_t level) { out->push_back(level); }
+    } listener{&announced};
+    Build();
+    assets.speedUpgrade->OnEventRaised.Connect<&Listener::On>(&listener);
+    ShowMenu();
+    assets.speedUpgrade->OnEventRaised.Disconnect<&Listener::On>(&listener);
+
+    UpgradeButtonUI& speed = Card(EconomySetup::kSpeedUpgradeName);
+    EXPECT_EQ(speed.m_Level, c.shownLevel);
+    EXPECT_EQ(LevelText(speed), "Speed Lvl : " + std::to_string(c.shownLevel));
+    EXPECT_EQ(CostText(speed), c.price);
+    ASSERT_FALSE(announced.empty());
+    EXPECT_EQ(announced.back(), c.shownLevel) << "the stat follows the shown level";
+    EXPECT_FLOAT_EQ(assets.playerBattleData->MoveSpeed(), assets.speedCurve->GetUpgradeValue(c.shownLevel));
+    EXPECT_GT(UpgradeButtonUI::CalculateUpgradeCost(speed.m_Level), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Economy, EconomyStoredLevels,
+                         ::testing::Values(StoredCase{"level_4_same_progress", 4, 3, 3, 4, "173"},
+                                           StoredCase{"level_4_progress_moved_on", 4, 3, 4, 1, "100"},
+                                           StoredCase{"nothing_saved_yet_at_progress_0", 4, 0, 0, 4, "173"},
+                                           StoredCase{"level_0_reads_as_1", 0, 2, 2, 1, "100"},
+                                           StoredCase{"negative_level_reads_as_1", -7, 2, 2, 1, "100"},
+                                           StoredCase{"huge_level_price_clamped", 2000000000, 1, 1,
+                                                      2000000000, "2147483647"}),
+                         engine::testing::CaseName{});
+
+TEST_F(EconomyUpgradeButtons, AHugeStoredLevelNeverMakesAPriceThatAddsGold)
+{
+    Put("Blast Radius", kMax);
+    Put("Currency", kMax - 1);
+    Build();
+    ShowMenu();
+    UpgradeButtonUI& bomb = Card(EconomySetup::kBombUpgradeName);
+    EXPECT_EQ(bomb.m_UpgradeCost, kMax);
+    bomb.OnUpgradeButtonClicked();
+    EXPECT_EQ(wallet->TotalGold(), kMax - 1);
+    EXPECT_EQ(bomb.m_Level, kMax);
+    EXPECT_TRUE(TooDear(bomb));
+
+    wallet->ReduceGold(-1); // now exactly the price: there is still no level above the largest
+    bomb.OnUpgradeButtonClicked();
+    EXPECT_EQ(wallet->TotalGold(), kMax);
+    EXPECT_EQ(bomb.m_Level, kMax);
+}
+
+TEST_F(EconomyUpgradeButtons, LeavingTheMenuStoresTheLevelsAndTheProgress)
+{
+    Put("Currency", 1000);
+    Put("LevelProgress", 5);
+    Build();
+    ShowMenu();
+    Card(EconomySetup::kBrickUpgradeName).OnUpgradeButtonClicked();
+    Put("LevelProgress", 6); // whatever the progress is when the menu is left
+    LeaveMenu();
+    EXPECT_EQ(Store().GetInt("Brick Capacity"), 2);
+    EXPECT_EQ(Store().GetInt("Speed"), 1);
+    EXPECT_EQ(Store().GetInt("CurrentGameplayLevel"), 6);
+}
+
+TEST_F(EconomyUpgradeButtons, TwoQuickPressesBothBuyButOnlyTheFirstAnimates)
+{
+    Put("Currency", 1000);
+    Build();
+    ShowMenu();
+    UpgradeButtonUI& bomb = Card(EconomySetup::kBombUpgradeName);
+    engine::TweenSystem& tweens = engine::TweenSystem::Of(World());
+    const std::size_t before = tweens.GetActiveCount();
+    bomb.OnUpgradeButtonClicked();
+    m_Harness.StepSeconds(0.1f);
+    const engine::Vector3 squeezed = bomb.GetTransform().GetLocalScale();
+    EXPECT_LT(squeezed.x, 1.0f) << "the punch shrinks the card";
+    bomb.OnUpgradeButtonClicked();
+    EXPECT_EQ(tweens.GetActiveCount(), before + 1) << "no second animation";
+    EXPECT_EQ(bomb.m_Level, 3);
+    EXPECT_EQ(wallet->TotalGold(), 1000 - 100 - 120);
+    m_Harness.StepSeconds(0.25f);
+    EXPECT_EQ(bomb.GetTransform().GetLocalScale(), engine::Vector3::One()) << "springs back";
+    bomb.OnUpgradeButtonClicked();
+    EXPECT_EQ(tweens.GetActiveCount(), before + 1) << "a press after the animation ends starts a new one";
+}
+
+TEST_F(EconomyUpgradeButtons, APressOnTheCardBuysThroughTheButton)
+{
+    Put("Currency", 100);
+    Build();
+    ShowMenu();
+    UpgradeButtonUI& speed = Card(EconomySetup::kSpeedUpgradeName);
+    ASSERT_TRUE(speed.m_UpgradeButton->Click());
+    EXPECT_EQ(speed.m_Level, 2);
+    EXPECT_EQ(wallet->TotalGold(), 0);
+}
+
+} // namespace
