@@ -77,11 +77,11 @@ protected:
         }
         m_Harness.Step();
     }
-    /// Shows the main menu and announces it, as the flow does.
+    /// Shows the main menu and announces it in the same frame, as the flow does (so the
+    /// notice reaches the menu's components after they are enabled but before they start).
     void ShowMenu()
     {
         ui->Show<GameFlow::MainMenu>(true);
-        m_Harness.Step();
         assets.mainMenuDisplayed->RaiseEvent();
         m_Harness.Step();
     }
