@@ -67,7 +67,11 @@ void AddCard(SceneObject& panel, std::string_view name, const std::shared_ptr<In
 
 PlayerInventory& EconomySetup::AddWallet(engine::Scene& scene, const EconomyAssets& assets)
 {
-    SceneObject& object = scene.CreateObject("PlayerInventory");
+    return BuildWallet(scene.CreateObject(kWalletPrefab), assets);
+}
+
+PlayerInventory& EconomySetup::BuildWallet(SceneObject& object, const EconomyAssets& assets)
+{
     auto& wallet = object.AddComponent<PlayerInventory>();
     wallet.m_GoldCollectEventSO = assets.goldCollected;
     wallet.m_GoldUsedEventSO = assets.goldUsed;

@@ -5,6 +5,7 @@
 namespace engine
 {
 class Scene;
+class SceneObject;
 } // namespace engine
 
 namespace GameFlow
@@ -26,10 +27,14 @@ class EconomySetup
 public:
     /// The wallet and the upgrade manager on a new object "PlayerInventory" in `scene`.
     static PlayerInventory& AddWallet(engine::Scene& scene, const EconomyAssets& assets);
+    /// The wallet and the upgrade manager on `root` (the "PlayerInventory" prefab's factory).
+    static PlayerInventory& BuildWallet(engine::SceneObject& root, const EconomyAssets& assets);
     /// The blast radius, brick capacity and speed cards on `menu`'s upgrade panel (nothing
     /// when the menu has no panel).
     static void AddUpgradeCards(GameFlow::MainMenu& menu, const EconomyAssets& assets);
 
+    static constexpr const char* kWalletPrefab =
+        "PlayerInventory"; ///< the wallet's prefab (boot scene preload)
     static constexpr std::string_view kBombUpgradeName =
         "Blast Radius"; ///< name and storage key of the radius card
     static constexpr std::string_view kBrickUpgradeName =

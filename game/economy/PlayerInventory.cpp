@@ -35,11 +35,7 @@ void PlayerInventory::Awake()
 void PlayerInventory::Start()
 {
     m_TotalGold = EconomyStore::Currency(GetWorld());
-    if (GameFlow::UIManager* ui = GameFlow::UIManager::Registered(GetWorld()))
-    {
-        m_MainMenu = ui->GetView<GameFlow::MainMenu>();
-        m_LevelCompleteScreen = ui->GetView<GameFlow::LevelCompleteScreen>();
-    }
+    FindViews();
     ShowTotal();
 }
 
@@ -93,8 +89,23 @@ void PlayerInventory::OnGoldCollected(std::int32_t value)
     m_TempGold = UpgradeRounding::SaturatingAdd(m_TempGold, value);
 }
 
+void PlayerInventory::FindViews()
+{
+    // The UI may come after the wallet; the views are looked for again until they are found.
+    if (m_MainMenu && m_LevelCompleteScreen)
+    {
+        return;
+    }
+    if (GameFlow::UIManager* ui = GameFlow::UIManager::Registered(GetWorld()))
+    {
+        m_MainMenu = ui->GetView<GameFlow::MainMenu>();
+        m_LevelCompleteScreen = ui->GetView<GameFlow::LevelCompleteScreen>();
+    }
+}
+
 void PlayerInventory::OnWin()
 {
+    FindViews();
     if (GameFlow::LevelCompleteScreen* screen = m_LevelCompleteScreen.Get())
     {
         screen->SetGoldValue(m_TempGold);
@@ -138,6 +149,7 @@ void PlayerInventory::OnGoldUsed(std::int32_t value, const engine::StoreBatch* a
 
 void PlayerInventory::ShowTotal()
 {
+    FindViews();
     if (GameFlow::MainMenu* menu = m_MainMenu.Get())
     {
         menu->SetTotalGold(m_TotalGold);

@@ -69,6 +69,7 @@ private:
     void OnGoldUsed(std::int32_t value, const engine::StoreBatch* alsoStore);
     void UpdateTotalGold();
     void ShowTotal();
+    void FindViews();
     void Store(const engine::StoreBatch* alsoStore);
 
     std::int32_t m_TempGold = 0;

@@ -13,11 +13,15 @@
 #include "game/data/SceneObjectEventChannelSO.h"
 #include "game/data/TimerSO.h"
 #include "game/data/VoidEventChannelSO.h"
+#include "game/economy/EconomyAssets.h"
+#include "game/economy/EconomySetup.h"
 #include "game/flow/AppPauseDetector.h"
 #include "game/flow/SequenceDataSO.h"
 #include "game/flow/SequenceManager.h"
 #include "game/save/SaveManager.h"
+#include "game/tutorial/TutorialSetup.h"
 #include "game/ui/Hud.h"
+#include "game/ui/MainMenu.h"
 #include "game/ui/UiRootBuilder.h"
 
 namespace GameFlow
@@ -78,8 +82,27 @@ engine::Status FlowPrefabs::Register(engine::World& world, std::shared_ptr<const
                                        hud.progressFill, hud.progressCount, progressChannel);
         BattleHudSetup::AddLevelNumber(*hud.levelNumberText);
     };
+    // The wallet is one of the boot scene's preloaded objects (after the UI root, whose menu
+    // shows its total); the menu carries the upgrade cards and their guide.
+    auto economy = EconomyAssets::Load(world);
+    if (!economy)
+    {
+        return engine::Status::Fail(economy.Error());
+    }
+    library.Register(EconomySetup::kWalletPrefab, [assets = economy.Value()](engine::SceneObject& root)
+                     { EconomySetup::BuildWallet(root, assets); });
+    const auto addUpgrades = [assets = economy.Value()](MainMenu& menu)
+    {
+        EconomySetup::AddUpgradeCards(menu, assets);
+        TutorialSetup::AddMainMenuTutorial(menu, assets);
+    };
+    const auto addHudWidgets = [addMatchWidgets](const HudWidgets& hud)
+    {
+        addMatchWidgets(hud);
+        TutorialSetup::AddJoystickHint(hud.hud->GetSceneObject());
+    };
     const ScreenEvents events{data->m_ContinueEvent, data->m_BackEvent, data->m_PauseEvent};
-    UiRootBuilder::RegisterPrefabs(world, events, addMatchWidgets);
+    UiRootBuilder::RegisterPrefabs(world, events, addHudWidgets, addUpgrades);
     return engine::Status::Ok();
 }
 

@@ -16,6 +16,7 @@
 #include "game/flow/SequenceDataSO.h"
 #include "game/level/GamePrefabs.h"
 #include "game/level/LevelBuilder.h"
+#include "game/tutorial/TutorialSetup.h"
 
 namespace GameFlow
 {
@@ -72,7 +73,13 @@ engine::Status GameBoot::Setup(engine::World& world, const GameBootOptions& opti
     {
         // Validated above: every level is a scene reference with a path.
         const auto& scene = static_cast<const SceneRef&>(*levels[i]);
-        LevelBuilder::Register(world, scene.m_ScenePath, static_cast<std::int32_t>(i));
+        // The first level teaches the game: its scene carries the battle guide.
+        LevelBuilder::Extras extras;
+        if (i == 0)
+        {
+            extras = [](engine::Scene& battle) { TutorialSetup::AddBattleGuide(battle); };
+        }
+        LevelBuilder::Register(world, scene.m_ScenePath, static_cast<std::int32_t>(i), std::move(extras));
     }
 
     engine::Scene& boot = world.Scenes().CreateScene("Boot");

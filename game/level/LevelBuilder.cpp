@@ -176,10 +176,11 @@ engine::Result<std::shared_ptr<T>> Asset(engine::World& world, const char* name)
 
 } // namespace
 
-void LevelBuilder::Register(engine::World& world, const std::string& levelName, std::int32_t levelIndex)
+void LevelBuilder::Register(engine::World& world, const std::string& levelName, std::int32_t levelIndex,
+                            Extras extras)
 {
     world.Scenes().RegisterBuilder(levelName,
-                                   [&world, levelName, levelIndex](Scene& scene)
+                                   [&world, levelName, levelIndex, extras = std::move(extras)](Scene& scene)
                                    {
                                        const std::filesystem::path file =
                                            engine::AssetRegistry::Of(world).PathOf(levelName);
@@ -188,7 +189,13 @@ void LevelBuilder::Register(engine::World& world, const std::string& levelName, 
                                        {
                                            return engine::Status::Fail(level.Error());
                                        }
-                                       return Build(scene, level.Value(), levelName, levelIndex);
+                                       engine::Status built =
+                                           Build(scene, level.Value(), levelName, levelIndex);
+                                       if (built && extras)
+                                       {
+                                           extras(scene);
+                                       }
+                                       return built;
                                    });
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine
@@ -24,9 +25,15 @@ struct LevelData;
 class LevelBuilder
 {
 public:
+    /// Adds what a particular level has beyond the common layout (the first level's guide);
+    /// runs on the built scene, inside the load's construction scope.
+    using Extras = std::function<void(engine::Scene&)>;
+
     /// Registers the builder of level `levelName` (content name, without ".json"), played as
-    /// level index `levelIndex` of the level list.
-    static void Register(engine::World& world, const std::string& levelName, std::int32_t levelIndex);
+    /// level index `levelIndex` of the level list; `extras`, when set, runs after a build that
+    /// succeeded.
+    static void Register(engine::World& world, const std::string& levelName, std::int32_t levelIndex,
+                         Extras extras = {});
     /// Builds `level` into `scene` (what the registered builder does after reading the file).
     static engine::Status Build(engine::Scene& scene, const LevelData& level, const std::string& levelName,
                                 std::int32_t levelIndex);

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/MainMenu.h"
 #include "game/ui/MenuScreenBuilder.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiKit.h"
@@ -12,7 +13,7 @@ namespace GameFlow
 {
 
 void UiRootBuilder::Build(engine::SceneObject& root, const ScreenEvents& events,
-                          const HudDecorator& decorateHud)
+                          const HudDecorator& decorateHud, const MenuDecorator& decorateMenu)
 {
     root.AddComponent<engine::RectTransform>();
     auto& canvas = root.AddComponent<engine::Canvas>();
@@ -27,7 +28,11 @@ void UiRootBuilder::Build(engine::SceneObject& root, const ScreenEvents& events,
     manager.m_ViewLayer = &views;
 
     MenuScreenBuilder::BuildSplash(views);
-    MenuScreenBuilder::BuildMainMenu(views, events);
+    MainMenu& menu = MenuScreenBuilder::BuildMainMenu(views, events);
+    if (decorateMenu)
+    {
+        decorateMenu(menu);
+    }
     MenuScreenBuilder::BuildLevelSelect(views, events);
     const HudWidgets hud = BattleScreenBuilder::BuildHud(views, events);
     if (decorateHud)
@@ -42,11 +47,11 @@ void UiRootBuilder::Build(engine::SceneObject& root, const ScreenEvents& events,
 }
 
 void UiRootBuilder::RegisterPrefabs(engine::World& world, const ScreenEvents& events,
-                                    HudDecorator decorateHud)
+                                    HudDecorator decorateHud, MenuDecorator decorateMenu)
 {
     engine::PrefabLibrary& library = engine::PrefabLibrary::Of(world);
-    library.Register("UIRoot",
-                     [events, decorateHud](engine::SceneObject& root) { Build(root, events, decorateHud); });
+    library.Register("UIRoot", [events, decorateHud, decorateMenu](engine::SceneObject& root)
+                     { Build(root, events, decorateHud, decorateMenu); });
     library.Register("LevelSelectButton", &MenuScreenBuilder::BuildLevelButton);
 }
 

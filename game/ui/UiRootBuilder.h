@@ -14,23 +14,28 @@ class World;
 namespace GameFlow
 {
 
+class MainMenu;
+
 /// Builds the UI root: a canvas (1080×1920 reference) with the UIManager, a background and a
 /// view layer, and every screen on the view layer in drawing order (screens first, popups
 /// over them). Registers it as the "UIRoot" prefab together with "LevelSelectButton".
 /// `decorateHud`, when set, is handed the battle screen's attach points so the match widgets
-/// can be added to it. Ownership: nothing; the objects belong to the root's scene.
+/// can be added to it; `decorateMenu` is handed the main menu (its upgrade panel takes the
+/// upgrade cards). Ownership: nothing; the objects belong to the root's scene.
 class UiRootBuilder
 {
 public:
     /// Called with the battle screen's attach points while the root is built.
     using HudDecorator = std::function<void(const HudWidgets&)>;
+    /// Called with the main menu while the root is built.
+    using MenuDecorator = std::function<void(MainMenu&)>;
 
     /// Builds the whole UI on `root` (call inside a ConstructionScope).
     static void Build(engine::SceneObject& root, const ScreenEvents& events,
-                      const HudDecorator& decorateHud = {});
+                      const HudDecorator& decorateHud = {}, const MenuDecorator& decorateMenu = {});
     /// Registers the "UIRoot" and "LevelSelectButton" prefabs in the world's library.
     static void RegisterPrefabs(engine::World& world, const ScreenEvents& events,
-                                HudDecorator decorateHud = {});
+                                HudDecorator decorateHud = {}, MenuDecorator decorateMenu = {});
 };
 
 } // namespace GameFlow
