@@ -6,7 +6,7 @@
 namespace engine
 {
 
-/// Misuse that the design reports with a fixed message ("CurrentState is null!", "scene is
+/// Misuse reported with a fixed message ("CurrentState is null!", "scene is
 /// invalid!" …). Nothing in the game catches it: it ends the frame loop and reaches the
 /// top of the program, where the message is printed. Tests expect it by message.
 class FatalError : public std::logic_error

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-/// The AI difficulty table (design data; the difficulty setter takes its values from its own
+/// The AI difficulty table (authored data; the difficulty setter takes its values from its own
 /// fields). Ownership: a data asset.
 class AIDifficultySO : public engine::Asset
 {
