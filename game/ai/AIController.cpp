@@ -1,6 +1,7 @@
 #include "game/ai/AIController.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -9,23 +10,42 @@
 #include "game/battle/BattlegroundManager.h"
 #include "game/character/Character.h"
 #include "game/data/BattleDataSO.h"
+#include "game/ai/StateMachineAI.h"
+#include "game/battle/PlayerGround.h"
 #include "game/data/StaticInstance.h"
 #include "game/items/BattleInventorySystem.h"
+#include "game/items/StackController.h"
+
+#include <algorithm>
+#include <string>
 
 AIController* AIController::Instance(const engine::World& world)
 {
     return StaticInstance<AIController>::Get(world);
 }
 
+AIController::AIController() = default;
+
+AIController::~AIController() = default;
+
 void AIController::Awake()
 {
     AgentCharacterController::Awake();
+    // The agent stops this far short of its path's end; at or beyond the arrival distance the
+    // remaining distance would never fall below it and no state would ever see an arrival.
+    if (GetStoppingDistance() >= kArrivalDistance)
+    {
+        GetWorld().GetLog().Warning("AIController: stopping distance " + std::to_string(GetStoppingDistance()) +
+                                    " is not below the arrival distance; using half of it");
+        SetStoppingDistance(kArrivalDistance * 0.5f);
+    }
     StaticInstance<AIController>::Set(GetWorld(), this);
     m_Character = GetComponent<Character>();
     animatorInCHildClass = GetComponentInChildren<engine::Animator>(true);
     battleInventorySystem = GetComponent<BattleInventorySystem>();
     navigationAgent = GetAgent();
     m_Hits.reserve(64);
+    aiStateMachine = std::make_unique<StateMachineAI>(*this);
     if (const Character* character = m_Character.Get())
     {
         battleDataSO = character->GetCharacterBattleDataSO();
@@ -39,6 +59,14 @@ void AIController::Start()
         SetSpeed(battleDataSO->MoveSpeed());
     }
     battlegroundManager = BattlegroundManager::Instance(GetWorld());
+    aiStateMachine->Initialize(aiStateMachine->idleState);
+}
+
+void AIController::Update()
+{
+    AgentCharacterController::Update();
+    WatchProgress();
+    aiStateMachine->Update();
 }
 
 void AIController::SetBombCollectionPoint(const engine::SceneObject& point)
@@ -122,5 +150,90 @@ void AIController::DropBomb()
     if (Character* character = m_Character.Get())
     {
         character->DropBomb();
+    }
+}
+
+std::int32_t AIController::GetBrickCapacity() const
+{
+    const std::int32_t limit = battleDataSO ? battleDataSO->MaxCarryInBack() : 0;
+    const Character* character = m_Character.Get();
+    const StackController* back = character ? character->StackBackController() : nullptr;
+    return back ? std::min(limit, back->GetSlotCount()) : limit;
+}
+
+bool AIController::HasOpponentGround() const
+{
+    const BattlegroundManager* manager = battlegroundManager.Get();
+    const engine::SceneObject* player = manager ? manager->Player() : nullptr;
+    const PlayerGround* ledger = player ? manager->GetPlayerGround(*player) : nullptr;
+    return ledger && ledger->GetPlayerGroundCount() > 0;
+}
+
+bool AIController::HasArrived() const
+{
+    const engine::NavAgent* agent = navigationAgent.Get();
+    return agent && agent->GetRemainingDistance() < kArrivalDistance;
+}
+
+bool AIController::SmartRoll()
+{
+    return m_aiSmartness > GetWorld().GetRandom().Value();
+}
+
+void AIController::SetRunAnimation(bool running)
+{
+    if (engine::Animator* animator = animatorInCHildClass.Get())
+    {
+        animator->SetFloat(SpeedHash, running ? 1.0f : 0.0f);
+    }
+}
+
+void AIController::SetDestination(engine::Vector3 destination)
+{
+    m_DestinationTime = Time().TimeAsDouble();
+    if (engine::NavAgent* agent = navigationAgent.Get())
+    {
+        agent->SetDestination(destination);
+    }
+}
+
+void AIController::ClearDestination()
+{
+    if (engine::NavAgent* agent = navigationAgent.Get())
+    {
+        agent->ResetPath();
+    }
+}
+
+bool AIController::CanResendDestination() const
+{
+    return Time().TimeAsDouble() - m_DestinationTime >= static_cast<double>(kResendInterval);
+}
+
+float AIController::DistanceTo(engine::Vector3 point) const
+{
+    return engine::Vector3::Distance(GetTransform().GetPosition(), point);
+}
+
+bool AIController::IsStuck() const
+{
+    return Time().TimeAsDouble() - m_ProgressTime >= static_cast<double>(kStuckSeconds);
+}
+
+void AIController::ResetProgressWatch()
+{
+    m_ProgressPosition = GetTransform().GetPosition();
+    m_ProgressTime = Time().TimeAsDouble();
+    m_ProgressBricks = GetBricksCount();
+    m_ProgressBombs = GetBombCount();
+    m_ProgressEmpty = GetEmptyGroundsCount();
+}
+
+void AIController::WatchProgress()
+{
+    if (DistanceTo(m_ProgressPosition) >= kProgressDistance || GetBricksCount() != m_ProgressBricks ||
+        GetBombCount() != m_ProgressBombs || GetEmptyGroundsCount() != m_ProgressEmpty)
+    {
+        ResetProgressWatch();
     }
 }

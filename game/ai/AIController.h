@@ -27,14 +27,17 @@ class BattleInventorySystem;
 class BattlegroundManager;
 class Character;
 class InventoryItemDataSO;
+class StateMachineAI;
 
 /// Steers the computer opponent's character: it never sets a move direction itself but gives
 /// the navigation agent destinations, and answers its decision-making's questions about the
 /// battle — what it carries, where its bricks and bombs are collected, which of the player's
-/// tiles to bomb, which destroyed tile to rebuild, where to run after dropping a bomb. The
-/// running speed is the battle data's at start (after the difficulty has been applied).
-/// Ownership: a component of the opponent's character; the character, inventory, agent,
-/// animator and manager are weak references.
+/// tiles to bomb, which destroyed tile to rebuild, where to run after dropping a bomb. It owns
+/// the six-state machine (StateMachineAI) and ticks it each frame after the movement base's
+/// update, from Idle on its first frame; it stops deciding whenever it is disabled (the end of
+/// the match). The running speed is the battle data's at start (after the difficulty has been
+/// applied). Ownership: a component of the opponent's character; owns its state machine; the
+/// character, inventory, agent, animator and manager are weak references.
 class AIController : public engine::AgentCharacterController, public IOpponentSide, public IAICollectionPoints
 {
 public:
@@ -73,6 +76,37 @@ public:
     /// Drops a carried bomb.
     void DropBomb();
 
+    /// Most bricks the character can hold: the battle data's limit, but never more than the
+    /// back stack has slots for (the character stops collecting there).
+    std::int32_t GetBrickCapacity() const;
+    /// True when the player's side owns at least one tile (something to bomb).
+    bool HasOpponentGround() const;
+    /// True when the agent's remaining path distance is below kArrivalDistance (it is +∞ while a
+    /// path is pending or when no path can be had, so neither counts as arrived).
+    bool HasArrived() const;
+    /// Draws r uniformly in [0, 1] from the world's generator; true when the smartness exceeds r.
+    bool SmartRoll();
+    /// Sets the animator's "Speed" to 1 (running) or 0.
+    void SetRunAnimation(bool running);
+    /// Gives the agent `destination` (world).
+    void SetDestination(engine::Vector3 destination);
+    /// Forgets the agent's destination: it stands where it is and counts as arrived.
+    void ClearDestination();
+    /// True when the last destination was given at least kResendInterval seconds ago, so asking
+    /// for the same point again may find something new.
+    bool CanResendDestination() const;
+    /// Distance from the character to `point` (world units).
+    float DistanceTo(engine::Vector3 point) const;
+
+    /// True when for kStuckSeconds the character has neither moved kProgressDistance nor seen
+    /// its bricks, its bombs or the number of destroyed tiles change.
+    bool IsStuck() const;
+    /// Starts a new headway watch from the present.
+    void ResetProgressWatch();
+
+    /// The decision-making (made on creation, running from start).
+    StateMachineAI* AiStateMachine() const { return aiStateMachine.get(); }
+
     /// The character on the same object.
     Character* GetCharacter() const { return m_Character.Get(); }
     /// The character's battle data.
@@ -86,11 +120,22 @@ public:
     /// The navigation agent.
     engine::NavAgent* NavigationAgent() const { return navigationAgent.Get(); }
 
+    AIController();
+    ~AIController() override;
+
+    /// Base creation, the instance, the parts of the character and the state machine.
     void Awake() override;
+    /// Running speed from the battle data, the battleground manager, the machine from Idle.
     void Start() override;
+    /// Base update (turning toward the motion), then one step of the state machine.
+    void Update() override;
 
     static constexpr engine::StringHash SpeedHash{"Speed"}; ///< animator float of the run
     static constexpr float kRunAwayRadius = 3.5f;           ///< reach of the run-away search
+    static constexpr float kArrivalDistance = 0.2f;         ///< remaining distance that counts as arrived
+    static constexpr float kResendInterval = 0.5f; ///< least seconds between two requests of one point
+    static constexpr float kStuckSeconds = 3.0f;   ///< no headway for this long sends the machine to Idle
+    static constexpr float kProgressDistance = 0.5f; ///< a move this long counts as headway (world units)
 
 private:
     engine::Handle<Character> m_Character;
@@ -101,5 +146,16 @@ private:
     engine::Handle<BattleInventorySystem> battleInventorySystem;
     engine::Handle<BattlegroundManager> battlegroundManager;
     engine::Handle<engine::NavAgent> navigationAgent;
+    std::unique_ptr<StateMachineAI> aiStateMachine;
     std::vector<engine::Collider*> m_Hits;
+    double m_DestinationTime = -1.0e9;
+
+    // The headway watch: where the character stood and what the counts were when it last
+    // changed, and when.
+    void WatchProgress();
+    engine::Vector3 m_ProgressPosition;
+    double m_ProgressTime = 0.0;
+    std::int32_t m_ProgressBricks = 0;
+    std::int32_t m_ProgressBombs = 0;
+    std::int32_t m_ProgressEmpty = 0;
 };

@@ -12,6 +12,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "game/ai/AIController.h"
+#include "game/ai/AIDifficultySetter.h"
 #include "game/battle/GameLayers.h"
 #include "game/battle/Ground.h"
 #include "game/battle/GroundVisual.h"
@@ -21,10 +22,12 @@
 #include "game/character/GroundBuilder.h"
 #include "game/character/MaterialLibrary.h"
 #include "game/character/PlayerController.h"
+#include "game/data/AIDifficultySO.h"
 #include "game/data/BattleDataSO.h"
 #include "game/data/InventoryItemDataSO.h"
 #include "game/data/PlayerDataSO.h"
 #include "game/data/SceneObjectEventChannelSO.h"
+#include "game/data/StatsProgressionSO.h"
 #include "game/data/VoidEventChannelSO.h"
 #include "game/items/AutoDespawn.h"
 #include "game/items/BattleInventorySystem.h"
@@ -53,6 +56,10 @@ struct Content
     std::shared_ptr<InventoryItemDataSO> bomb;
     std::shared_ptr<VoidEventChannelSO> gameStart;
     std::shared_ptr<SceneObjectEventChannelSO> battleProgress;
+    std::shared_ptr<AIDifficultySO> difficulties;
+    std::shared_ptr<StatsProgressionSO> speedCurve;
+    std::shared_ptr<StatsProgressionSO> bombCurve;
+    std::shared_ptr<StatsProgressionSO> brickCurve;
 };
 
 constexpr const char* kStageNames[GamePrefabs::kTileStages] = {"Stage0", "Stage1", "Stage2"};
@@ -223,6 +230,14 @@ void BuildCharacter(SceneObject& root, const Content& content, const Side& side)
         ai.m_BrickInventoryItemDataSO = content.brick;
         ai.m_BombInventoryItemDataSO = content.bomb;
         ai.SetStoppingDistance(0.1f);
+        // The opponent grows along the same curves as the player's upgrades; the level builder
+        // sets the level, smartness and spread from the level file.
+        auto& difficulty = root.AddComponent<AIDifficultySetter>();
+        difficulty.AIDifficultySO = content.difficulties;
+        difficulty.m_MoveSpeedProgressionSO = content.speedCurve;
+        difficulty.m_BombProgressionSO = content.bombCurve;
+        difficulty.m_BrickStackProgressionSO = content.brickCurve;
+        difficulty.AiDifficultyLevel = 0;
     }
 
     auto& visual = root.AddComponent<CharacterVisual>();
@@ -289,6 +304,10 @@ engine::Status GamePrefabs::Register(engine::World& world)
          {Load(world, content.brick, "data/items/Brick"), Load(world, content.bomb, "data/items/Bomb"),
           Load(world, content.gameStart, "data/channels/GameStart"),
           Load(world, content.battleProgress, "data/channels/BattleProgress"),
+          Load(world, content.difficulties, "data/AIDifficulty"),
+          Load(world, content.speedCurve, "data/progression/SpeedProgression"),
+          Load(world, content.bombCurve, "data/progression/BombProgression"),
+          Load(world, content.brickCurve, "data/progression/BrickProgression"),
           LoadSide(world, player, "data/players/PlayerData", "data/battle/PlayerBattleData"),
           LoadSide(world, opponent, "data/players/OpponentData", "data/battle/OpponentBattleData")})
     {

@@ -14,6 +14,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "game/ai/AIController.h"
+#include "game/ai/AIDifficultySetter.h"
 #include "game/battle/BattlegroundManager.h"
 #include "game/battle/GameLayers.h"
 #include "game/battle/PlayedLevel.h"
@@ -268,8 +270,19 @@ engine::Status LevelBuilder::Build(Scene& scene, const LevelData& level, const s
     // The sides face each other across the field: the player looks toward +z.
     prefabs.Find(GamePrefabs::kPlayerCharacter)
         ->Instantiate(scene, level.player.start, engine::Quaternion::Identity());
-    prefabs.Find(GamePrefabs::kOpponentCharacter)
-        ->Instantiate(scene, level.opponent.start, engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    SceneObject& opponent = prefabs.Find(GamePrefabs::kOpponentCharacter)
+                                ->Instantiate(scene, level.opponent.start, engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    // Still inside the load's construction scope: the difficulty applies when the scope closes.
+    if (auto* difficulty = opponent.GetComponent<AIDifficultySetter>())
+    {
+        difficulty->AiDifficultyLevel = level.difficulty.level;
+        difficulty->m_AiSmartness = level.difficulty.smartness;
+        difficulty->m_UpgradeLevelDistributionType = level.difficulty.distribution;
+    }
+    if (auto* ai = opponent.GetComponent<AIController>())
+    {
+        ai->SetAiSmartness(level.difficulty.smartness); // what difficulty 0 keeps
+    }
 
     if (engine::Status navigation = BuildNavigation(scene, level); !navigation)
     {

@@ -68,8 +68,9 @@ protected:
     }
 
     // Loads `level` as level index `index`, makes it the active scene and runs the frames that
-    // lay the tiles and hand out the areas.
-    void Load(const std::string& level = "levels/test_small", int index = 0)
+    // lay the tiles and hand out the areas. The opponent is held still (its controller off, so
+    // it neither decides nor walks) unless `liveOpponent`: these scenarios move it by hand.
+    void Load(const std::string& level = "levels/test_small", int index = 0, bool liveOpponent = false)
     {
         boot = &World().Scenes().CreateScene("Boot");
         boot->CreateObject("Save").AddComponent<GameFlow::SaveManager>();
@@ -81,6 +82,10 @@ protected:
         battle = World().Scenes().GetSceneByPath(level);
         ASSERT_NE(battle, nullptr);
         World().Scenes().SetActiveScene(battle->GetHandle());
+        if (!liveOpponent)
+        {
+            Opponent().SetEnabled(false);
+        }
         harness.Step(2);
     }
 
