@@ -11,6 +11,7 @@
 #include "game/character/Character.h"
 #include "game/data/BattleDataSO.h"
 #include "game/ai/StateMachineAI.h"
+#include "game/battle/Ground.h"
 #include "game/battle/PlayerGround.h"
 #include "game/data/StaticInstance.h"
 #include "game/items/BattleInventorySystem.h"
@@ -94,7 +95,22 @@ std::int32_t AIController::GetBricksCount() const
 std::optional<engine::Vector3> AIController::GetDestroyGroundPoint()
 {
     BattlegroundManager* manager = battlegroundManager.Get();
-    const engine::SceneObject* tile = manager ? manager->GetOpponentGround(GetSceneObject()) : nullptr;
+    if (!manager)
+    {
+        return std::nullopt;
+    }
+    // A tile that one of its own bombs is about to hit would be the ground it stands on when
+    // that bomb goes off (a tile hit twice gives way); another draw usually lands elsewhere.
+    const engine::SceneObject* tile = nullptr;
+    for (int draw = 0; draw < kTargetDraws; ++draw)
+    {
+        tile = manager->GetOpponentGround(GetSceneObject());
+        const engine::Collider* volume = tile ? tile->GetComponent<engine::Collider>() : nullptr;
+        if (!volume || !IsInPendingBlast(*volume))
+        {
+            break;
+        }
+    }
     if (!tile)
     {
         return std::nullopt;
@@ -125,9 +141,13 @@ engine::Vector3 AIController::GetRunAwayPoint()
     engine::PhysicsWorld::Of(GetScene())
         .OverlapSphere(position, kRunAwayRadius, m_Hits, m_GroundLayer, engine::QueryTriggers::Collide);
     // The farthest standing tile; on equal distances the query's first (a strict comparison
-    // keeps the earlier one).
+    // keeps the earlier one). Farthest from the opponent is not always away from the bomb it
+    // has just dropped ahead of it, so tiles that bomb will hit are taken only when no other
+    // tile stands in reach.
     const engine::Collider* best = nullptr;
+    const engine::Collider* bestSafe = nullptr;
     float bestDistance = -1.0f;
+    float bestSafeDistance = -1.0f;
     for (const engine::Collider* hit : m_Hits)
     {
         if (hit->IsTrigger())
@@ -140,16 +160,64 @@ engine::Vector3 AIController::GetRunAwayPoint()
             best = hit;
             bestDistance = distance;
         }
+        if (distance > bestSafeDistance && !IsInPendingBlast(*hit))
+        {
+            bestSafe = hit;
+            bestSafeDistance = distance;
+        }
     }
     m_Hits.clear();
+    if (bestSafe)
+    {
+        best = bestSafe;
+    }
     return best ? best->GetTransform().GetPosition() : m_BrickCollectionPoint;
+}
+
+bool AIController::IsInPendingBlast(const engine::Collider& tile) const
+{
+    const Ground* ground = tile.GetComponent<Ground>();
+    if (ground && ground->CurrentOwner() == &GetSceneObject())
+    {
+        return false;
+    }
+    const double now = Time().TimeAsDouble();
+    const engine::Bounds box = tile.GetBounds();
+    for (const PendingBlast& blast : m_PendingBlasts)
+    {
+        if (blast.until < now)
+        {
+            continue;
+        }
+        const engine::Vector3 nearest{std::clamp(blast.center.x, box.min.x, box.max.x),
+                                      std::clamp(blast.center.y, box.min.y, box.max.y),
+                                      std::clamp(blast.center.z, box.min.z, box.max.z)};
+        if (engine::Vector3::Distance(nearest, blast.center) <= blast.radius)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 void AIController::DropBomb()
 {
-    if (Character* character = m_Character.Get())
+    Character* character = m_Character.Get();
+    if (!character)
     {
-        character->DropBomb();
+        return;
+    }
+    const std::int32_t before = GetBombCount();
+    character->DropBomb();
+    if (GetBombCount() < before)
+    {
+        // The bomb lands where the character drops it and takes the character's blast radius.
+        const engine::Transform& t = GetTransform();
+        PendingBlast& blast = m_PendingBlasts[m_NextBlast];
+        m_NextBlast = (m_NextBlast + 1) % kPendingBlasts;
+        blast.center = t.GetPosition() + t.Forward() * Character::kBombDropDistance;
+        blast.radius = battleDataSO ? battleDataSO->DamageRadius() : 0.0f;
+        blast.until = Time().TimeAsDouble() + static_cast<double>(kBlastWindow);
     }
 }
 
@@ -190,6 +258,7 @@ void AIController::SetRunAnimation(bool running)
 
 void AIController::SetDestination(engine::Vector3 destination)
 {
+    m_Destination = destination;
     m_DestinationTime = Time().TimeAsDouble();
     if (engine::NavAgent* agent = navigationAgent.Get())
     {

@@ -65,16 +65,23 @@ public:
     std::int32_t GetBombCount() const;
     /// Bricks carried.
     std::int32_t GetBricksCount() const;
-    /// Position of a random tile of the player to bomb; none when the player owns no tile.
+    /// Position of a random tile of the player to bomb — drawn again (a few times at most) while
+    /// the draw lies where one of its own bombs is about to go off; none when the player owns
+    /// no tile.
     std::optional<engine::Vector3> GetDestroyGroundPoint();
     /// Position of the destroyed tile that has waited longest; none when no tile is destroyed.
     std::optional<engine::Vector3> GetBuildGroundPoint() const;
-    /// The farthest standing tile within 3.5 units, or the brick collection point when none.
+    /// The farthest standing tile within 3.5 units that none of the opponent's bombs still in
+    /// flight or on their fuse will hit (the farthest standing one when every one will be hit),
+    /// or the brick collection point when no tile stands in reach.
     engine::Vector3 GetRunAwayPoint();
     /// Number of destroyed tiles.
     std::int32_t GetEmptyGroundsCount() const;
-    /// Drops a carried bomb.
+    /// Drops a carried bomb (and remembers where it will go off).
     void DropBomb();
+    /// True when a bomb this opponent dropped less than kBlastWindow seconds ago will reach
+    /// `tile` (a tile's collider) when it goes off; its own tiles are never hit.
+    bool IsInPendingBlast(const engine::Collider& tile) const;
 
     /// Most bricks the character can hold: the battle data's limit, but never more than the
     /// back stack has slots for (the character stops collecting there).
@@ -90,6 +97,8 @@ public:
     void SetRunAnimation(bool running);
     /// Gives the agent `destination` (world).
     void SetDestination(engine::Vector3 destination);
+    /// The point last given to the agent (before the agent moves it onto the surface).
+    engine::Vector3 GetDestination() const { return m_Destination; }
     /// Forgets the agent's destination: it stands where it is and counts as arrived.
     void ClearDestination();
     /// True when the last destination was given at least kResendInterval seconds ago, so asking
@@ -136,6 +145,8 @@ public:
     static constexpr float kResendInterval = 0.5f; ///< least seconds between two requests of one point
     static constexpr float kStuckSeconds = 3.0f;   ///< no headway for this long sends the machine to Idle
     static constexpr float kProgressDistance = 0.5f; ///< a move this long counts as headway (world units)
+    static constexpr float kBlastWindow = 2.5f; ///< seconds from a drop to past the explosion (jump and fuse)
+    static constexpr int kTargetDraws = 4;      ///< most draws of a tile to bomb
 
 private:
     engine::Handle<Character> m_Character;
@@ -146,8 +157,21 @@ private:
     engine::Handle<BattleInventorySystem> battleInventorySystem;
     engine::Handle<BattlegroundManager> battlegroundManager;
     engine::Handle<engine::NavAgent> navigationAgent;
+    // Where the bombs this opponent dropped will go off: a few at a time (its front stack
+    // holds few), oldest overwritten.
+    struct PendingBlast
+    {
+        engine::Vector3 center;
+        float radius = 0.0f;
+        double until = -1.0;
+    };
+    static constexpr std::size_t kPendingBlasts = 8;
+
     std::unique_ptr<StateMachineAI> aiStateMachine;
+    PendingBlast m_PendingBlasts[kPendingBlasts];
+    std::size_t m_NextBlast = 0;
     std::vector<engine::Collider*> m_Hits;
+    engine::Vector3 m_Destination;
     double m_DestinationTime = -1.0e9;
 
     // The headway watch: where the character stood and what the counts were when it last

@@ -230,6 +230,10 @@ void BuildCharacter(SceneObject& root, const Content& content, const Side& side)
         ai.m_BrickInventoryItemDataSO = content.brick;
         ai.m_BombInventoryItemDataSO = content.bomb;
         ai.SetStoppingDistance(0.1f);
+        // Full speed at once and turns on the spot: an opponent that eased into its turns would
+        // drift wide of path corners that hug the holes (at its fastest by more than a tile).
+        ai.SetAcceleration(0.0f);
+        ai.SetDeceleration(0.0f);
         // The opponent grows along the same curves as the player's upgrades; the level builder
         // sets the level, smartness and spread from the level file.
         auto& difficulty = root.AddComponent<AIDifficultySetter>();
