@@ -170,17 +170,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ai_difficulty_table: data/AIDifficulty has no rows\n");
         return 1;
     }
-    const auto [lowest, highest] = std::minmax_element(
-        table->AIDifficulties.begin(), table->AIDifficulties.end(),
-        [](const AIDifficulty& a, const AIDifficulty& b) { return a.AIDifficultyLevel < b.AIDifficultyLevel; });
+    const auto [lowest, highest] =
+        std::minmax_element(table->AIDifficulties.begin(), table->AIDifficulties.end(),
+                            [](const AIDifficulty& a, const AIDifficulty& b)
+                            { return a.AIDifficultyLevel < b.AIDifficultyLevel; });
 
     const LevelData& played = level.Value();
     const std::string mask = played.CellMask();
     std::printf("Opponent against a passive player on %s (%d tiles, %d s), %d matches from seed %llu\n\n",
                 options.level.c_str(), static_cast<int>(std::count(mask.begin(), mask.end(), '#')),
                 played.matchTime, options.matches, static_cast<unsigned long long>(options.seed));
-    std::printf("%-10s  %-9s  %-7s  %-6s %-6s %-4s  %-6s %-6s %-4s  %s\n", "difficulty", "smartness", "spread",
-                "speed", "radius", "back", "tiles", "player", "wins", "opponent tiles at time-over, by seed");
+    std::printf("%-10s  %-9s  %-7s  %-6s %-6s %-4s  %-6s %-6s %-4s  %s\n", "difficulty", "smartness",
+                "spread", "speed", "radius", "back", "tiles", "player", "wins",
+                "opponent tiles at time-over, by seed");
     for (const AIDifficulty* row : {&*lowest, &*highest})
     {
         std::vector<MatchResult> results;
@@ -218,7 +220,8 @@ int main(int argc, char** argv)
             std::printf("%-10s  (* the opponent fell off the field in %d of these matches)\n", "", falls);
         }
     }
-    std::printf("\nspeed, radius, back: the opponent's battle data after the difficulty (means); tiles, player:\n"
-                "mean tiles owned at time-over; wins: matches in which the opponent owned more tiles.\n");
+    std::printf(
+        "\nspeed, radius, back: the opponent's battle data after the difficulty (means); tiles, player:\n"
+        "mean tiles owned at time-over; wins: matches in which the opponent owned more tiles.\n");
     return 0;
 }

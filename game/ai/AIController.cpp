@@ -7,12 +7,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
-#include "game/battle/BattlegroundManager.h"
-#include "game/character/Character.h"
-#include "game/data/BattleDataSO.h"
 #include "game/ai/StateMachineAI.h"
+#include "game/battle/BattlegroundManager.h"
 #include "game/battle/Ground.h"
 #include "game/battle/PlayerGround.h"
+#include "game/character/Character.h"
+#include "game/data/BattleDataSO.h"
 #include "game/data/StaticInstance.h"
 #include "game/items/BattleInventorySystem.h"
 #include "game/items/StackController.h"
@@ -36,7 +36,8 @@ void AIController::Awake()
     // remaining distance would never fall below it and no state would ever see an arrival.
     if (GetStoppingDistance() >= kArrivalDistance)
     {
-        GetWorld().GetLog().Warning("AIController: stopping distance " + std::to_string(GetStoppingDistance()) +
+        GetWorld().GetLog().Warning("AIController: stopping distance " +
+                                    std::to_string(GetStoppingDistance()) +
                                     " is not below the arrival distance; using half of it");
         SetStoppingDistance(kArrivalDistance * 0.5f);
     }

@@ -142,8 +142,8 @@ public:
     static constexpr engine::StringHash SpeedHash{"Speed"}; ///< animator float of the run
     static constexpr float kRunAwayRadius = 3.5f;           ///< reach of the run-away search
     static constexpr float kArrivalDistance = 0.2f;         ///< remaining distance that counts as arrived
-    static constexpr float kResendInterval = 0.5f; ///< least seconds between two requests of one point
-    static constexpr float kStuckSeconds = 3.0f;   ///< no headway for this long sends the machine to Idle
+    static constexpr float kResendInterval = 0.5f;   ///< least seconds between two requests of one point
+    static constexpr float kStuckSeconds = 3.0f;     ///< no headway for this long sends the machine to Idle
     static constexpr float kProgressDistance = 0.5f; ///< a move this long counts as headway (world units)
     static constexpr float kBlastWindow = 2.5f; ///< seconds from a drop to past the explosion (jump and fuse)
     static constexpr int kTargetDraws = 4;      ///< most draws of a tile to bomb

@@ -163,7 +163,8 @@ void AIDifficultySetter::RestoreAuthoredBattleData(BattleDataSO& data) const
     engine::AssetReader reader(document.Value(), registry);
     if (engine::Status read = reader.ReadAsset(authored); !read)
     {
-        GetWorld().GetLog().Error("AIDifficultySetter: cannot restore the authored battle data: " + read.Error());
+        GetWorld().GetLog().Error("AIDifficultySetter: cannot restore the authored battle data: " +
+                                  read.Error());
         return;
     }
     data.SetMoveSpeed(authored.MoveSpeed());

@@ -2,8 +2,9 @@
 
 #include "game/ai/AIState.h"
 
-/// Walks to the bomb collection point and waits there until the character has picked up a bomb; then, on a successful smart roll and with four bricks or fewer, fetches bricks first, else rebuilds (four or more destroyed tiles) or goes bombing.
-/// Ownership: owned by the state machine.
+/// Walks to the bomb collection point and waits there until the character has picked up a bomb; then, on a
+/// successful smart roll and with four bricks or fewer, fetches bricks first, else rebuilds (four or more
+/// destroyed tiles) or goes bombing. Ownership: owned by the state machine.
 class CollectBombState : public AIState
 {
 public:

@@ -2,8 +2,9 @@
 
 #include "game/ai/AIState.h"
 
-/// Walks onto a random tile of the player's and, once there, drops a carried bomb and runs from it. With no tile of the player's left it has no destination and keeps its bombs.
-/// Ownership: owned by the state machine.
+/// Walks onto a random tile of the player's and, once there, drops a carried bomb and runs from it. With no
+/// tile of the player's left it has no destination and keeps its bombs. Ownership: owned by the state
+/// machine.
 class DestroyGroundState : public AIState
 {
 public:

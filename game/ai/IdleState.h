@@ -2,8 +2,8 @@
 
 #include "game/ai/AIState.h"
 
-/// Pauses to choose: the run animation stops, and on its first update it sets out to fetch bricks when six or more tiles lie destroyed, else bombs.
-/// Ownership: owned by the state machine.
+/// Pauses to choose: the run animation stops, and on its first update it sets out to fetch bricks when six or
+/// more tiles lie destroyed, else bombs. Ownership: owned by the state machine.
 class IdleState : public AIState
 {
 public:

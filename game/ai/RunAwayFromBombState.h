@@ -2,7 +2,8 @@
 
 #include "game/ai/AIState.h"
 
-/// Runs to the farthest standing tile within reach after a drop; once there it bombs again while it holds bombs, else rebuilds or fetches bricks by the destroyed-tile count and its bricks, or pauses to choose.
+/// Runs to the farthest standing tile within reach after a drop; once there it bombs again while it holds
+/// bombs, else rebuilds or fetches bricks by the destroyed-tile count and its bricks, or pauses to choose.
 /// Ownership: owned by the state machine.
 class RunAwayFromBombState : public AIState
 {

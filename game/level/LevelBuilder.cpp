@@ -270,8 +270,9 @@ engine::Status LevelBuilder::Build(Scene& scene, const LevelData& level, const s
     // The sides face each other across the field: the player looks toward +z.
     prefabs.Find(GamePrefabs::kPlayerCharacter)
         ->Instantiate(scene, level.player.start, engine::Quaternion::Identity());
-    SceneObject& opponent = prefabs.Find(GamePrefabs::kOpponentCharacter)
-                                ->Instantiate(scene, level.opponent.start, engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    SceneObject& opponent =
+        prefabs.Find(GamePrefabs::kOpponentCharacter)
+            ->Instantiate(scene, level.opponent.start, engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
     // Still inside the load's construction scope: the difficulty applies when the scope closes.
     if (auto* difficulty = opponent.GetComponent<AIDifficultySetter>())
     {

@@ -43,10 +43,9 @@ protected:
     MyIntefaceState::IState& State(const std::string& name)
     {
         StateMachineAI& m = Machine();
-        for (MyIntefaceState::IState* s :
-             std::initializer_list<MyIntefaceState::IState*>{&m.idleState, &m.collectBombState, &m.collectBrickState,
-                                                             &m.destroyGroundState, &m.runAwayFromBombState,
-                                                             &m.buildGroundState})
+        for (MyIntefaceState::IState* s : std::initializer_list<MyIntefaceState::IState*>{
+                 &m.idleState, &m.collectBombState, &m.collectBrickState, &m.destroyGroundState,
+                 &m.runAwayFromBombState, &m.buildGroundState})
         {
             if (NameOf(s) == name)
             {
@@ -88,8 +87,8 @@ protected:
         {
             ArriveAtPathEnd();
         }
-        ASSERT_EQ(Opponent().HasArrived(), arrive) << "remaining "
-                                                   << Opponent().NavigationAgent()->GetRemainingDistance();
+        ASSERT_EQ(Opponent().HasArrived(), arrive)
+            << "remaining " << Opponent().NavigationAgent()->GetRemainingDistance();
     }
 
     void ArriveAtPathEnd()
@@ -118,11 +117,11 @@ struct TransitionCase
     const char* from;
     int bombs;
     int bricks;
-    int empty;        // destroyed tiles
-    float smartness;  // 1 passes every roll, 0 fails every roll
-    bool arrived;     // the character stands at the end of its path
-    const char* to;   // the state after one update; "-" when the state keeps running
-    float run;        // the animator's "Speed" afterwards
+    int empty;       // destroyed tiles
+    float smartness; // 1 passes every roll, 0 fails every roll
+    bool arrived;    // the character stands at the end of its path
+    const char* to;  // the state after one update; "-" when the state keeps running
+    float run;       // the animator's "Speed" afterwards
     int capacity = 10;
 };
 
@@ -162,39 +161,48 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"IdleWithSixEmptyFetchesBricks", "Idle", 0, 0, 6, 0.0f, false, "CollectBrick", 1.0f},
         TransitionCase{"IdleWithFiveEmptyFetchesBombs", "Idle", 0, 0, 5, 0.0f, false, "CollectBomb", 1.0f},
         TransitionCase{"IdleWithNoEmptyFetchesBombs", "Idle", 0, 0, 0, 1.0f, false, "CollectBomb", 1.0f},
-        TransitionCase{"BombInHandSmartFetchesBricksFirst", "CollectBomb", 1, 4, 0, 1.0f, false, "CollectBrick",
-                       1.0f},
+        TransitionCase{"BombInHandSmartFetchesBricksFirst", "CollectBomb", 1, 4, 0, 1.0f, false,
+                       "CollectBrick", 1.0f},
         TransitionCase{"BombInHandSmartWithFiveBricksRebuilds", "CollectBomb", 1, 5, 4, 1.0f, false,
                        "BuildGround", 1.0f},
-        TransitionCase{"BombInHandRollFailsRebuildsFourEmpty", "CollectBomb", 1, 0, 4, 0.0f, false, "BuildGround",
-                       1.0f},
+        TransitionCase{"BombInHandRollFailsRebuildsFourEmpty", "CollectBomb", 1, 0, 4, 0.0f, false,
+                       "BuildGround", 1.0f},
         TransitionCase{"BombInHandRollFailsBombsWithThreeEmpty", "CollectBomb", 1, 0, 3, 0.0f, false,
                        "DestroyGround", 1.0f},
         TransitionCase{"LeavesWithTheFirstBombEvenOnArrival", "CollectBomb", 1, 0, 0, 0.0f, true,
                        "DestroyGround", 1.0f},
         TransitionCase{"NoBombYetWaitsRunning", "CollectBomb", 0, 0, 0, 1.0f, false, "-", 1.0f},
         TransitionCase{"NoBombYetWaitsStandingAtThePoint", "CollectBomb", 0, 0, 0, 1.0f, true, "-", 0.0f},
-        TransitionCase{"FullBackSmartFetchesABomb", "CollectBrick", 0, 10, 0, 1.0f, false, "CollectBomb", 1.0f},
+        TransitionCase{"FullBackSmartFetchesABomb", "CollectBrick", 0, 10, 0, 1.0f, false, "CollectBomb",
+                       1.0f},
         TransitionCase{"FullBackSmartWithABombRebuilds", "CollectBrick", 1, 10, 4, 1.0f, false, "BuildGround",
                        1.0f},
-        TransitionCase{"FullBackRollFailsBombs", "CollectBrick", 0, 10, 3, 0.0f, false, "DestroyGround", 1.0f},
-        TransitionCase{"NotFullWaits", "CollectBrick", 0, 9, 0, 1.0f, true, "-", 0.0f},
-        TransitionCase{"NoCapacityLeavesAtOnce", "CollectBrick", 0, 0, 0, 0.0f, false, "DestroyGround", 1.0f, 0},
-        TransitionCase{"OnTheTileDropsAndRuns", "DestroyGround", 1, 0, 0, 0.0f, true, "RunAwayFromBomb", 1.0f},
-        TransitionCase{"WithoutABombStillRuns", "DestroyGround", 0, 10, 0, 0.0f, true, "RunAwayFromBomb", 1.0f},
-        TransitionCase{"OnTheWayKeepsWalking", "DestroyGround", 1, 0, 0, 0.0f, false, "-", 1.0f},
-        TransitionCase{"SafeWithABombBombsAgain", "RunAwayFromBomb", 1, 0, 6, 0.0f, true, "DestroyGround", 1.0f},
-        TransitionCase{"SafeManyEmptyEnoughBricksRebuilds", "RunAwayFromBomb", 0, 5, 6, 0.0f, true, "BuildGround",
+        TransitionCase{"FullBackRollFailsBombs", "CollectBrick", 0, 10, 3, 0.0f, false, "DestroyGround",
                        1.0f},
+        TransitionCase{"NotFullWaits", "CollectBrick", 0, 9, 0, 1.0f, true, "-", 0.0f},
+        TransitionCase{"NoCapacityLeavesAtOnce", "CollectBrick", 0, 0, 0, 0.0f, false, "DestroyGround", 1.0f,
+                       0},
+        TransitionCase{"ABackStackFullBelowTheLimitCountsAsFull", "CollectBrick", 0, 24, 0, 0.0f, true,
+                       "DestroyGround", 1.0f, 40},
+        TransitionCase{"OnTheTileDropsAndRuns", "DestroyGround", 1, 0, 0, 0.0f, true, "RunAwayFromBomb",
+                       1.0f},
+        TransitionCase{"WithoutABombStillRuns", "DestroyGround", 0, 10, 0, 0.0f, true, "RunAwayFromBomb",
+                       1.0f},
+        TransitionCase{"OnTheWayKeepsWalking", "DestroyGround", 1, 0, 0, 0.0f, false, "-", 1.0f},
+        TransitionCase{"SafeWithABombBombsAgain", "RunAwayFromBomb", 1, 0, 6, 0.0f, true, "DestroyGround",
+                       1.0f},
+        TransitionCase{"SafeManyEmptyEnoughBricksRebuilds", "RunAwayFromBomb", 0, 5, 6, 0.0f, true,
+                       "BuildGround", 1.0f},
         TransitionCase{"SafeManyEmptyFewBricksFetchesBricks", "RunAwayFromBomb", 0, 4, 6, 0.0f, true,
                        "CollectBrick", 1.0f},
         TransitionCase{"SafeFewEmptyOneBrickFetchesBricks", "RunAwayFromBomb", 0, 1, 5, 0.0f, true,
                        "CollectBrick", 1.0f},
         TransitionCase{"SafeFewEmptyTwoBricksChooses", "RunAwayFromBomb", 0, 2, 5, 0.0f, true, "Idle", 0.0f},
         TransitionCase{"StillRunning", "RunAwayFromBomb", 1, 0, 0, 0.0f, false, "-", 1.0f},
-        TransitionCase{"AtTheHoleWithBricksTakesTheNextHole", "BuildGround", 0, 1, 1, 0.0f, true, "BuildGround",
+        TransitionCase{"AtTheHoleWithBricksTakesTheNextHole", "BuildGround", 0, 1, 1, 0.0f, true,
+                       "BuildGround", 1.0f},
+        TransitionCase{"AtTheHoleOutOfBricksBombs", "BuildGround", 1, 0, 1, 0.0f, true, "DestroyGround",
                        1.0f},
-        TransitionCase{"AtTheHoleOutOfBricksBombs", "BuildGround", 1, 0, 1, 0.0f, true, "DestroyGround", 1.0f},
         TransitionCase{"OutOfBricksOnTheWayChooses", "BuildGround", 0, 0, 1, 0.0f, false, "Idle", 0.0f},
         TransitionCase{"OnTheWayWithBricksKeepsWalking", "BuildGround", 0, 3, 1, 0.0f, false, "-", 1.0f}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -268,6 +276,26 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"RunAwayFromBomb", "RunAwayFromBomb", Expected::RunAwayPoint, 1.0f},
                       EntryCase{"BuildGround", "BuildGround", Expected::EarliestHole, 1.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AIStates, WithNoTileOfThePlayersLeftItHasNowhereToBombAndKeepsItsBomb)
+{
+    for (float x : {-1.5f, -0.5f, 0.5f, 1.5f})
+    {
+        for (float z : {-1.5f, -0.5f})
+        {
+            Ground& tile = TileAt(x, z);
+            tile.TakeDamage(tile.Health());
+            tile.SetOwner(&Opponent().GetSceneObject());
+        }
+    }
+    Carry(bomb, 1);
+    Machine().Initialize(Machine().destroyGroundState);
+    EXPECT_FALSE(Opponent().NavigationAgent()->HasPath()) << "no destination";
+    EXPECT_TRUE(Opponent().HasArrived());
+    Machine().Update();
+    EXPECT_EQ(transitions, std::vector<std::string>{"RunAwayFromBomb"});
+    EXPECT_EQ(Opponent().GetBombCount(), 1);
+}
 
 TEST_F(AIStates, IdleStandsStillAndAlwaysLeavesOnItsFirstUpdate)
 {

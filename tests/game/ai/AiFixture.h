@@ -1,8 +1,9 @@
 #pragma once
 
+#include "tests/game/level/MatchFixture.h"
+
 #include "engine/nav/NavAgent.h"
 #include "game/ai/StateMachineAI.h"
-#include "tests/game/level/MatchFixture.h"
 
 #include <string>
 #include <vector>
