@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/core/Vector3.h"
 #include "game/ai/IState.h"
+
+#include <optional>
 
 class AIController;
 class StateMachineAI;
@@ -21,6 +24,15 @@ protected:
 
     /// The machine that runs this state (the controller's).
     StateMachineAI& Machine() const;
+    /// Switches the run on and gives the agent `target`; with none, clears its destination (it
+    /// then counts as arrived where it stands).
+    void WalkTo(std::optional<engine::Vector3> target);
+    /// A collecting state's wait: once arrived more than 0.5 units short of `point`, asks for it
+    /// again (at most every resend interval, since an unreachable point gives the same partial
+    /// path each time).
+    void KeepHeadingFor(engine::Vector3 point, bool arrived);
+    /// Sets out to work: to BuildGround when four or more tiles lie destroyed, else DestroyGround.
+    void SetOutToWork();
 
     AIController& m_AIController; ///< the controller this state acts through
 };

@@ -5,15 +5,9 @@
 
 void BuildGroundState::Enter()
 {
-    m_AIController.SetRunAnimation(true);
     // The tile lies in a hole of the navigation surface, so the path ends at the hole's edge,
     // within the ground builder's reach of the tile.
-    if (const std::optional<engine::Vector3> target = m_AIController.GetBuildGroundPoint())
-    {
-        m_AIController.SetDestination(*target);
-        return;
-    }
-    m_AIController.ClearDestination();
+    WalkTo(m_AIController.GetBuildGroundPoint());
 }
 
 void BuildGroundState::Update()

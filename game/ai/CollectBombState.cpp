@@ -5,13 +5,11 @@
 
 void CollectBombState::Enter()
 {
-    m_AIController.SetRunAnimation(true);
-    m_AIController.SetDestination(m_AIController.GetBombCollectionPoint());
+    WalkTo(m_AIController.GetBombCollectionPoint());
 }
 
 void CollectBombState::Update()
 {
-    StateMachineAI& machine = Machine();
     const bool arrived = m_AIController.HasArrived();
     if (arrived)
     {
@@ -22,23 +20,12 @@ void CollectBombState::Update()
         // The roll comes first; the bricks are counted only after it succeeded.
         if (m_AIController.SmartRoll() && m_AIController.GetBricksCount() <= 4)
         {
-            machine.TransitionTo(machine.collectBrickState);
+            Machine().TransitionTo(Machine().collectBrickState);
+            return;
         }
-        else if (m_AIController.GetEmptyGroundsCount() >= 4)
-        {
-            machine.TransitionTo(machine.buildGroundState);
-        }
-        else
-        {
-            machine.TransitionTo(machine.destroyGroundState);
-        }
+        SetOutToWork();
         return;
     }
-    // Stopped short of the point: ask again (not more often than the resend interval, since
-    // an unreachable point gives the same partial path each time).
-    const engine::Vector3 point = m_AIController.GetBombCollectionPoint();
-    if (arrived && m_AIController.DistanceTo(point) > 0.5f && m_AIController.CanResendDestination())
-    {
-        m_AIController.SetDestination(point);
-    }
+    // The character picks bombs up by itself inside its area.
+    KeepHeadingFor(m_AIController.GetBombCollectionPoint(), arrived);
 }

@@ -5,13 +5,11 @@
 
 void CollectBrickState::Enter()
 {
-    m_AIController.SetRunAnimation(true);
-    m_AIController.SetDestination(m_AIController.GetBrickCollectionPoint());
+    WalkTo(m_AIController.GetBrickCollectionPoint());
 }
 
 void CollectBrickState::Update()
 {
-    StateMachineAI& machine = Machine();
     const bool arrived = m_AIController.HasArrived();
     if (arrived)
     {
@@ -21,21 +19,11 @@ void CollectBrickState::Update()
     {
         if (m_AIController.SmartRoll() && m_AIController.GetBombCount() == 0)
         {
-            machine.TransitionTo(machine.collectBombState);
+            Machine().TransitionTo(Machine().collectBombState);
+            return;
         }
-        else if (m_AIController.GetEmptyGroundsCount() >= 4)
-        {
-            machine.TransitionTo(machine.buildGroundState);
-        }
-        else
-        {
-            machine.TransitionTo(machine.destroyGroundState);
-        }
+        SetOutToWork();
         return;
     }
-    const engine::Vector3 point = m_AIController.GetBrickCollectionPoint();
-    if (arrived && m_AIController.DistanceTo(point) > 0.5f && m_AIController.CanResendDestination())
-    {
-        m_AIController.SetDestination(point);
-    }
+    KeepHeadingFor(m_AIController.GetBrickCollectionPoint(), arrived);
 }

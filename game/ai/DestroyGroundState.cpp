@@ -5,14 +5,8 @@
 
 void DestroyGroundState::Enter()
 {
-    m_AIController.SetRunAnimation(true);
-    if (const std::optional<engine::Vector3> target = m_AIController.GetDestroyGroundPoint())
-    {
-        m_AIController.SetDestination(*target);
-        return;
-    }
-    // The player owns no tile: nowhere to go, so the state ends on its next update.
-    m_AIController.ClearDestination();
+    // With no tile of the player's there is nowhere to go: the state ends on its next update.
+    WalkTo(m_AIController.GetDestroyGroundPoint());
 }
 
 void DestroyGroundState::Update()

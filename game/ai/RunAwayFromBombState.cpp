@@ -5,8 +5,7 @@
 
 void RunAwayFromBombState::Enter()
 {
-    m_AIController.SetRunAnimation(true);
-    m_AIController.SetDestination(m_AIController.GetRunAwayPoint());
+    WalkTo(m_AIController.GetRunAwayPoint());
 }
 
 void RunAwayFromBombState::Update()
