@@ -435,19 +435,52 @@ std::uint32_t NavMesh::WalkablePolyAt(Vector3 world) const
     {
         return 0;
     }
-    const int x = static_cast<int>(std::floor((world.x - m_Origin.x) / m_CellSize));
-    const int z = static_cast<int>(std::floor((world.z - m_Origin.z) / m_CellSize));
-    if (x < 0 || z < 0 || x >= m_Width || z >= m_Height)
+    const float fx = (world.x - m_Origin.x) / m_CellSize;
+    const float fz = (world.z - m_Origin.z) / m_CellSize;
+    const int x = static_cast<int>(std::floor(fx));
+    const int z = static_cast<int>(std::floor(fz));
+    auto walkableCell = [this](int cx, int cz) -> std::uint32_t {
+        if (cx < 0 || cz < 0 || cx >= m_Width || cz >= m_Height)
+        {
+            return 0;
+        }
+        const std::int32_t p = m_CellPoly[static_cast<std::size_t>(cz * m_Width + cx)];
+        if (p < 0)
+        {
+            return 0;
+        }
+        const dtPolyRef ref = m->base | static_cast<dtPolyRef>(p);
+        return IsWalkableRef(ref) ? ref : 0;
+    };
+    if (const std::uint32_t ref = walkableCell(x, z))
     {
-        return 0;
+        return ref;
     }
-    const std::int32_t p = m_CellPoly[static_cast<std::size_t>(z * m_Width + x)];
-    if (p < 0)
+    // A point on the shared edge of a walkable cell and a hole belongs to both; floor() alone
+    // would hand it to the cell on the + side and leave an agent standing on a path corner
+    // (corners hug holes) with no polygon under it.
+    constexpr float kEdge = 1e-3f;
+    const int dx = (fx - static_cast<float>(x) < kEdge) ? -1 : (static_cast<float>(x + 1) - fx < kEdge ? 1 : 0);
+    const int dz = (fz - static_cast<float>(z) < kEdge) ? -1 : (static_cast<float>(z + 1) - fz < kEdge ? 1 : 0);
+    if (dx != 0)
     {
-        return 0;
+        if (const std::uint32_t ref = walkableCell(x + dx, z))
+        {
+            return ref;
+        }
     }
-    const dtPolyRef ref = m->base | static_cast<dtPolyRef>(p);
-    return IsWalkableRef(ref) ? ref : 0;
+    if (dz != 0)
+    {
+        if (const std::uint32_t ref = walkableCell(x, z + dz))
+        {
+            return ref;
+        }
+    }
+    if (dx != 0 && dz != 0)
+    {
+        return walkableCell(x + dx, z + dz);
+    }
+    return 0;
 }
 
 bool NavMesh::NearestWalkable(Vector3 position, Vector3& nearest, std::uint32_t& ref) const

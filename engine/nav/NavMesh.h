@@ -55,6 +55,9 @@ public:
     bool SetWalkableAt(Vector3 world, bool walkable);
     /// True when the cell has a polygon and is not a hole.
     bool IsCellWalkable(int column, int row) const;
+    /// True when a walkable polygon lies under the world point; a point on the edge between a
+    /// walkable cell and a hole counts as walkable.
+    bool IsWalkableAt(Vector3 world) const { return WalkablePolyAt(world) != 0; }
 
     /// The walkable point nearest to `position` (out `nearest`); false when nothing is walkable.
     bool SamplePosition(Vector3 position, Vector3& nearest) const;

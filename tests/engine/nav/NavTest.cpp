@@ -146,6 +146,31 @@ TEST_F(NavMeshSurface, PathsTurnAtHoleCornersWithoutCrossingThem)
     EXPECT_EQ(corners.size(), 2u);
 }
 
+TEST_F(NavMeshSurface, PointsOnTheEdgeOfAHoleStandOnTheWalkableSide)
+{
+    BuildGrid(3, 3);
+    ASSERT_TRUE(Mesh().SetCellWalkable(1, 1, false));
+    struct Case
+    {
+        Vector3 point;
+        bool walkable;
+    };
+    // Path corners lie exactly on such edges, so an agent that reached one must still find a
+    // polygon under it, whichever side the rounding favours.
+    const Case cases[] = {
+        {{1.0f, 0, 1.5f}, true},  // hole on the + side of the edge
+        {{1.5f, 0, 1.0f}, true},  // hole on the + side along z
+        {{1.0f, 0, 1.0f}, true},  // corner shared with three walkable cells
+        {{2.0f, 0, 1.5f}, true},  // hole on the − side: the + cell is walkable anyway
+        {{1.5f, 0, 1.5f}, false}, // inside the hole
+        {{1.01f, 0, 1.5f}, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Mesh().IsWalkableAt(c.point), c.walkable) << c.point.x << "," << c.point.z;
+    }
+}
+
 TEST_F(NavMeshSurface, DestinationsInHolesOrOffTheSurfaceEndAtTheNearestWalkablePoint)
 {
     BuildGrid(5, 5);
