@@ -21,13 +21,13 @@ std::string Usage()
 {
     return "usage: groundbreak [options]\n"
            "  --headless            play without a window (a match with a printed result)\n"
-           "  --level N             start at level N (0 = the first)\n"
+           "  --level N             go straight to level N (0 = the first), saved progress unchanged\n"
            "  --seed S              seed of the random generator (default 1)\n"
            "  --data-dir PATH       folder for saved progress and settings\n"
            "                        (default: $XDG_DATA_HOME/groundbreak or ~/.local/share/groundbreak)\n"
            "  --screenshot FILE     render, save the picture as a PNG file and exit\n"
            "  --frames N            frames to run before the screenshot (default 60)\n"
-           "  --demo                show the renderer's test field\n"
+           "  --demo                show the renderer's test field instead of the game\n"
            "  --help                print this text\n"
            "  --version             print the version\n";
 }

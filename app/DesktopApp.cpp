@@ -3,27 +3,34 @@
 #include "app/DemoScene.h"
 #include "app/DemoUi.h"
 #include "app/InputBridge.h"
+#include "app/LevelShortcut.h"
 #include "app/UiPainter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
+#include "engine/gl/GlRenderer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/mixer/MixerAudioBackend.h"
-#include "engine/scene/ConstructionScope.h"
-#include "engine/scene/Display.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/gl/GlRenderer.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/DrawListBuilder.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/scene/ConstructionScope.h"
+#include "engine/scene/Display.h"
 #include "engine/scene/World.h"
+#include "engine/store/DataDirectory.h"
 #include "engine/store/StoreService.h"
 #include "engine/text/FontAtlas.h"
+#include "engine/ui/UiSystem.h"
+#include "game/flow/GameBoot.h"
+#include "game/ui/UIManager.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace app
@@ -59,6 +66,39 @@ engine::RenderView ViewOf(engine::World& world, float aspect)
     v.backgroundTop = cam->GetBackgroundColor();
     v.backgroundBottom = Lighten(cam->GetBackgroundColor(), 0.65f);
     return v;
+}
+
+// " showing <screen>" for the game's current screen, so a screenshot says what it shows.
+std::string ShownScreen(engine::World& world)
+{
+    const GameFlow::UIManager* ui = GameFlow::UIManager::Registered(world);
+    const GameFlow::View* view = ui ? ui->CurrentView() : nullptr;
+    return view ? " showing " + view->GetSceneObject().GetName() : std::string();
+}
+
+// The world's content: the renderer's test field, or the game itself.
+engine::Status SetUpContent(engine::World& world, const AppOptions& options)
+{
+    if (options.demo)
+    {
+        engine::ConstructionScope scope(world);
+        engine::Scene& scene = world.Scenes().CreateScene("Demo");
+        BuildDemoScene(scene);
+        BuildDemoUi(scene);
+        return engine::Status::Ok();
+    }
+    GameFlow::GameBootOptions boot;
+    // The publisher stand-in keeps its notes next to the saves.
+    std::optional<std::filesystem::path> explicitDir;
+    if (!options.dataDir.empty())
+    {
+        explicitDir = options.dataDir;
+    }
+    if (auto dir = engine::DataDirectory::Resolve(explicitDir))
+    {
+        boot.dataDirectory = dir.Value();
+    }
+    return GameFlow::GameBoot::Setup(world, boot);
 }
 } // namespace
 
@@ -114,11 +154,14 @@ int RunDesktop(const AppOptions& options)
     {
         world.GetLog().Warning("no sound: " + mixer.Error());
     }
+    if (const engine::Status content = SetUpContent(world, options); !content)
     {
-        engine::ConstructionScope scope(world);
-        engine::Scene& scene = world.Scenes().CreateScene("Demo");
-        BuildDemoScene(scene);
-        BuildDemoUi(scene);
+        return Fail(content.Error());
+    }
+    std::optional<LevelShortcut> shortcut;
+    if (options.level && !options.demo)
+    {
+        shortcut.emplace(*options.level);
     }
     InputBridge bridge(input);
     UiPainter painter(*font.Value());
@@ -142,11 +185,13 @@ int RunDesktop(const AppOptions& options)
             {
                 running = false;
             }
-            else if (e.type == engine::PlatformEventType::FocusLost || e.type == engine::PlatformEventType::FocusGained)
+            else if (e.type == engine::PlatformEventType::FocusLost ||
+                     e.type == engine::PlatformEventType::FocusGained)
             {
                 world.NotifyApplicationFocus(e.type == engine::PlatformEventType::FocusGained);
             }
-            else if (e.type == engine::PlatformEventType::Minimized || e.type == engine::PlatformEventType::Restored)
+            else if (e.type == engine::PlatformEventType::Minimized ||
+                     e.type == engine::PlatformEventType::Restored)
             {
                 world.NotifyApplicationPause(e.type == engine::PlatformEventType::Minimized);
             }
@@ -157,13 +202,23 @@ int RunDesktop(const AppOptions& options)
         const int w = window.Value()->DrawableWidth();
         const int h = window.Value()->DrawableHeight();
         display.SetSize(w, h);
+        if (shortcut && !shortcut->Done())
+        {
+            if (const engine::Status chosen = shortcut->BeforeFrame(world); !chosen)
+            {
+                std::fprintf(stderr, "groundbreak: %s\n", chosen.Error().c_str());
+                GameFlow::GameBoot::Quit(world);
+                return 2;
+            }
+        }
         world.Tick(dt);
 
         builder.Build(render, list);
         canvas.Begin(static_cast<float>(w), static_cast<float>(h));
         ui.BuildDrawList(items);
         painter.Paint(items, canvas, capture ? static_cast<float>(frame) / 60.0f : static_cast<float>(now));
-        const engine::RenderView view = ViewOf(world, static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
+        const engine::RenderView view =
+            ViewOf(world, static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
         renderer.Value()->RenderFrame(list, view, &canvas, quality.Effective(), w, h);
         ++frame;
         if (capture && frame >= options.frames)
@@ -174,8 +229,9 @@ int RunDesktop(const AppOptions& options)
                 return Fail(written.Error());
             }
             const engine::RenderStats& s = renderer.Value()->Stats();
-            std::printf("groundbreak: wrote %s (%dx%d, %d draw calls, %lld triangles)\n", options.screenshot.c_str(),
-                        img.width, img.height, s.drawCalls, static_cast<long long>(s.triangles));
+            std::printf("groundbreak: wrote %s (%dx%d, %d draw calls, %lld triangles)%s\n",
+                        options.screenshot.c_str(), img.width, img.height, s.drawCalls,
+                        static_cast<long long>(s.triangles), ShownScreen(world).c_str());
             break;
         }
         renderer.Value()->Present();
@@ -183,7 +239,9 @@ int RunDesktop(const AppOptions& options)
         // Without vsync (virtual displays, some drivers) the loop would spin: cap it near 60 Hz.
         window.Value()->WaitUntil(now + kFrameSeconds);
     }
-    world.Shutdown();
+    // Closing the window, SIGINT and SIGTERM all end here: every scene is torn down, so each
+    // manager's OnDisable stores what it holds.
+    GameFlow::GameBoot::Quit(world);
     return 0;
 }
 

@@ -256,7 +256,17 @@ void UiPainter::PaintText(const engine::UiDrawItem& item, CanvasRect r, Color c,
     {
         return;
     }
-    const float size = label.GetFontSize() * item.pixelsPerUnit * scale;
+    float size = label.GetFontSize() * item.pixelsPerUnit * scale;
+    if (!label.GetWrap())
+    {
+        // A line longer than its box shrinks to fit, as far as it stays readable, rather than
+        // running into its neighbours.
+        const float width = m_Font.MeasureWidth(label.GetText(), size);
+        if (width > r.w && width > 0.0f)
+        {
+            size *= std::max(kMinimumFitScale, r.w / width);
+        }
+    }
     const float luma = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
     const float outline = luma > 0.6f ? std::max(1.0f, size * 0.07f) : 0.0f;
     const Color outlineColor{0.1f, 0.14f, 0.3f, 0.75f * c.a};

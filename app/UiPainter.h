@@ -28,7 +28,8 @@ namespace app
 ///   anything else: a rounded rectangle
 ///
 /// Fills: horizontal and vertical fills cut the shape; radial fills draw a pie (or an arc for
-/// "Ring"). A pressed selectable and everything under it shrink a little; a screen (UiScreen)
+/// "Ring"). A single-line label wider than its box shrinks to fit (to kMinimumFitScale at
+/// most). A pressed selectable and everything under it shrink a little; a screen (UiScreen)
 /// that has just appeared fades and grows in over kTransitionSeconds. Light text gets a dark
 /// outline so it reads over the bright field. Ownership: a value; borrows the font.
 class UiPainter
@@ -36,6 +37,8 @@ class UiPainter
 public:
     /// Seconds a newly shown screen takes to fade in.
     static constexpr float kTransitionSeconds = 0.22f;
+    /// Smallest share of its size a single-line label shrinks to when it is wider than its box.
+    static constexpr float kMinimumFitScale = 0.55f;
 
     /// Paints with `font`.
     explicit UiPainter(const engine::FontAtlas& font) : m_Font(font) {}

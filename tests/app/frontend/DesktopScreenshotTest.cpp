@@ -1,13 +1,15 @@
+#include "engine/core/Log.h"
 #include "engine/render/Bitmap.h"
-
-#include <gtest/gtest.h>
+#include "engine/store/SqliteStore.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <string>
 #include <sys/wait.h>
 
 namespace
@@ -54,12 +56,28 @@ double BandDifference(const engine::Bitmap& img, int a0, int b0, int rows)
             const std::uint32_t q = img.Pixel(x, b0 + y);
             for (int shift = 8; shift <= 24; shift += 8)
             {
-                sum += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+                sum +=
+                    std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
                 ++n;
             }
         }
     }
     return sum / static_cast<double>(n);
+}
+
+// The start of a command line that runs the desktop binary in a virtual X server with Mesa's
+// software rasteriser and no sound device. GL drivers keep allocations to process exit, so the
+// leak checker stays out of these runs. Each desktop test starts its search for a free X
+// display at its own `display`, so parallel runs do not race for the same one.
+std::string UnderXvfb(int display)
+{
+    return "env ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -n " +
+           std::to_string(display) + " -s '-screen 0 1024x1024x24' ";
+}
+
+bool HaveXvfb()
+{
+    return RunShell("command -v xvfb-run > /dev/null 2>&1") == 0;
 }
 
 TEST(AppDesktop, UnknownOptionPrintsUsageAndExitsWithTwo)
@@ -73,24 +91,21 @@ TEST(AppDesktop, UnknownOptionPrintsUsageAndExitsWithTwo)
     EXPECT_NE(ReadAll(log).find("groundbreak "), std::string::npos);
 }
 
-// Boots the desktop front end in a virtual X server with Mesa's software rasteriser, lets it
-// render a few frames and checks the saved picture shows a field and a HUD, not a blank.
-TEST(AppDesktop, ScreenshotUnderXvfbShowsTheFieldAndTheHud)
+// The renderer's test field: a few frames of the demo scene show a field and a HUD.
+TEST(AppDesktop, DemoScreenshotUnderXvfbShowsTheFieldAndTheHud)
 {
-    if (RunShell("command -v xvfb-run > /dev/null 2>&1") != 0)
+    if (!HaveXvfb())
     {
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the desktop screenshot cannot be taken";
+        GTEST_SKIP()
+            << "xvfb-run is not installed (Debian package xvfb): the desktop screenshot cannot be taken";
     }
     const auto dir = std::filesystem::temp_directory_path();
     const std::string png = (dir / "gb_desktop_shot.png").string();
     const std::string log = (dir / "gb_desktop_shot.log").string();
     std::filesystem::remove(png);
-    // GL drivers keep allocations to process exit, so the leak checker stays out of this run.
-    // Each desktop test starts its search for a free X display elsewhere, so parallel runs do
-    // not race for the same one.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy timeout 240 xvfb-run -a -n 141 -s "
-                            "'-screen 0 1024x1024x24' '" GB_GROUNDBREAK_EXE "' --demo --data-dir '" + (dir / "gb_desktop_data").string() +
-                            "' --screenshot '" + png + "' --frames 5 > '" + log + "' 2>&1";
+    const std::string cmd = "timeout 240 " + UnderXvfb(141) + "'" GB_GROUNDBREAK_EXE "' --demo --data-dir '" +
+                            (dir / "gb_desktop_data").string() + "' --screenshot '" + png +
+                            "' --frames 5 > '" + log + "' 2>&1";
     ASSERT_EQ(RunShell(cmd), 0) << ReadAll(log);
     auto shot = engine::Bitmap::ReadPng(png);
     ASSERT_TRUE(shot.IsOk()) << shot.Error() << "\n" << ReadAll(log);
@@ -103,25 +118,90 @@ TEST(AppDesktop, ScreenshotUnderXvfbShowsTheFieldAndTheHud)
     EXPECT_GE(BandDifference(img, 0, fieldTop, img.height / 8), 12.0) << "the HUD band looks like the field";
 }
 
+// The real game, booted in the window and taken through the main menu and the level select
+// to the first battle by --level: the picture shows the tile field (many colours: both sides'
+// tiles, their outlines and shadows, the characters) under a HUD band that does not look like
+// the field.
+TEST(AppDesktop, GameScreenshotUnderXvfbShowsTheBattle)
+{
+    if (!HaveXvfb())
+    {
+        GTEST_SKIP()
+            << "xvfb-run is not installed (Debian package xvfb): the desktop screenshot cannot be taken";
+    }
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string png = (dir / "gb_game_shot.png").string();
+    const std::string log = (dir / "gb_game_shot.log").string();
+    const auto data = dir / "gb_game_shot_data";
+    std::filesystem::remove(png);
+    std::filesystem::remove_all(data);
+    const std::string cmd = "timeout 400 " + UnderXvfb(181) +
+                            "'" GB_GROUNDBREAK_EXE "' --level 0 --data-dir '" + data.string() +
+                            "' --screenshot '" + png + "' --frames 240 > '" + log + "' 2>&1";
+    ASSERT_EQ(RunShell(cmd), 0) << ReadAll(log);
+    EXPECT_NE(ReadAll(log).find("showing Hud"), std::string::npos) << "not on the battle screen:\n"
+                                                                   << ReadAll(log);
+    auto shot = engine::Bitmap::ReadPng(png);
+    ASSERT_TRUE(shot.IsOk()) << shot.Error() << "\n" << ReadAll(log);
+    const engine::Bitmap& img = shot.Value();
+    ASSERT_EQ(img.width, 540);
+    ASSERT_EQ(img.height, 960);
+    // The field fills the middle of the portrait screen; the timer, progress bar and buttons
+    // sit in the top eighth.
+    const int fieldTop = img.height * 3 / 10;
+    const int fieldBottom = img.height * 6 / 10;
+    EXPECT_GE(DistinctColours(img, fieldTop, fieldBottom), 12u) << "the tile area is nearly blank";
+    EXPECT_GE(BandDifference(img, 0, fieldTop, img.height / 8), 12.0) << "the HUD band looks like the field";
+}
+
 } // namespace
 
 namespace
 {
 
-// SIGTERM (and SIGINT) arrive as a quit event: the window closes, the world shuts down (every
-// OnDisable runs, which is where settings are saved) and the process exits with 0.
-TEST(AppDesktop, TerminationSignalQuitsCleanly)
+engine::StoreValue StoredOr(engine::KeyValueStore& store, const char* key, engine::StoreValue absent)
 {
-    if (RunShell("command -v xvfb-run > /dev/null 2>&1") != 0)
+    return store.Find(key).value_or(std::move(absent));
+}
+
+// SIGTERM (and SIGINT, and closing the window) arrive as a quit event: the game quits the way
+// it is meant to (every scene torn down, so each manager's OnDisable stores what it holds) and
+// the process exits with 0. A setting changed before the run is still there afterwards, and
+// the values the managers store only on the way out (the audio settings, the quality level of
+// a store that never held one) are there too. The battle is up when the signal comes, so the
+// teardown of a live match is part of it.
+TEST(AppDesktop, TerminationSignalQuitsTheGameAndKeepsEverySetting)
+{
+    if (!HaveXvfb())
     {
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the desktop cannot be started";
     }
-    const std::string log = (std::filesystem::temp_directory_path() / "gb_desktop_term.log").string();
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -n 161 "
-                            "timeout --preserve-status -k 20 -s TERM 8 '" GB_GROUNDBREAK_EXE "' --demo --data-dir '" +
-                            (std::filesystem::temp_directory_path() / "gb_desktop_term_data").string() + "' > '" + log +
-                            "' 2>&1";
-    EXPECT_EQ(RunShell(cmd), 0) << ReadAll(log);
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string log = (dir / "gb_desktop_term.log").string();
+    const auto data = dir / "gb_desktop_term_data";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    engine::Log quiet(false);
+    {
+        auto store = engine::SqliteStore::Open(data / "groundbreak.db", quiet);
+        ASSERT_TRUE(store.IsOk()) << store.Error();
+        ASSERT_TRUE(store.Value()->Set("Currency", std::int32_t{321}));
+    }
+    const std::string cmd = UnderXvfb(161) +
+                            "timeout --preserve-status -k 20 -s TERM 14 '" GB_GROUNDBREAK_EXE
+                            "' --level 0 --data-dir '" +
+                            data.string() + "' > '" + log + "' 2>&1";
+    ASSERT_EQ(RunShell(cmd), 0) << ReadAll(log);
+
+    auto store = engine::SqliteStore::Open(data / "groundbreak.db", quiet);
+    ASSERT_TRUE(store.IsOk()) << store.Error();
+    EXPECT_EQ(StoredOr(*store.Value(), "Currency", 0), engine::StoreValue(std::int32_t{321})) << ReadAll(log);
+    EXPECT_TRUE(store.Value()->Find("AudioSettings").has_value())
+        << "the audio manager did not store on quit\n"
+        << ReadAll(log);
+    EXPECT_TRUE(store.Value()->Find("QualityLevel").has_value())
+        << "the quality manager did not store on quit\n"
+        << ReadAll(log);
 }
 
 } // namespace

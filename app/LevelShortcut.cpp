@@ -1,0 +1,82 @@
+#include "app/LevelShortcut.h"
+
+#include "engine/input/InputSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/ILevelSequence.h"
+#include "game/ui/LevelSelectionScreen.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/UIManager.h"
+
+#include <string>
+
+namespace app
+{
+
+namespace
+{
+// A press that did not take (the menu was still arriving) is tried again after this long.
+constexpr std::int32_t kRetryFrames = 90;
+
+template <typename T>
+T* Current(engine::World& world)
+{
+    const GameFlow::UIManager* ui = GameFlow::UIManager::Registered(world);
+    return ui ? dynamic_cast<T*>(ui->CurrentView()) : nullptr;
+}
+} // namespace
+
+engine::Status LevelShortcut::BeforeFrame(engine::World& world)
+{
+    ++m_FramesInStage;
+    auto moveTo = [this](Stage next)
+    {
+        m_Stage = next;
+        m_FramesInStage = 0;
+    };
+    switch (m_Stage)
+    {
+    case Stage::Menu:
+        if (const GameFlow::MainMenu* menu = Current<GameFlow::MainMenu>(world))
+        {
+            const GameFlow::MenuButton* start = menu->m_StartButton.Get();
+            const auto* rect = start ? start->GetComponent<engine::RectTransform>() : nullptr;
+            if (rect && start->GetSceneObject().IsActiveInHierarchy())
+            {
+                m_PressAt = rect->GetScreenRect().Center();
+                engine::InputSystem::Of(world).PointerDown(kPointerId, m_PressAt);
+                moveTo(Stage::Lift);
+            }
+        }
+        break;
+    case Stage::Lift:
+        engine::InputSystem::Of(world).PointerUp(kPointerId, m_PressAt);
+        moveTo(Stage::Select);
+        break;
+    case Stage::Select:
+        if (GameFlow::LevelSelectionScreen* select = Current<GameFlow::LevelSelectionScreen>(world);
+            select && !select->Buttons().empty())
+        {
+            moveTo(Stage::Done);
+            const GameFlow::ILevelSequence* sequence = GameFlow::ILevelSequence::Find(world);
+            const std::int32_t count = sequence ? sequence->LevelCount() : 0;
+            if (m_Level >= count)
+            {
+                return engine::Status::Fail("option --level: there is no level " + std::to_string(m_Level) +
+                                            "; the game has levels 0 to " + std::to_string(count - 1));
+            }
+            select->OnClick(m_Level);
+        }
+        else if (m_FramesInStage > kRetryFrames && Current<GameFlow::MainMenu>(world))
+        {
+            moveTo(Stage::Menu);
+        }
+        break;
+    case Stage::Done:
+        break;
+    }
+    return engine::Status::Ok();
+}
+
+} // namespace app
