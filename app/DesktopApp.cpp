@@ -39,6 +39,7 @@ namespace app
 namespace
 {
 constexpr double kFrameSeconds = 1.0 / 62.0;
+constexpr int kCaptureDrawnFrames = 30;
 
 int Fail(const std::string& what)
 {
@@ -213,6 +214,14 @@ int RunDesktop(const AppOptions& options)
         }
         world.Tick(dt);
 
+        ++frame;
+        // A capture runs its frames as fast as the machine allows and draws only the last few
+        // (enough for a screen's fade-in), so reaching a late screen does not cost a render
+        // per frame.
+        if (capture && frame + kCaptureDrawnFrames <= options.frames)
+        {
+            continue;
+        }
         builder.Build(render, list);
         canvas.Begin(static_cast<float>(w), static_cast<float>(h));
         ui.BuildDrawList(items);
@@ -220,7 +229,6 @@ int RunDesktop(const AppOptions& options)
         const engine::RenderView view =
             ViewOf(world, static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
         renderer.Value()->RenderFrame(list, view, &canvas, quality.Effective(), w, h);
-        ++frame;
         if (capture && frame >= options.frames)
         {
             const engine::Bitmap img = renderer.Value()->ReadFinal();
@@ -233,6 +241,10 @@ int RunDesktop(const AppOptions& options)
                         options.screenshot.c_str(), img.width, img.height, s.drawCalls,
                         static_cast<long long>(s.triangles), ShownScreen(world).c_str());
             break;
+        }
+        if (capture)
+        {
+            continue;
         }
         renderer.Value()->Present();
         window.Value()->SwapBuffers();

@@ -221,6 +221,27 @@ void UiPainter::PaintImage(const engine::UiDrawItem& item, CanvasRect r, Color c
             canvas.Circle(r.Centre(), radius, c);
         }
     }
+    else if (style == "Star")
+    {
+        // A candy star: a darker copy below as its lip, the body with a gradient, a glint.
+        const float radius = shortSide * 0.5f;
+        const engine::Vector2 centre = r.Centre();
+        canvas.Star({centre.x, centre.y + 6 * u}, radius, {0, 0, 0, shadowA}, {0, 0, 0, shadowA});
+        canvas.Star({centre.x, centre.y + 3 * u}, radius, Shade(c, 0.7f));
+        canvas.Star(centre, radius, Lighten(c, 0.3f), Shade(c, 0.95f));
+        canvas.Circle({centre.x - radius * 0.18f, centre.y - radius * 0.3f}, radius * 0.1f, {1, 1, 1, 0.55f * c.a});
+    }
+    else if (style == "Coin")
+    {
+        // A gold coin: a darker rim round a brighter face (its mark is a label on top).
+        const float radius = shortSide * 0.5f;
+        const engine::Vector2 centre = r.Centre();
+        canvas.Shadow(CanvasRect{centre.x - radius, centre.y - radius, radius * 2, radius * 2}.Offset(0, 3 * u),
+                      radius, 8 * u, {0, 0, 0, shadowA});
+        canvas.Circle(centre, radius, Shade(c, 0.78f));
+        canvas.RoundedRect({centre.x - radius * 0.8f, centre.y - radius * 0.8f, radius * 1.6f, radius * 1.6f},
+                           radius * 0.8f, Lighten(c, 0.25f), c);
+    }
     else if (style == "Ring")
     {
         const float radius = shortSide * 0.5f;

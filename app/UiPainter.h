@@ -23,6 +23,7 @@ namespace app
 ///   "Pill"     fully rounded ends with a shadow (timer, badges)
 ///   "Bar"      fully rounded ends, no shadow (progress tracks and fills)
 ///   "Circle"   disc with a shadow;  "Ring" ring;  "Knob" disc with a white rim
+///   "Star"     five-pointed candy star;  "Coin" gold disc with a darker rim
 ///   "Gradient" full-rectangle vertical gradient (backdrops)
 ///   "Hand"     the tutorial's pointing hand
 ///   anything else: a rounded rectangle

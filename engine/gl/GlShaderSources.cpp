@@ -262,7 +262,22 @@ void main() {
   }
   float dist;
   float feather;
-  if (mode >= 2) {
+  if (mode == 4) {
+    // A five-pointed star, point up, with rounded tips: x outer radius, y inner/outer ratio,
+    // z rounding (after I. Quilez's exact star distance).
+    const vec2 k1 = vec2(0.809016994, -0.587785252);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    float r = vShape.x - vShape.z;
+    vec2 p = vec2(abs(vLocal.x), -vLocal.y);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = vShape.y * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    dist = length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y) - vShape.z;
+    feather = max(vShape.w, 1.0);
+  } else if (mode >= 2) {
     dist = abs(length(vLocal) - vShape.x) - vShape.y * 0.5;
     feather = max(vShape.w, 1.0);
     if (mode == 3) {

@@ -92,6 +92,13 @@ void Canvas2D::Arc(Vector2 centre, float radius, float thickness, float fraction
     Quad(centre.x - e, centre.y - e, centre.x + e, centre.y + e, centre.x, centre.y, color, color, shape, 3.0f);
 }
 
+void Canvas2D::Star(Vector2 centre, float radius, Color top, Color bottom)
+{
+    const float shape[4] = {radius, kStarInnerRatio, radius * 0.08f, 1.0f};
+    const float e = radius + 1;
+    Quad(centre.x - e, centre.y - e, centre.x + e, centre.y + e, centre.x, centre.y, top, bottom, shape, 4.0f);
+}
+
 float Canvas2D::Text(const FontAtlas& font, std::string_view utf8, float x, float y, float size, Color color,
                    TextAlign align, float outline, Color outlineColor)
 {

@@ -47,11 +47,11 @@ struct CanvasVertex
     std::uint8_t color[4];    ///< fill colour (sRGB, straight alpha)
     std::uint8_t color2[4];   ///< outline colour of text
     float shape[4];           ///< per-mode shape values (see the canvas shader)
-    float mode[2];            ///< 0 box, 1 text, 2 ring, 3 arc; second value unused
+    float mode[2];            ///< 0 box, 1 text, 2 ring, 3 arc, 4 star; second value unused
 };
 
 /// A frame's 2D overlay as a list of quads, drawn in order over the 3D view: anti-aliased
-/// rounded boxes with vertical gradients, soft shadows, circles, rings and distance-field
+/// rounded boxes with vertical gradients, soft shadows, circles, rings, stars and distance-field
 /// text. Headless: the backend turns the list into one draw call. Ownership: owns its vertex
 /// storage, kept between frames.
 class Canvas2D
@@ -77,6 +77,13 @@ public:
     /// A ring of `thickness` pixels shown for `fraction` (0 to 1) of a turn clockwise from the
     /// top (radial progress, cooldowns; a thickness of `radius` × 2 gives a pie).
     void Arc(Vector2 centre, float radius, float thickness, float fraction, Color color);
+    /// A five-pointed star (point up, rounded tips) of outer `radius` pixels, filled with a
+    /// vertical gradient from `top` to `bottom` (ratings, rewards).
+    void Star(Vector2 centre, float radius, Color top, Color bottom);
+    /// A star of one colour.
+    void Star(Vector2 centre, float radius, Color fill) { Star(centre, radius, fill, fill); }
+    /// Inner corners of a star lie at this share of its outer radius.
+    static constexpr float kStarInnerRatio = 0.5f;
     /// One line of text whose top lies at `y`, anchored at `x` by `align`; returns its width.
     /// An `outline` of more than 0 pixels draws `outlineColor` round the glyphs.
     float Text(const FontAtlas& font, std::string_view utf8, float x, float y, float size, Color color,

@@ -6,8 +6,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/CharacterRig.h"
+#include "engine/render/FlashPulse.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -60,7 +62,10 @@ struct Content
     std::shared_ptr<StatsProgressionSO> speedCurve;
     std::shared_ptr<StatsProgressionSO> bombCurve;
     std::shared_ptr<StatsProgressionSO> brickCurve;
+    std::shared_ptr<Material> spark; // fuse sparks and explosion sparks
 };
+
+constexpr int kExplosionSparks = 12;
 
 constexpr const char* kStageNames[GamePrefabs::kTileStages] = {"Stage0", "Stage1", "Stage2"};
 
@@ -151,23 +156,28 @@ void BuildBomb(SceneObject& root, const Content& content, const Side& side)
     root.SetLayer(GameLayers::kItem);
     auto& bomb = root.AddComponent<Bomb>();
     bomb.m_InventoryItemDataSO = content.bomb;
-    root.AddComponent<engine::MeshRenderer>(MeshId::Bomb, side.bomb);
+    auto& body = root.AddComponent<engine::MeshRenderer>(MeshId::Bomb, side.bomb);
     SceneObject& fuse = Child(root, "Fuse", {0.0f, 0.62f, 0.0f});
     fuse.GetTransform().SetLocalScale({0.25f, 0.25f, 0.25f});
-    auto spark = engine::MakeMaterial("Spark", {1.0f, 0.8f, 0.3f, 1.0f});
-    spark->blend = engine::BlendMode::Additive;
-    fuse.AddComponent<engine::MeshRenderer>(MeshId::Particle, spark).SetCastShadows(false);
+    fuse.AddComponent<engine::MeshRenderer>(MeshId::Particle, content.spark).SetCastShadows(false);
+    // While the fuse burns, its cap glows and cools and the spark on it throbs.
+    fuse.AddComponent<engine::FlashPulse>().SetTarget(body);
     auto& visual = root.AddComponent<BombVisual>();
     visual.m_Bomb = &bomb;
     visual.m_FuseFxGO = &fuse;
     visual.m_ExplosionFxTemplate = engine::PrefabRef(GamePrefabs::kExplosionFx);
 }
 
-void BuildExplosion(SceneObject& root, const std::shared_ptr<Material>& flash)
+// A swelling flash with a ring of sparks thrown up and out, gone before the pool takes it back.
+void BuildExplosion(SceneObject& root, const std::shared_ptr<Material>& flash, const std::shared_ptr<Material>& spark)
 {
-    root.GetTransform().SetLocalScale({2.5f, 2.5f, 2.5f});
-    root.AddComponent<engine::MeshRenderer>(MeshId::Particle, flash).SetCastShadows(false);
-    root.AddComponent<AutoDespawn>().m_DespawnDelay = 0.4f;
+    auto& burst = root.AddComponent<engine::ParticleBurst>();
+    SceneObject& core = Child(root, "Flash", {0.0f, 0.4f, 0.0f});
+    auto& coreRenderer = core.AddComponent<engine::MeshRenderer>(MeshId::Particle, flash);
+    coreRenderer.SetCastShadows(false);
+    burst.SetCore(coreRenderer);
+    burst.AddSparkRing(kExplosionSparks, MeshId::Particle, spark);
+    root.AddComponent<AutoDespawn>().m_DespawnDelay = burst.m_Duration + 0.05f;
 }
 
 StackController& AddStack(SceneObject& root, const char* name, Vector3 at, int columns, int piles, int height,
@@ -320,10 +330,16 @@ engine::Status GamePrefabs::Register(engine::World& world)
             return s;
         }
     }
-    auto flash = engine::MakeMaterial("Explosion", {1.0f, 0.62f, 0.2f, 1.0f});
-    flash->blend = engine::BlendMode::Additive;
-    flash->emission = {1.0f, 0.5f, 0.1f, 1.0f};
-    library.Register(kExplosionFx, [flash](SceneObject& root) { BuildExplosion(root, flash); });
+    // Blended rather than added, so that sparks and flash stay orange over the bright tiles
+    // instead of washing out to white.
+    content.spark = engine::MakeMaterial("Spark", {1.0f, 0.72f, 0.2f, 1.0f});
+    content.spark->blend = engine::BlendMode::Transparent;
+    content.spark->emission = {1.0f, 0.55f, 0.1f, 1.0f};
+    auto flash = engine::MakeMaterial("Explosion", {1.0f, 0.85f, 0.45f, 0.9f});
+    flash->blend = engine::BlendMode::Transparent;
+    flash->emission = {1.0f, 0.6f, 0.2f, 1.0f};
+    library.Register(kExplosionFx,
+                     [flash, spark = content.spark](SceneObject& root) { BuildExplosion(root, flash, spark); });
     RegisterSide(library, content, opponent);
     // The player's character goes last: its presence marks the whole set as registered.
     RegisterSide(library, content, player);

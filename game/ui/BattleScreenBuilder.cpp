@@ -99,15 +99,16 @@ LevelCompleteScreen& BattleScreenBuilder::BuildLevelComplete(SceneObject& layer,
     UiKit::Text(card, "Title", {0.5f, 1.0f}, {0, -120}, {800, 130}, "LEVEL COMPLETE!", 84, P::kGreen);
     for (int i = 0; i < 3; ++i)
     {
+        // The middle star stands higher and larger than its neighbours.
+        const float size = i == 1 ? 190.0f : 150.0f;
         SceneObject& star =
             UiKit::At(card, "Star", {0.5f, 1.0f},
-                      {-200.0f + 200.0f * static_cast<float>(i), i == 1 ? -330.0f : -300.0f}, {150, 150});
-        UiKit::AddImage(star, "Circle", P::kGold);
+                      {-210.0f + 210.0f * static_cast<float>(i), i == 1 ? -290.0f : -320.0f}, {size, size});
+        UiKit::AddImage(star, "Star", P::kGold);
     }
     SceneObject& reward = UiKit::At(card, "Reward", {0.5f, 0.5f}, {0, -60}, {420, 130});
     UiKit::AddImage(reward, "Pill", {0.95f, 0.96f, 1.0f, 1.0f});
-    SceneObject& coin = UiKit::At(reward, "Coin", {0.0f, 0.5f}, {70, 0}, {96, 96});
-    UiKit::AddImage(coin, "Circle", P::kGold);
+    UiKit::Coin(reward, {0.0f, 0.5f}, {70, 0}, 96);
     complete.m_GoldText =
         &UiKit::Text(reward, "Amount", {0.5f, 0.5f}, {40, 0}, {280, 110}, "+0", 80, P::kInk);
     complete.m_NextButton =

@@ -118,13 +118,20 @@ SceneObject& UiKit::Popup(SceneObject& screen, Vector2 cardSize)
     return card;
 }
 
+SceneObject& UiKit::Coin(SceneObject& parent, Vector2 anchor, Vector2 position, float diameter)
+{
+    SceneObject& coin = At(parent, "Coin", anchor, position, {diameter, diameter});
+    AddImage(coin, "Coin", UiPalette::kGold);
+    Text(coin, "Mark", {0.5f, 0.5f}, {0, 0}, {diameter, diameter}, "$", diameter * 0.65f,
+         {0.75f, 0.5f, 0.05f, 1.0f});
+    return coin;
+}
+
 engine::TextLabel& UiKit::GoldPill(SceneObject& parent, Vector2 anchor, Vector2 position)
 {
     SceneObject& pill = At(parent, "Gold", anchor, position, {300, 100});
     AddImage(pill, "Pill", {0.12f, 0.16f, 0.3f, 0.55f});
-    SceneObject& coin = At(pill, "Coin", {0.0f, 0.5f}, {50, 0}, {80, 80});
-    AddImage(coin, "Circle", UiPalette::kGold);
-    Text(coin, "Mark", {0.5f, 0.5f}, {0, 0}, {80, 80}, "$", 52, {0.75f, 0.5f, 0.05f, 1.0f});
+    Coin(pill, {0.0f, 0.5f}, {50, 0}, 80);
     return Text(pill, "Amount", {0.5f, 0.5f}, {40, 0}, {200, 90}, "0", 60, UiPalette::kWhite,
                 engine::TextAlignment::Left);
 }

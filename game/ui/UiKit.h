@@ -74,6 +74,9 @@ public:
     /// A dimmed, pointer-blocking backdrop with a white card of `cardSize` in the middle;
     /// returns the card.
     static engine::SceneObject& Popup(engine::SceneObject& screen, engine::Vector2 cardSize);
+    /// A gold coin with its "$" mark, `diameter` canvas units across.
+    static engine::SceneObject& Coin(engine::SceneObject& parent, engine::Vector2 anchor, engine::Vector2 position,
+                                     float diameter);
     /// A coin with an amount label beside it, in a pill; returns the label.
     static engine::TextLabel& GoldPill(engine::SceneObject& parent, engine::Vector2 anchor,
                                        engine::Vector2 position);

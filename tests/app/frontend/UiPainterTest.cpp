@@ -1,4 +1,5 @@
 #include "app/UiPainter.h"
+
 #include "engine/input/InputSystem.h"
 #include "engine/scene/ConstructionScope.h"
 #include "engine/scene/Display.h"
@@ -138,6 +139,40 @@ TEST_F(UiPainterFixture, PressedButtonAndItsLabelShrink)
     EXPECT_GT(labelAfter.first, labelBefore.first) << "the label moves in with its button";
     input.PointerUp(1, {270, 480});
     harness.Step();
+}
+
+// A one-line label longer than its box shrinks to the box's width instead of running over its
+// neighbours; a label allowed to wrap keeps its size.
+TEST_F(UiPainterFixture, LongSingleLineLabelShrinksToItsBox)
+{
+    auto* label = buttonObj->GetComponentInChildren<TextLabel>();
+    ASSERT_NE(label, nullptr);
+    label->SetText("CAPACITY");
+    label->SetFontSize(60);
+    const float boxPixels = 400 * 0.5f;
+    ASSERT_GT(font->MeasureWidth("CAPACITY", 60 * 0.5f * 1.6f), boxPixels * 1.1f)
+        << "the case needs a long line";
+    label->SetFontSize(60 * 1.6f);
+    auto textSpan = [](const std::vector<CanvasVertex>& v)
+    {
+        float lo = 1e9f;
+        float hi = -1e9f;
+        for (const CanvasVertex& c : v)
+        {
+            if (c.mode[0] == 1.0f)
+            {
+                lo = std::min(lo, c.x);
+                hi = std::max(hi, c.x);
+            }
+        }
+        return hi - lo;
+    };
+    // Glyph quads carry a few pixels of distance-field margin beyond the letters.
+    const float margin = 12.0f;
+    EXPECT_LE(textSpan(PaintAt(10.0f)), boxPixels + margin);
+    label->SetWrap(true);
+    EXPECT_GT(textSpan(PaintAt(10.0f)), boxPixels * 1.1f + margin)
+        << "a wrapped label is laid out at its size";
 }
 
 } // namespace
