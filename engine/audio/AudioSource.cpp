@@ -41,7 +41,7 @@ void AudioSource::PushVolumes()
     }
 }
 
-VoiceId AudioSource::Start(std::string_view clip, bool loop, float volume)
+VoiceId AudioSource::StartVoice(std::string_view clip, bool loop, float volume)
 {
     if (clip.empty())
     {
@@ -65,7 +65,7 @@ void AudioSource::Play()
         AudioSystem::Of(GetWorld()).Backend().Stop(m_Voice);
         m_Voice = 0;
     }
-    m_Voice = Start(m_Clip, m_Loop, EffectiveVolume(1.0f));
+    m_Voice = StartVoice(m_Clip, m_Loop, EffectiveVolume(1.0f));
 }
 
 void AudioSource::Stop()
@@ -96,7 +96,7 @@ void AudioSource::PlayOneShot(std::string_view clip, float volumeScale)
                                     [&](const OneShot& s) { return !backend.IsPlaying(s.voice); }),
                      m_OneShots.end());
     const float scale = math::Clamp01(volumeScale);
-    if (const VoiceId voice = Start(clip, false, EffectiveVolume(scale)))
+    if (const VoiceId voice = StartVoice(clip, false, EffectiveVolume(scale)))
     {
         m_OneShots.push_back(OneShot{voice, scale});
     }

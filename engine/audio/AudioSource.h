@@ -53,7 +53,7 @@ public:
 
 private:
     float EffectiveVolume(float scale) const { return m_Mute ? 0.0f : m_Volume * scale; }
-    VoiceId Start(std::string_view clip, bool loop, float volume);
+    VoiceId StartVoice(std::string_view clip, bool loop, float volume);
     void PushVolumes();
 
     struct OneShot

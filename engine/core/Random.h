@@ -17,6 +17,9 @@ public:
     void Seed(std::uint64_t seed);
     /// The seed last given.
     std::uint64_t GetSeed() const { return m_Seed; }
+    /// The generator's position in its sequence (equal states give equal draws from here on);
+    /// replays hash it to see that both runs drew the same numbers.
+    std::uint64_t GetState() const { return m_State; }
     /// A uniform float in [0, 1], both ends included.
     float Value();
     /// A uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is

@@ -37,37 +37,72 @@ InputSystem& InputSystem::Of(World& world)
 
 void InputSystem::KeyDown(Key key)
 {
+    Injected.Raise(InputRecord{InputRecordKind::KeyDown, key, 0, {}});
     m_Queue.push_back(Event{EventKind::KeyDown, key, 0, {}});
 }
 
 void InputSystem::KeyUp(Key key)
 {
+    Injected.Raise(InputRecord{InputRecordKind::KeyUp, key, 0, {}});
     m_Queue.push_back(Event{EventKind::KeyUp, key, 0, {}});
 }
 
 void InputSystem::SetGamepadStick(Vector2 value)
 {
+    Injected.Raise(InputRecord{InputRecordKind::GamepadStick, Key::Count, 0, value});
     m_Gamepad->SetValue(value);
 }
 
 void InputSystem::PointerDown(std::int32_t pointerId, Vector2 screenPixels)
 {
+    Injected.Raise(InputRecord{InputRecordKind::PointerDown, Key::Count, pointerId, screenPixels});
     m_Queue.push_back(Event{EventKind::PointerDown, Key::Count, pointerId, screenPixels});
 }
 
 void InputSystem::PointerMove(std::int32_t pointerId, Vector2 screenPixels)
 {
+    Injected.Raise(InputRecord{InputRecordKind::PointerMove, Key::Count, pointerId, screenPixels});
     m_Queue.push_back(Event{EventKind::PointerMove, Key::Count, pointerId, screenPixels});
 }
 
 void InputSystem::PointerUp(std::int32_t pointerId, Vector2 screenPixels)
 {
+    Injected.Raise(InputRecord{InputRecordKind::PointerUp, Key::Count, pointerId, screenPixels});
     m_Queue.push_back(Event{EventKind::PointerUp, Key::Count, pointerId, screenPixels});
 }
 
 void InputSystem::CancelAll()
 {
+    Injected.Raise(InputRecord{InputRecordKind::CancelAll, Key::Count, 0, {}});
     m_Queue.push_back(Event{EventKind::CancelAll, Key::Count, 0, {}});
+}
+
+void InputSystem::Inject(const InputRecord& record)
+{
+    switch (record.kind)
+    {
+    case InputRecordKind::KeyDown:
+        KeyDown(record.key);
+        break;
+    case InputRecordKind::KeyUp:
+        KeyUp(record.key);
+        break;
+    case InputRecordKind::GamepadStick:
+        SetGamepadStick(record.value);
+        break;
+    case InputRecordKind::PointerDown:
+        PointerDown(record.pointer, record.value);
+        break;
+    case InputRecordKind::PointerMove:
+        PointerMove(record.pointer, record.value);
+        break;
+    case InputRecordKind::PointerUp:
+        PointerUp(record.pointer, record.value);
+        break;
+    case InputRecordKind::CancelAll:
+        CancelAll();
+        break;
+    }
 }
 
 void InputSystem::LandCancelAll()

@@ -5,6 +5,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/input/AxisSource.h"
 #include "engine/input/Finger.h"
+#include "engine/input/InputRecord.h"
 #include "engine/input/Key.h"
 #include "engine/scene/WorldService.h"
 
@@ -80,6 +81,10 @@ public:
     /// Lifts every pointer and key and centres the sticks, without taps or clicks (focus lost,
     /// window hidden); lands in order with the other queued events.
     void CancelAll();
+    /// Makes the injection call `record` describes (a replayer's way in).
+    void Inject(const InputRecord& record);
+    /// Raised by every injection call above, as it is made (a recorder's way to hear them all).
+    Signal<const InputRecord&> Injected;
 
     // --- axes --------------------------------------------------------------------------------
     /// The value of axis `axis` this frame, in [-1, 1]; 0 (and an assert) for an unknown name.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace engine
 {
@@ -40,20 +41,34 @@ std::uint32_t ColliderIndex::NextStamp()
     return m_Stamp;
 }
 
+int ColliderIndex::ToCell(float v, bool ceiling) const
+{
+    // A body flung toward the end of the float range (or a NaN from a broken computation) must
+    // not overflow the conversion; cells that far out never fit the grid anyway.
+    const float cell = v / m_CellSize;
+    const float rounded = ceiling ? std::ceil(cell) : std::floor(cell);
+    constexpr float kFar = static_cast<float>(kFarCell);
+    if (!(rounded > -kFar))
+    {
+        return std::isnan(rounded) ? 0 : -kFarCell;
+    }
+    return rounded < kFar ? static_cast<int>(rounded) : kFarCell;
+}
+
 void ColliderIndex::CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const
 {
-    x0 = static_cast<int>(std::floor(b.min.x / m_CellSize));
-    z0 = static_cast<int>(std::floor(b.min.z / m_CellSize));
-    x1 = std::max(x0, static_cast<int>(std::ceil(b.max.x / m_CellSize)) - 1);
-    z1 = std::max(z0, static_cast<int>(std::ceil(b.max.z / m_CellSize)) - 1);
+    x0 = ToCell(b.min.x, false);
+    z0 = ToCell(b.min.z, false);
+    x1 = std::max(x0, ToCell(b.max.x, true) - 1);
+    z1 = std::max(z0, ToCell(b.max.z, true) - 1);
 }
 
 void ColliderIndex::QueryRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const
 {
-    x0 = std::max(m_MinX, static_cast<int>(std::floor((b.min.x - kQuerySlack) / m_CellSize)));
-    z0 = std::max(m_MinZ, static_cast<int>(std::floor((b.min.z - kQuerySlack) / m_CellSize)));
-    x1 = std::min(m_MinX + m_Width - 1, static_cast<int>(std::floor((b.max.x + kQuerySlack) / m_CellSize)));
-    z1 = std::min(m_MinZ + m_Depth - 1, static_cast<int>(std::floor((b.max.z + kQuerySlack) / m_CellSize)));
+    x0 = std::max(m_MinX, ToCell(b.min.x - kQuerySlack, false));
+    z0 = std::max(m_MinZ, ToCell(b.min.z - kQuerySlack, false));
+    x1 = std::min(m_MinX + m_Width - 1, ToCell(b.max.x + kQuerySlack, false));
+    z1 = std::min(m_MinZ + m_Depth - 1, ToCell(b.max.z + kQuerySlack, false));
 }
 
 void ColliderIndex::Insert(const IndexEntry& entry)
@@ -111,15 +126,8 @@ void ColliderIndex::Update(std::uint32_t slot, const Bounds& b, std::uint32_t ta
     bool found = false;
     if (p.oversize)
     {
-        for (const IndexEntry& e : m_Oversize)
-        {
-            if (e.slot == slot)
-            {
-                entry = e;
-                found = true;
-                break;
-            }
-        }
+        entry = m_Oversize[p.sideIndex];
+        found = true;
     }
     else if (IndexEntry* e = Find(m_Cells[CellIndex(p.x0, p.z0)], slot))
     {
@@ -159,12 +167,19 @@ void ColliderIndex::Place(const IndexEntry& entry)
                         p.z1 >= m_MinZ + m_Depth))
     {
         // Something far from everything else (a body that fell off the field and keeps going)
-        // joins the side list rather than stretching the grid without end.
+        // joins the side list rather than stretching the grid without end; unless the grid
+        // holds only a few entries, which then make way for the new one.
         p.oversize = !Grow(p.x0, p.z0, p.x1, p.z1);
+        const std::size_t inGrid = m_Count - 1 - m_Oversize.size();
+        if (p.oversize && !m_Reanchoring && inGrid <= kReanchorEntries && m_Oversize.size() >= inGrid)
+        {
+            Reanchor(entry);
+            return;
+        }
     }
     if (p.oversize)
     {
-        m_Oversize.push_back(entry);
+        AddToSideList(entry);
         return;
     }
     for (int z = p.z0; z <= p.z1; ++z)
@@ -190,15 +205,10 @@ void ColliderIndex::Unplace(std::uint32_t slot)
     const Placement& p = m_Placements[slot];
     if (p.oversize)
     {
-        for (std::size_t i = 0; i < m_Oversize.size(); ++i)
-        {
-            if (m_Oversize[i].slot == slot)
-            {
-                m_Oversize[i] = m_Oversize.back();
-                m_Oversize.pop_back();
-                break;
-            }
-        }
+        const std::uint32_t at = p.sideIndex;
+        m_Oversize[at] = m_Oversize.back();
+        m_Placements[m_Oversize[at].slot].sideIndex = at;
+        m_Oversize.pop_back();
         return;
     }
     for (int z = p.z0; z <= p.z1; ++z)
@@ -220,6 +230,53 @@ void ColliderIndex::Unplace(std::uint32_t slot)
             --cell.count;
         }
     }
+}
+
+void ColliderIndex::AddToSideList(const IndexEntry& entry)
+{
+    Placement& p = m_Placements[entry.slot];
+    p.oversize = true;
+    p.sideIndex = static_cast<std::uint32_t>(m_Oversize.size());
+    m_Oversize.push_back(entry);
+}
+
+void ColliderIndex::Reanchor(const IndexEntry& entry)
+{
+    // Everything else comes out and goes back in after `entry`, which the emptied grid now
+    // forms around; whatever still does not fit joins the side list as before.
+    std::vector<IndexEntry> others;
+    others.reserve(m_Count);
+    for (std::uint32_t slot = 0; slot < m_Placements.size(); ++slot)
+    {
+        Placement& p = m_Placements[slot];
+        if (slot == entry.slot || !p.present)
+        {
+            continue;
+        }
+        if (p.oversize)
+        {
+            others.push_back(m_Oversize[p.sideIndex]);
+        }
+        else
+        {
+            const IndexEntry* e = Find(m_Cells[CellIndex(p.x0, p.z0)], slot);
+            assert(e);
+            others.push_back(*e);
+        }
+        p.oversize = false;
+    }
+    m_Oversize.clear();
+    m_Cells.clear();
+    m_Width = 0;
+    m_Depth = 0;
+    m_Reanchoring = true;
+    m_Placements[entry.slot].oversize = false;
+    Place(entry);
+    for (const IndexEntry& e : others)
+    {
+        Place(e);
+    }
+    m_Reanchoring = false;
 }
 
 bool ColliderIndex::Grow(int x0, int z0, int x1, int z1)

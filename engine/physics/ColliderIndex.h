@@ -45,6 +45,8 @@ public:
     void Remove(std::uint32_t slot);
     /// Number of entries.
     std::size_t Count() const { return m_Count; }
+    /// Number of entries in the side list (too large or too far for the grid).
+    std::size_t SideListCount() const { return m_Oversize.size(); }
 
     /// Calls `visit(entry)` once for every entry whose cells meet the box `b` (a candidate set:
     /// callers make the exact test).
@@ -117,12 +119,18 @@ private:
         int x1 = -1;
         int z1 = -1;
         std::uint32_t stamp = 0;
+        std::uint32_t sideIndex = 0; // position in the side list while oversize
         bool present = false;
         bool oversize = false;
     };
 
     static constexpr int kOversizeCells = 256;
     static constexpr long long kMaxGridCells = 512LL * 512LL;
+    // A grid holding no more entries than this, and no more than the side list, is laid anew
+    // around an entry it cannot reach, so that a stray first object cannot keep the whole
+    // field out of the grid.
+    static constexpr std::size_t kReanchorEntries = 16;
+    static constexpr int kFarCell = 1 << 29; // cell coordinates are clamped to ±this
 
     // Entries reaching several cells are met several times: a stamp per slot lets each through
     // once; an entry in one cell needs no stamp.
@@ -146,6 +154,7 @@ private:
     }
 
     std::uint32_t NextStamp();
+    int ToCell(float v, bool ceiling) const;
     void CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const;
     void QueryRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const;
     std::size_t CellIndex(int x, int z) const
@@ -157,6 +166,8 @@ private:
     void Unplace(std::uint32_t slot);
     IndexEntry* Find(Cell& cell, std::uint32_t slot);
     bool Grow(int x0, int z0, int x1, int z1);
+    void AddToSideList(const IndexEntry& entry);
+    void Reanchor(const IndexEntry& entry);
 
     // Visits the grid cells crossed by the ray's X/Z trace (Amanatides and Woo); `cell` returns
     // false to stop.
@@ -173,6 +184,7 @@ private:
     int m_Width = 0;
     int m_Depth = 0;
     std::uint32_t m_Stamp = 0;
+    bool m_Reanchoring = false;
 };
 
 template <typename Fn>
@@ -214,8 +226,8 @@ void ColliderIndex::WalkRay(const Ray& ray, float maxDistance, Fn&& cell) const
             return;
         }
     }
-    int x = static_cast<int>(std::floor((ray.origin.x + dx * t0) / cs));
-    int z = static_cast<int>(std::floor((ray.origin.z + dz * t0) / cs));
+    int x = ToCell(ray.origin.x + dx * t0, false);
+    int z = ToCell(ray.origin.z + dz * t0, false);
     x = x < m_MinX ? m_MinX : (x >= m_MinX + m_Width ? m_MinX + m_Width - 1 : x);
     z = z < m_MinZ ? m_MinZ : (z >= m_MinZ + m_Depth ? m_MinZ + m_Depth - 1 : z);
     const int stepX = dx > 0.0f ? 1 : -1;

@@ -205,9 +205,19 @@ void JsonReadContext::ReadValue(const Json& json, float& value)
     {
         return;
     }
-    if (std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max()))
+    // A number rounds to the nearest float; only one past the point where that rounding
+    // overflows is out of range. The largest float's shortest text (3.4028235e38) lies a little
+    // above it and must read back as that float, as every written float does.
+    constexpr double kLargest = static_cast<double>(std::numeric_limits<float>::max());
+    constexpr double kOverflow = kLargest + 0x1p103; // half a unit in the last place of the largest float
+    if (!(std::fabs(wide) < kOverflow))
     {
         Fail("out of range for a 32-bit float");
+        return;
+    }
+    if (std::fabs(wide) > kLargest)
+    {
+        value = wide > 0.0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
         return;
     }
     value = static_cast<float>(wide);

@@ -28,6 +28,7 @@
 #include "game/level/LevelData.h"
 #include "game/level/LevelLoader.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -49,6 +50,7 @@ struct SpawnerShape
 constexpr SpawnerShape kBrickSpawner{3, 3, 4, {0.55f, 0.24f, 0.55f}, 4.0f};
 constexpr SpawnerShape kBombSpawner{3, 3, 2, {0.65f, 0.6f, 0.65f}, 2.0f};
 constexpr float kSpawnerMargin = 0.9f; // the volume reaches this far beyond the lattice
+constexpr float kMinQueryCellSize = 0.5f; // about a character's width
 
 SceneObject& Place(Scene& scene, const char* name, Vector3 position, engine::Transform* parent = nullptr)
 {
@@ -223,7 +225,9 @@ engine::Status LevelBuilder::Build(Scene& scene, const LevelData& level, const s
     }
 
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(scene);
-    physics.SetQueryCellSize(level.grid.cellSize);
+    // Query cells the size of a tile keep a tile in one cell; far smaller cells would spread
+    // every character, item and spawner over hundreds of them (results are the same, only slower).
+    physics.SetQueryCellSize(std::max(level.grid.cellSize, kMinQueryCellSize));
     SetLayerMatrix(physics);
 
     SceneObject& info = scene.CreateObject("Level");

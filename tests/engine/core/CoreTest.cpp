@@ -97,6 +97,17 @@ TEST(CoreRandom, SameSeedSameSequenceAndRangesHold)
     EXPECT_EQ(a.Range(5, 5), 5) << "an empty range yields its lower end";
 }
 
+TEST(CoreRandom, StateTellsWhetherTwoGeneratorsDrewAlike)
+{
+    engine::Random a(9);
+    engine::Random b(9);
+    EXPECT_EQ(a.GetState(), b.GetState());
+    (void)a.NextUInt();
+    EXPECT_NE(a.GetState(), b.GetState()) << "one draw more moves the state";
+    (void)b.Value();
+    EXPECT_EQ(a.GetState(), b.GetState()) << "any kind of draw advances it by one step";
+}
+
 TEST(CoreHandle, ReadsAsNoneOnceTheObjectIsGone)
 {
     struct Thing : engine::Object

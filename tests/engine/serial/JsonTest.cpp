@@ -2,6 +2,8 @@
 #include "engine/serial/JsonWriter.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,34 @@ TEST(SerialJson, WriterKeepsFieldOrderAndShortestFloats)
     Sample back;
     ASSERT_TRUE(ReadSample(text, back));
     EXPECT_EQ(JsonWriter::Write(back), text) << "what is written reads back to the same text";
+}
+
+// Every finite float written must read back as itself, the largest ones included (their
+// shortest text rounds to a double just above the largest float); numbers beyond the point
+// where rounding to a float overflows are errors.
+TEST(SerialJson, FloatsAtTheEdgeOfTheRangeReadBack)
+{
+    for (const float v : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(), -0.0f})
+    {
+        Row row;
+        row.weight = v;
+        Row back;
+        auto doc = JsonDocument::Parse(JsonWriter::Write(row), "row.json");
+        ASSERT_TRUE(doc);
+        const engine::Status read = JsonReader::Read(doc.Value(), back);
+        ASSERT_TRUE(read) << read.Error();
+        EXPECT_EQ(std::memcmp(&back.weight, &v, sizeof v), 0) << JsonWriter::Write(row);
+    }
+    for (const char* text : {"3.4028236e38", "-3.5e38", "1e300"})
+    {
+        Row back;
+        auto doc = JsonDocument::Parse(std::string(R"({"level":1,"kind":"Plain","weight":)") + text + "}", "row.json");
+        ASSERT_TRUE(doc) << text;
+        const engine::Status read = JsonReader::Read(doc.Value(), back);
+        ASSERT_FALSE(read) << text;
+        EXPECT_NE(read.Error().find("field \"weight\": out of range for a 32-bit float"), std::string::npos) << read.Error();
+    }
 }
 
 TEST(SerialJson, LocatesValuesBehindEscapedKeysAndNestedLists)

@@ -1,0 +1,109 @@
+#include "engine/physics/ColliderIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+
+using engine::Bounds;
+using engine::ColliderIndex;
+using engine::IndexEntry;
+using engine::Vector3;
+
+IndexEntry Box(std::uint32_t slot, float x, float z, float size = 1.0f)
+{
+    IndexEntry e;
+    e.slot = slot;
+    e.order = slot;
+    e.bounds = {{x, 0.0f, z}, {x + size, 1.0f, z + size}};
+    return e;
+}
+
+std::vector<std::uint32_t> Found(ColliderIndex& index, const Bounds& where)
+{
+    std::vector<std::uint32_t> slots;
+    index.Query(where, [&](const IndexEntry& e) {
+        if (e.bounds.Intersects(where))
+        {
+            slots.push_back(e.slot);
+        }
+    });
+    std::sort(slots.begin(), slots.end());
+    return slots;
+}
+
+// A small object far from the field placed first used to anchor the grid there, so that every
+// tile after it landed in the side list, which every query walks: the field must still get the grid.
+TEST(PhysicsIndex, AStrayFirstEntryDoesNotKeepTheFieldOutOfTheGrid)
+{
+    ColliderIndex index(0.5f);
+    index.Insert(Box(0, -622.0f, -622.0f, 0.01f));
+    std::uint32_t slot = 1;
+    for (int z = 0; z < 40; ++z)
+    {
+        for (int x = 0; x < 40; ++x)
+        {
+            index.Insert(Box(slot++, static_cast<float>(x), static_cast<float>(z)));
+        }
+    }
+    EXPECT_LE(index.SideListCount(), 1u);
+    EXPECT_EQ(Found(index, {{10.2f, 0.0f, 10.2f}, {10.4f, 0.5f, 10.4f}}), std::vector<std::uint32_t>{10 * 40 + 10 + 1});
+    EXPECT_EQ(Found(index, {{-623.0f, 0.0f, -623.0f}, {-621.0f, 0.5f, -621.0f}}), std::vector<std::uint32_t>{0})
+        << "the stray entry still answers from the side list";
+}
+
+// Entries at the far ends of the float range, or with broken (NaN) bounds, go in, answer and
+// come out again without an out-of-range conversion.
+TEST(PhysicsIndex, BoundsAtTheEndsOfTheFloatRangeAreKeptAside)
+{
+    ColliderIndex index(1.0f);
+    index.Insert(Box(0, 0.0f, 0.0f));
+    const float big = std::numeric_limits<float>::max();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    IndexEntry far = Box(1, 0.0f, 0.0f);
+    far.bounds = {{big * 0.5f, 0.0f, -big}, {big, 1.0f, -big * 0.5f}};
+    index.Insert(far);
+    IndexEntry broken = Box(2, 0.0f, 0.0f);
+    broken.bounds = {{nan, 0.0f, nan}, {nan, 1.0f, nan}};
+    index.Insert(broken);
+    index.Update(1, {{-big, 0.0f, -big}, {-big * 0.5f, 1.0f, big}}, 0);
+    EXPECT_EQ(Found(index, {{0.2f, 0.2f, 0.2f}, {0.4f, 0.4f, 0.4f}}), std::vector<std::uint32_t>{0});
+    EXPECT_EQ(Found(index, {{-big, 0.0f, 0.0f}, {-big * 0.75f, 0.5f, 1.0f}}), std::vector<std::uint32_t>{1});
+    index.Remove(2);
+    index.Remove(1);
+    EXPECT_EQ(index.Count(), 1u);
+    EXPECT_EQ(index.SideListCount(), 0u);
+}
+
+// Side-list entries leave in any order and the others stay findable (removal swaps the last
+// one into the hole).
+TEST(PhysicsIndex, SideListEntriesLeaveInAnyOrder)
+{
+    ColliderIndex index(1.0f);
+    for (std::uint32_t slot = 0; slot < 30; ++slot)
+    {
+        index.Insert(Box(slot, static_cast<float>(slot) * 40.0f, 0.0f, 30.0f)); // 900 cells each: too large for the grid
+    }
+    ASSERT_EQ(index.SideListCount(), 30u);
+    for (std::uint32_t slot : {3u, 29u, 0u, 14u, 15u})
+    {
+        index.Remove(slot);
+    }
+    for (std::uint32_t slot = 0; slot < 30; ++slot)
+    {
+        const float x = static_cast<float>(slot) * 40.0f + 15.0f;
+        const bool removed = slot == 3 || slot == 29 || slot == 0 || slot == 14 || slot == 15;
+        EXPECT_EQ(Found(index, {{x, 0.0f, 15.0f}, {x + 0.1f, 0.5f, 15.1f}}),
+                  removed ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>{slot})
+            << slot;
+    }
+    index.Update(20, {{-5.0f, 0.0f, -5.0f}, {-4.0f, 1.0f, -4.0f}}, 0); // small now: into the grid
+    EXPECT_EQ(Found(index, {{-4.5f, 0.0f, -4.5f}, {-4.4f, 0.5f, -4.4f}}), std::vector<std::uint32_t>{20});
+}
+
+} // namespace
