@@ -9,7 +9,7 @@ namespace engine
 {
 
 InputRecorder::InputRecorder(World& world, StateHashFunction hash, float frameDelta)
-    : m_World(world), m_Input(InputSystem::Of(world)), m_Hash(hash)
+    : m_World(world), m_Input(InputSystem::Of(world)), m_Hash(std::move(hash))
 {
     assert(world.Time().FrameCount() == 0 && "a recording starts before the world's first frame");
     m_Log.seed = world.GetRandom().GetSeed();

@@ -3,6 +3,7 @@
 #include "engine/replay/InputLog.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace engine
 {
@@ -11,7 +12,7 @@ class InputSystem;
 class World;
 
 /// Computes the hash of what matters in a world's state (see StateHash).
-using StateHashFunction = std::uint64_t (*)(World& world);
+using StateHashFunction = std::function<std::uint64_t(World& world)>;
 
 /// Records a session as it runs: every injection call into the world's input (from whoever
 /// makes it: a window, a script, the autoplay bot) with the frame it lands in, and after every
@@ -33,6 +34,8 @@ public:
     void AfterFrame();
     /// The log so far (settings may be added to it).
     InputLog& Log() { return m_Log; }
+    /// The log so far.
+    const InputLog& Log() const { return m_Log; }
 
 private:
     void OnInjected(const InputRecord& record);

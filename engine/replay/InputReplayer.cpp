@@ -9,7 +9,7 @@ namespace engine
 {
 
 InputReplayer::InputReplayer(World& world, const InputLog& log, StateHashFunction hash)
-    : m_World(world), m_Log(log), m_Hash(hash)
+    : m_World(world), m_Log(log), m_Hash(std::move(hash))
 {
     assert(world.Time().FrameCount() == 0 && "a replay starts before the world's first frame");
     assert(world.GetRandom().GetSeed() == log.seed && "a replay runs with the recorded seed");

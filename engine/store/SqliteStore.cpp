@@ -14,6 +14,11 @@ namespace
 
 namespace fs = std::filesystem;
 
+constexpr const char* kSelectSql = "SELECT value FROM kv WHERE key = ?1";
+constexpr const char* kUpsertSql = "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDeleteSql = "DELETE FROM kv WHERE key = ?1";
+
 // The outcome of one attempt to open and check a file.
 struct Attempt
 {
@@ -89,7 +94,27 @@ Attempt TryOpen(const fs::path& file, Log& log)
         return fail(SQLITE_READONLY, "the file is read-only");
     }
     std::string value;
-    // Reading the journal mode is the first access to the file: a non-database fails here.
+    // The first access to the file: a non-database fails here, before anything is written.
+    if ((rc = QueryText(db, "SELECT count(*) FROM sqlite_master WHERE name = 'kv'", value)) != SQLITE_OK)
+    {
+        return fail(rc, Message(db, rc));
+    }
+    // A table of that name in another layout (not written by us) would fail every read and
+    // write: the file is of no use as it is, and is left untouched to be moved aside.
+    for (const char* sql : {kSelectSql, kUpsertSql, kDeleteSql})
+    {
+        if (value == "0")
+        {
+            break;
+        }
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(db, sql, -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (rc != SQLITE_OK)
+        {
+            return fail(SQLITE_CORRUPT, "its table of values has another layout (" + Message(db, rc) + ")");
+        }
+    }
     if ((rc = QueryText(db, "PRAGMA journal_mode=WAL", value)) != SQLITE_OK)
     {
         return fail(rc, Message(db, rc));
@@ -215,10 +240,7 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::pa
 
 SqliteStore::SqliteStore(std::filesystem::path path, Log& log, sqlite3* db)
     : m_Path(std::move(path)), m_Log(log), m_Db(db),
-      m_Select(Prepare(db, "SELECT value FROM kv WHERE key = ?1")),
-      m_Upsert(Prepare(db, "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value")),
-      m_Delete(Prepare(db, "DELETE FROM kv WHERE key = ?1"))
+      m_Select(Prepare(db, kSelectSql)), m_Upsert(Prepare(db, kUpsertSql)), m_Delete(Prepare(db, kDeleteSql))
 {
 }
 

@@ -212,6 +212,18 @@ INSTANTIATE_TEST_SUITE_P(
                                      io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
                                  },
                                  "malformed"},
+                      DamageCase{"ForeignTable",
+                                 [](const fs::path& f)
+                                 {
+                                     // A database, but its table of values is not ours.
+                                     sqlite3* db = nullptr;
+                                     ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+                                     ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv(a, b, c); INSERT INTO kv VALUES(1, 2, 3)",
+                                                            nullptr, nullptr, nullptr),
+                                               SQLITE_OK);
+                                     sqlite3_close(db);
+                                 },
+                                 "its table of values has another layout"},
                       DamageCase{"DirectoryInTheWay",
                                  [](const fs::path& f)
                                  {

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/core/Vector3.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace engine
+{
+class SceneObject;
+class World;
+} // namespace engine
+
+class BattlegroundManager;
+class Ground;
+
+/// A lit bomb: the tiles in its reach that its owner does not own will break.
+struct WalkDanger
+{
+    engine::Vector3 center;                      ///< where it will go off (world)
+    float radius = 0.0f;                         ///< how far the blast reaches (world units)
+    const engine::SceneObject* owner = nullptr;  ///< whose bomb it is (its tiles stay whole)
+};
+
+/// Where a character can safely stand in a battle, on a lattice of the battle grid's cells
+/// stretched to cover the platforms around it: a cell is walkable over a standing tile or a
+/// platform, never over a hole or the void. Costs from one cell to every other come from a
+/// search that prefers cells away from holes and dangers, so paths keep off edges a character
+/// could slip from. Ownership: a value; keeps plain pointers to the battle's tiles, valid while
+/// the battleground it was built for lives (IsBuiltFor); every list is sized when built, so
+/// refreshing and searching allocate nothing.
+class BattleWalkMap
+{
+public:
+    static constexpr std::int32_t kUnreachable = std::numeric_limits<std::int32_t>::max(); ///< cost of a cell out of reach
+
+    /// Lays the lattice over the battle of `world`; false when no battle is loaded.
+    bool Build(engine::World& world);
+    /// True when built for `battleground`, which is still alive.
+    bool IsBuiltFor(const BattlegroundManager* battleground) const;
+    /// Marks what stands now, and the cells whose tiles `dangers` would break.
+    void Refresh(const std::vector<WalkDanger>& dangers);
+    /// Computes the cost of reaching every cell from `from` (which may itself be unsafe).
+    void Search(std::int32_t from);
+
+    /// The lattice cell under a world point, or −1 off the lattice.
+    std::int32_t CellOf(engine::Vector3 world) const;
+    /// The centre of a cell on the ground plane (world).
+    engine::Vector3 CenterOf(std::int32_t cell) const;
+    /// Number of lattice cells.
+    std::int32_t CellCount() const { return static_cast<std::int32_t>(m_Walkable.size()); }
+    /// Edge of a lattice cell (world units).
+    float CellSize() const { return m_CellSize; }
+    /// True when a character can stand on `cell` now.
+    bool IsWalkable(std::int32_t cell) const { return cell >= 0 && m_Walkable[static_cast<std::size_t>(cell)] != 0; }
+    /// True when `cell` is walkable and out of every danger.
+    bool IsSafe(std::int32_t cell) const { return IsWalkable(cell) && m_Danger[static_cast<std::size_t>(cell)] == 0; }
+    /// The tile laid on `cell`, or null (a platform, a hole in the layout, the void).
+    Ground* TileAt(std::int32_t cell) const { return cell >= 0 ? m_Tiles[static_cast<std::size_t>(cell)] : nullptr; }
+    /// Every tile of the battle, in lattice order.
+    const std::vector<Ground*>& Tiles() const { return m_TileList; }
+    /// The cost of reaching `cell` in the last search, or kUnreachable.
+    std::int32_t Cost(std::int32_t cell) const { return cell >= 0 ? m_Cost[static_cast<std::size_t>(cell)] : kUnreachable; }
+    /// The cell to steer for on the way to `goal` (the furthest of the next few path cells that
+    /// a straight walk reaches over walkable cells); `goal` itself when it is that close, −1
+    /// when out of reach.
+    std::int32_t NextWaypoint(std::int32_t goal) const;
+
+private:
+    bool StraightWalk(std::int32_t from, std::int32_t to) const;
+
+    engine::Handle<BattlegroundManager> m_Battleground;
+    float m_CellSize = 1.0f;
+    float m_MinX = 0.0f;
+    float m_MinZ = 0.0f;
+    std::int32_t m_Columns = 0;
+    std::int32_t m_Rows = 0;
+    std::vector<Ground*> m_Tiles;           // per cell
+    std::vector<Ground*> m_TileList;        // every tile
+    std::vector<std::uint8_t> m_Platform;   // per cell: over a platform
+    std::vector<std::uint8_t> m_Walkable;   // per cell, as refreshed
+    std::vector<std::uint8_t> m_Danger;     // per cell, as refreshed
+    std::vector<std::uint8_t> m_Edge;       // per cell: beside a hole or the void, as refreshed
+    std::vector<std::int32_t> m_Cost;       // per cell, from the last search
+    std::vector<std::int32_t> m_Previous;   // per cell, from the last search
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_Heap; // (cost, cell)
+    std::int32_t m_From = -1;
+};
