@@ -129,7 +129,10 @@ Attempt TryOpen(const fs::path& file, Log& log)
     {
         return fail(rc, Message(db, rc));
     }
-    if ((rc = QueryText(db, "PRAGMA quick_check", value)) != SQLITE_OK)
+    // The full check, not the quick one: only it finds keys out of order, which make a lookup
+    // miss a value that is there, so a write would seem to succeed and never read back. A save
+    // holds a few dozen keys; the check costs next to nothing.
+    if ((rc = QueryText(db, "PRAGMA integrity_check", value)) != SQLITE_OK)
     {
         return fail(rc, Message(db, rc));
     }

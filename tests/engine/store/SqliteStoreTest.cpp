@@ -224,6 +224,25 @@ INSTANTIATE_TEST_SUITE_P(
                                      sqlite3_close(db);
                                  },
                                  "its table of values has another layout"},
+                      DamageCase{"KeysOutOfOrder",
+                                 [](const fs::path& f)
+                                 {
+                                     // One key's bytes overwritten with a smaller key's: the file
+                                     // reads as a database, but lookups would miss values.
+                                     {
+                                         engine::Log log(false);
+                                         auto s = OpenOk(f, log);
+                                         ASSERT_TRUE(s->SetInt("key-a", 1));
+                                         ASSERT_TRUE(s->SetInt("key-b", 2));
+                                         ASSERT_TRUE(s->SetInt("key-c", 3));
+                                     }
+                                     std::string bytes = ReadAll(f);
+                                     const std::size_t at = bytes.find("key-c");
+                                     ASSERT_NE(at, std::string::npos);
+                                     bytes.replace(at, 5, "key-1");
+                                     WriteFile(f, bytes);
+                                 },
+                                 "integrity check failed"},
                       DamageCase{"DirectoryInTheWay",
                                  [](const fs::path& f)
                                  {
