@@ -1,5 +1,7 @@
 #include "app/DesktopApp.h"
 
+#include "app/BackKey.h"
+#include "app/CurrentScreen.h"
 #include "app/DemoScene.h"
 #include "app/DemoUi.h"
 #include "app/InputBridge.h"
@@ -23,7 +25,7 @@
 #include "engine/text/FontAtlas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameBoot.h"
-#include "game/ui/UIManager.h"
+#include "game/ui/View.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -72,8 +74,7 @@ engine::RenderView ViewOf(engine::World& world, float aspect)
 // " showing <screen>" for the game's current screen, so a screenshot says what it shows.
 std::string ShownScreen(engine::World& world)
 {
-    const GameFlow::UIManager* ui = GameFlow::UIManager::Registered(world);
-    const GameFlow::View* view = ui ? ui->CurrentView() : nullptr;
+    const GameFlow::View* view = CurrentScreen<GameFlow::View>(world);
     return view ? " showing " + view->GetSceneObject().GetName() : std::string();
 }
 
@@ -159,6 +160,7 @@ int RunDesktop(const AppOptions& options)
     {
         return Fail(content.Error());
     }
+    BackKey back;
     std::optional<LevelShortcut> shortcut;
     if (options.level && !options.demo)
     {
@@ -213,6 +215,10 @@ int RunDesktop(const AppOptions& options)
             }
         }
         world.Tick(dt);
+        if (!options.demo)
+        {
+            back.AfterFrame(world);
+        }
 
         ++frame;
         // A capture runs its frames as fast as the machine allows and draws only the last few

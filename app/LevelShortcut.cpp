@@ -1,13 +1,10 @@
 #include "app/LevelShortcut.h"
 
-#include "engine/input/InputSystem.h"
-#include "engine/scene/SceneObject.h"
+#include "app/CurrentScreen.h"
 #include "engine/scene/World.h"
-#include "engine/ui/RectTransform.h"
 #include "game/ui/ILevelSequence.h"
 #include "game/ui/LevelSelectionScreen.h"
 #include "game/ui/MainMenu.h"
-#include "game/ui/UIManager.h"
 
 #include <string>
 
@@ -18,13 +15,6 @@ namespace
 {
 // A press that did not take (the menu was still arriving) is tried again after this long.
 constexpr std::int32_t kRetryFrames = 90;
-
-template <typename T>
-T* Current(engine::World& world)
-{
-    const GameFlow::UIManager* ui = GameFlow::UIManager::Registered(world);
-    return ui ? dynamic_cast<T*>(ui->CurrentView()) : nullptr;
-}
 } // namespace
 
 engine::Status LevelShortcut::BeforeFrame(engine::World& world)
@@ -38,24 +28,18 @@ engine::Status LevelShortcut::BeforeFrame(engine::World& world)
     switch (m_Stage)
     {
     case Stage::Menu:
-        if (const GameFlow::MainMenu* menu = Current<GameFlow::MainMenu>(world))
+        if (const GameFlow::MainMenu* menu = CurrentScreen<GameFlow::MainMenu>(world);
+            menu && menu->m_StartButton && m_Finger.Down(world, *menu->m_StartButton))
         {
-            const GameFlow::MenuButton* start = menu->m_StartButton.Get();
-            const auto* rect = start ? start->GetComponent<engine::RectTransform>() : nullptr;
-            if (rect && start->GetSceneObject().IsActiveInHierarchy())
-            {
-                m_PressAt = rect->GetScreenRect().Center();
-                engine::InputSystem::Of(world).PointerDown(kPointerId, m_PressAt);
-                moveTo(Stage::Lift);
-            }
+            moveTo(Stage::Lift);
         }
         break;
     case Stage::Lift:
-        engine::InputSystem::Of(world).PointerUp(kPointerId, m_PressAt);
+        m_Finger.Up(world);
         moveTo(Stage::Select);
         break;
     case Stage::Select:
-        if (GameFlow::LevelSelectionScreen* select = Current<GameFlow::LevelSelectionScreen>(world);
+        if (GameFlow::LevelSelectionScreen* select = CurrentScreen<GameFlow::LevelSelectionScreen>(world);
             select && !select->Buttons().empty())
         {
             moveTo(Stage::Done);
@@ -68,7 +52,7 @@ engine::Status LevelShortcut::BeforeFrame(engine::World& world)
             }
             select->OnClick(m_Level);
         }
-        else if (m_FramesInStage > kRetryFrames && Current<GameFlow::MainMenu>(world))
+        else if (m_FramesInStage > kRetryFrames && CurrentScreen<GameFlow::MainMenu>(world))
         {
             moveTo(Stage::Menu);
         }

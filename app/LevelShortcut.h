@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/FingerPress.h"
 #include "engine/core/Result.h"
-#include "engine/core/Vector2.h"
 
 #include <cstdint>
 
@@ -43,7 +43,7 @@ private:
 
     std::int32_t m_Level;
     Stage m_Stage = Stage::Menu;
-    engine::Vector2 m_PressAt;
+    FingerPress m_Finger{kPointerId};
     std::int32_t m_FramesInStage = 0;
 };
 
