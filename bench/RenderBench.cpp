@@ -4,10 +4,15 @@
 // the time is the whole frame. Compare in one run:
 //   FullBoard / TileTopsOnly  – what the bevels, visible walls and culling cost over flat tops
 //   FullBoard / PerObject     – instanced batches against one draw call per object
+// GameBattle is a whole desktop frame of the shipped game in its largest level mid-match: the
+// world's tick (opponent, physics, UI) plus the same drawing, for scale.
 #include "AllocationCounter.h"
+
 #include "app/DemoScene.h"
 #include "app/DemoUi.h"
+#include "app/LevelShortcut.h"
 #include "app/UiPainter.h"
+#include "engine/camera/Camera.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/render/Canvas2D.h"
@@ -17,11 +22,13 @@
 #include "engine/scene/ConstructionScope.h"
 #include "engine/scene/Display.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/text/FontAtlas.h"
+#include "engine/ui/UiSystem.h"
+#include "game/flow/GameBoot.h"
+#include "game/ui/Hud.h"
+#include "game/ui/UIManager.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -56,7 +63,8 @@ struct Rig
         }
         window = std::move(w.Value());
         auto path = engine::FontAtlas::FindFontFile("DejaVuSans-Bold.ttf");
-        auto f = path ? engine::FontAtlas::Load(path.Value()) : engine::Result<std::unique_ptr<engine::FontAtlas>>::Fail(path.Error());
+        auto f = path ? engine::FontAtlas::Load(path.Value())
+                      : engine::Result<std::unique_ptr<engine::FontAtlas>>::Fail(path.Error());
         if (!f)
         {
             error = f.Error();
@@ -110,7 +118,8 @@ void RunFrames(benchmark::State& state, const engine::DrawListOptions& options, 
     std::vector<engine::UiDrawItem> items;
     const engine::RenderView view = app::DemoOverviewView(static_cast<float>(kWidth) / kHeight, kSide);
     rig.renderer->SetPerObjectDraws(perObject);
-    auto frame = [&] {
+    auto frame = [&]
+    {
         builder.Build(*rig.render, list, options);
         canvas.Begin(kWidth, kHeight);
         engine::UiSystem::Of(*rig.world).BuildDrawList(items);
@@ -133,19 +142,125 @@ void RunFrames(benchmark::State& state, const engine::DrawListOptions& options, 
     rig.renderer->SetPerObjectDraws(false);
 }
 
-void BM_RenderFrame_FullBoard(benchmark::State& state) { RunFrames(state, {}, false); }
+void BM_RenderFrame_FullBoard(benchmark::State& state)
+{
+    RunFrames(state, {}, false);
+}
 void BM_RenderFrame_TileTopsOnly(benchmark::State& state)
 {
     engine::DrawListOptions o;
     o.tileTopsOnly = true;
     RunFrames(state, o, false);
 }
-void BM_RenderFrame_PerObject(benchmark::State& state) { RunFrames(state, {}, true); }
+void BM_RenderFrame_PerObject(benchmark::State& state)
+{
+    RunFrames(state, {}, true);
+}
 void BM_RenderFrame_NoFaceCulling(benchmark::State& state)
 {
     engine::DrawListOptions o;
     o.cullHiddenFaces = false;
     RunFrames(state, o, false);
+}
+
+// The shipped game taken through its menus into the last (largest) level and 10 s into the
+// match, so the opponent is out bombing and building.
+struct GameRig
+{
+    std::unique_ptr<engine::World> world;
+    engine::RenderWorld* render = nullptr;
+    engine::QualitySettings* quality = nullptr;
+    std::string error;
+
+    GameRig()
+    {
+        engine::WorldSettings settings;
+        settings.echoLog = false;
+        world = std::make_unique<engine::World>(settings);
+        render = &world->EmplaceService<engine::RenderWorld>();
+        quality = &world->EmplaceService<engine::QualitySettings>();
+        engine::Display::Of(*world).SetSize(kWidth, kHeight);
+        if (const engine::Status boot = GameFlow::GameBoot::Setup(*world); !boot)
+        {
+            error = boot.Error();
+            return;
+        }
+        app::LevelShortcut shortcut(kLastLevel);
+        for (int i = 0; i < 2000 && !InBattle(); ++i)
+        {
+            if (const engine::Status s = shortcut.BeforeFrame(*world); !s)
+            {
+                error = s.Error();
+                return;
+            }
+            world->Tick(1.0f / 60.0f);
+        }
+        if (!InBattle())
+        {
+            error = "the game did not reach the battle";
+            return;
+        }
+        for (int i = 0; i < 600; ++i)
+        {
+            world->Tick(1.0f / 60.0f);
+        }
+    }
+    bool InBattle() const
+    {
+        const GameFlow::UIManager* ui = GameFlow::UIManager::Registered(*world);
+        return ui && dynamic_cast<const GameFlow::Hud*>(ui->CurrentView());
+    }
+    static constexpr int kLastLevel = 4;
+};
+
+void BM_RenderFrame_GameBattle(benchmark::State& state)
+{
+    Rig& rig = GetRig();
+    if (!rig.error.empty())
+    {
+        state.SkipWithError(rig.error.c_str());
+        return;
+    }
+    static GameRig game;
+    if (!game.error.empty())
+    {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    engine::DrawListBuilder builder;
+    engine::DrawList list;
+    engine::Canvas2D canvas;
+    app::UiPainter painter(*rig.font);
+    std::vector<engine::UiDrawItem> items;
+    float now = 10.0f;
+    auto frame = [&]
+    {
+        game.world->Tick(1.0f / 60.0f);
+        builder.Build(*game.render, list);
+        canvas.Begin(kWidth, kHeight);
+        engine::UiSystem::Of(*game.world).BuildDrawList(items);
+        painter.Paint(items, canvas, now += 1.0f / 60.0f);
+        const engine::Camera* camera = engine::Camera::Main(*game.world);
+        engine::RenderView view = app::DemoBattleView(static_cast<float>(kWidth) / kHeight);
+        if (camera)
+        {
+            view.view = camera->GetViewMatrix();
+            view.projection = camera->GetProjectionMatrix();
+            view.eye = camera->GetTransform().GetPosition();
+        }
+        rig.renderer->RenderFrame(list, view, &canvas, game.quality->Effective(), kWidth, kHeight);
+        rig.renderer->Finish();
+    };
+    frame();
+    for (auto _ : state)
+    {
+        frame();
+    }
+    const auto& s = rig.renderer->Stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["shadow_draws"] = s.shadowDrawCalls;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
+    state.counters["instances"] = static_cast<double>(list.InstanceCount());
 }
 
 // The CPU half alone: walking the renderers, neighbour culling and filling batches.
@@ -175,6 +290,7 @@ BENCHMARK(BM_RenderFrame_FullBoard)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 BENCHMARK(BM_RenderFrame_TileTopsOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RenderFrame_PerObject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RenderFrame_NoFaceCulling)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame_GameBattle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 
 } // namespace
