@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace engine
 {
@@ -40,7 +41,29 @@ Status Bitmap::WritePng(const std::string& path) const
     {
         return Status::Fail("cannot write image '" + path + "': the picture is empty");
     }
-    if (stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) == 0)
+    // An opaque picture (every screenshot) goes out without its alpha channel: a quarter
+    // fewer bytes to compress and a smaller file.
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    bool opaque = true;
+    for (std::size_t i = 0; i < pixels && opaque; ++i)
+    {
+        opaque = rgba[i * 4 + 3] == 255;
+    }
+    int written = 0;
+    if (opaque)
+    {
+        std::vector<std::uint8_t> rgb(pixels * 3);
+        for (std::size_t i = 0; i < pixels; ++i)
+        {
+            std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
+        }
+        written = stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3);
+    }
+    else
+    {
+        written = stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4);
+    }
+    if (written == 0)
     {
         return Status::Fail("cannot write image '" + path + "': the file could not be created or written");
     }

@@ -148,6 +148,17 @@ TEST(RenderImage, PngRoundTripsAndFailuresNameTheFile)
     EXPECT_EQ(back.Value().Pixel(2, 1), 0x0000C8FFu);
     back.Value().FlipVertically();
     EXPECT_EQ(back.Value().Pixel(2, 0), 0x0000C8FFu);
+
+    // An opaque picture is written without its alpha channel and reads back the same.
+    Bitmap opaque = Bitmap::Blank(4, 3);
+    for (std::size_t i = 0; i < opaque.rgba.size(); ++i)
+    {
+        opaque.rgba[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 7);
+    }
+    ASSERT_TRUE(opaque.WritePng(path).IsOk());
+    auto opaqueBack = Bitmap::ReadPng(path);
+    ASSERT_TRUE(opaqueBack.IsOk()) << opaqueBack.Error();
+    EXPECT_EQ(opaqueBack.Value().rgba, opaque.rgba);
     std::remove(path.c_str());
 
     const Status bad = img.WritePng("/nonexistent-folder/x.png");
