@@ -46,15 +46,9 @@ HudWidgets BattleScreenBuilder::BuildHud(SceneObject& layer, const ScreenEvents&
     UiKit::AddImage(timer, "Pill", P::kWhite);
     widgets.timerText = &UiKit::AddLabel(timer, "00:00", 68, P::kInk);
 
-    SceneObject& bar = UiKit::At(screen, "BattleProgress", {0.5f, 1.0f}, {0, -225}, {900, 60});
-    UiKit::AddImage(bar, "Bar", {0.12f, 0.16f, 0.3f, 0.45f});
-    auto& progress = bar.AddComponent<engine::Slider>();
-    progress.SetInteractable(false);
-    SceneObject& fill = UiKit::At(bar, "Fill", {0, 0}, {0, 0}, {0, 0});
-    fill.GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {0, 1});
-    widgets.progressFill = &UiKit::AddImage(fill, "Bar", P::kBlue);
-    widgets.progressFill->SetRaycastTarget(false);
-    progress.SetFillRect(fill.GetComponent<engine::RectTransform>());
+    engine::Slider& progress = UiKit::ProgressBar(screen, "BattleProgress", {0.5f, 1.0f}, {0, -225},
+                                                  {900, 60}, P::kBlue, &widgets.progressFill);
+    SceneObject& bar = progress.GetSceneObject();
     progress.SetValue(0.5f);
     widgets.progressSlider = &progress;
     widgets.progressCount = &UiKit::Text(bar, "Count", {0.0f, 0.5f}, {90, 0}, {160, 60}, "0", 42, P::kWhite);
@@ -64,10 +58,7 @@ HudWidgets BattleScreenBuilder::BuildHud(SceneObject& layer, const ScreenEvents&
 
     SceneObject& goldColumn = UiKit::At(screen, "GoldColumn", {1.0f, 1.0f}, {-190, -400}, {300, 160});
     hud.m_GoldText = &UiKit::GoldPill(goldColumn, {0.5f, 1.0f}, {0, -50});
-    engine::Slider& xp =
-        UiKit::Slider(goldColumn, "XpBar", {0.5f, 0.0f}, {0, 30}, {260, 24}, 0.0f, 1.0f, false, P::kGold);
-    xp.SetInteractable(false);
-    hud.m_XpSlider = &xp;
+    hud.m_XpSlider = &UiKit::ProgressBar(goldColumn, "XpBar", {0.5f, 0.0f}, {0, 30}, {260, 24}, P::kGold);
 
     hud.m_PauseButton =
         &UiKit::Button(screen, "PauseButton", {1.0f, 1.0f}, {-100, -100}, {120, 120}, "II", P::kOrange, 56);

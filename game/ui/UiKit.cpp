@@ -110,6 +110,26 @@ engine::Slider& UiKit::Slider(SceneObject& parent, std::string name, Vector2 anc
     return slider;
 }
 
+engine::Slider& UiKit::ProgressBar(SceneObject& parent, std::string name, Vector2 anchor, Vector2 position,
+                                   Vector2 size, engine::Color fill, engine::Image** fillImage)
+{
+    SceneObject& element = At(parent, std::move(name), anchor, position, size);
+    AddImage(element, "Bar", {0.12f, 0.16f, 0.3f, 0.45f});
+    auto& bar = element.AddComponent<engine::Slider>();
+    bar.SetInteractable(false);
+    SceneObject& fillObject = At(element, "Fill", {0, 0}, {0, 0}, {0, 0});
+    fillObject.GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {0, 1});
+    engine::Image& fillPicture = AddImage(fillObject, "Bar", fill);
+    fillPicture.SetRaycastTarget(false);
+    if (fillImage)
+    {
+        *fillImage = &fillPicture;
+    }
+    bar.SetFillRect(fillObject.GetComponent<engine::RectTransform>());
+    bar.SetRange(0.0f, 1.0f);
+    return bar;
+}
+
 SceneObject& UiKit::Popup(SceneObject& screen, Vector2 cardSize)
 {
     AddImage(screen, "", UiPalette::kDim); // takes the pointers meant for the screen below

@@ -71,12 +71,17 @@ public:
     static engine::Slider& Slider(engine::SceneObject& parent, std::string name, engine::Vector2 anchor,
                                   engine::Vector2 position, engine::Vector2 size, float min, float max,
                                   bool wholeNumbers, engine::Color fill);
+    /// A display-only bar over [0, 1]: a dark translucent track and a fill, no knob, not
+    /// interactable (progress, experience). Out-parameter `fillImage`, when given, receives the fill.
+    static engine::Slider& ProgressBar(engine::SceneObject& parent, std::string name, engine::Vector2 anchor,
+                                       engine::Vector2 position, engine::Vector2 size, engine::Color fill,
+                                       engine::Image** fillImage = nullptr);
     /// A dimmed, pointer-blocking backdrop with a white card of `cardSize` in the middle;
     /// returns the card.
     static engine::SceneObject& Popup(engine::SceneObject& screen, engine::Vector2 cardSize);
     /// A gold coin with its "$" mark, `diameter` canvas units across.
-    static engine::SceneObject& Coin(engine::SceneObject& parent, engine::Vector2 anchor, engine::Vector2 position,
-                                     float diameter);
+    static engine::SceneObject& Coin(engine::SceneObject& parent, engine::Vector2 anchor,
+                                     engine::Vector2 position, float diameter);
     /// A coin with an amount label beside it, in a pill; returns the label.
     static engine::TextLabel& GoldPill(engine::SceneObject& parent, engine::Vector2 anchor,
                                        engine::Vector2 position);
