@@ -1,6 +1,7 @@
 #include "game/level/GamePrefabs.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "game/ai/AIController.h"
+#include "game/audio/EffectCue.h"
 #include "game/ai/AIDifficultySetter.h"
 #include "game/battle/GameLayers.h"
 #include "game/battle/Ground.h"
@@ -38,6 +40,7 @@
 #include "game/items/Brick.h"
 #include "game/items/StackController.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -66,6 +69,18 @@ struct Content
 };
 
 constexpr int kExplosionSparks = 12;
+// Clips the audio backend synthesises: a blast, and a tile cracking loose.
+constexpr const char* kExplosionClip = "BombExplosion";
+constexpr const char* kTileBreakClip = "WoodBoxBreakSound";
+constexpr float kExplosionClipSeconds = 1.2f;
+
+void AddCue(SceneObject& root, const char* clip, float volume)
+{
+    root.AddComponent<engine::AudioSource>();
+    auto& cue = root.AddComponent<GameFlow::EffectCue>();
+    cue.m_Clip = clip;
+    cue.m_VolumeScale = volume;
+}
 
 constexpr const char* kStageNames[GamePrefabs::kTileStages] = {"Stage0", "Stage1", "Stage2"};
 
@@ -139,6 +154,7 @@ void BuildDummyTile(SceneObject& root, const Side& side)
     root.AddComponent<engine::Rigidbody>().SetMass(2.0f);
     root.AddComponent<AutoDespawn>();
     root.AddComponent<engine::MeshRenderer>(MeshId::Tile, side.tile);
+    AddCue(root, kTileBreakClip, 0.6f);
 }
 
 void BuildBrick(SceneObject& root, const Content& content, const Side& side)
@@ -177,7 +193,9 @@ void BuildExplosion(SceneObject& root, const std::shared_ptr<Material>& flash, c
     coreRenderer.SetCastShadows(false);
     burst.SetCore(coreRenderer);
     burst.AddSparkRing(kExplosionSparks, MeshId::Particle, spark);
-    root.AddComponent<AutoDespawn>().m_DespawnDelay = burst.m_Duration + 0.05f;
+    // The effect outlives its sparks until the blast has been heard out.
+    root.AddComponent<AutoDespawn>().m_DespawnDelay = std::max(burst.m_Duration, kExplosionClipSeconds) + 0.05f;
+    AddCue(root, kExplosionClip, 1.0f);
 }
 
 StackController& AddStack(SceneObject& root, const char* name, Vector3 at, int columns, int piles, int height,

@@ -1,9 +1,11 @@
 #include "game/ui/BattleScreenBuilder.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/VirtualJoystick.h"
+#include "game/audio/EffectCue.h"
 #include "game/ui/GameoverScreen.h"
 #include "game/ui/Hud.h"
 #include "game/ui/LevelCompleteScreen.h"
@@ -30,6 +32,13 @@ void AddJoystick(SceneObject& screen)
     SceneObject& knob = UiKit::At(stick, "Knob", {0.5f, 0.5f}, {0, 0}, {140, 140});
     UiKit::AddImage(knob, "Knob", {0.86f, 0.9f, 0.97f, 1}).SetRaycastTarget(false);
     joystick.SetKnob(knob.GetComponent<engine::RectTransform>());
+}
+
+// A jingle when the result screen comes up (clips the audio backend synthesises).
+void AddCue(SceneObject& screen, const char* clip)
+{
+    screen.AddComponent<engine::AudioSource>();
+    screen.AddComponent<EffectCue>().m_Clip = clip;
 }
 } // namespace
 
@@ -85,6 +94,7 @@ PauseMenu& BattleScreenBuilder::BuildPause(SceneObject& layer, const ScreenEvent
 LevelCompleteScreen& BattleScreenBuilder::BuildLevelComplete(SceneObject& layer, const ScreenEvents& events)
 {
     auto& complete = UiKit::Screen<LevelCompleteScreen>(layer, "LevelCompleteScreen");
+    AddCue(complete.GetSceneObject(), "WinJingle");
     complete.m_NextLevelEvent = events.continueEvent;
     SceneObject& card = UiKit::Popup(complete.GetSceneObject(), {860, 1000});
     UiKit::Text(card, "Title", {0.5f, 1.0f}, {0, -120}, {800, 130}, "LEVEL COMPLETE!", 84, P::kGreen);
@@ -110,6 +120,7 @@ LevelCompleteScreen& BattleScreenBuilder::BuildLevelComplete(SceneObject& layer,
 GameoverScreen& BattleScreenBuilder::BuildGameover(SceneObject& layer, const ScreenEvents& events)
 {
     auto& gameover = UiKit::Screen<GameoverScreen>(layer, "GameoverScreen");
+    AddCue(gameover.GetSceneObject(), "LoseJingle");
     gameover.m_PlayAgainEvent = events.continueEvent;
     gameover.m_GoToMainMenuEvent = events.backEvent;
     SceneObject& card = UiKit::Popup(gameover.GetSceneObject(), {860, 900});

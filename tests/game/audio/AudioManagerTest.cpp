@@ -1,4 +1,5 @@
 #include "game/audio/AudioManager.h"
+#include "game/audio/EffectCue.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -210,6 +211,40 @@ TEST_F(AudioFixture, ARepeatedIdIsReportedOnStartAndTheFirstClipKept)
     audio.PlayEffect(SoundID::ButtonSound);
     EXPECT_EQ(Backend().GetPlayCount("ButtonSound"), 1);
     EXPECT_EQ(Backend().GetPlayCount("CoinSound"), 0);
+}
+
+// A cue plays on every enabling of its object, each time heard even right after another
+// sound, and stays quiet while the player has effects off.
+TEST_F(AudioFixture, AnEffectCuePlaysOnEveryEnablingWhileEffectsAreOn)
+{
+    AddSaveManager();
+    AudioManager& audio = AddAudioManager();
+    auto plays = [&] {
+        int n = 0;
+        for (const auto& play : Backend().GetRecentPlays())
+        {
+            n += play.clip == "Boom" ? 1 : 0;
+        }
+        return n;
+    };
+    engine::SceneObject* blast = nullptr;
+    {
+        engine::ConstructionScope scope(m_Harness.GetWorld());
+        blast = &m_Harness.GetScene().CreateObject("Blast");
+        blast->AddComponent<engine::AudioSource>();
+        blast->AddComponent<GameFlow::EffectCue>().m_Clip = "Boom";
+    }
+    m_Harness.Step();
+    EXPECT_EQ(plays(), 1);
+    audio.PlayEffect(SoundID::ButtonSound);
+    blast->SetActive(false);
+    blast->SetActive(true);
+    EXPECT_EQ(plays(), 2) << "a cue is not held back by the effects' rate limit";
+
+    audio.SetEnableSfx(false);
+    blast->SetActive(false);
+    blast->SetActive(true);
+    EXPECT_EQ(plays(), 2) << "effects off: the cue is silent";
 }
 
 } // namespace
