@@ -230,9 +230,10 @@ void BuildCharacter(SceneObject& root, const Content& content, const Side& side)
     SceneObject& body = Child(root, "Body", {});
     body.AddComponent<engine::Animator>();
     auto& bodyRenderer = body.AddComponent<engine::CharacterRig>(nullptr);
-    // Bricks ride on the back in two piles of twelve, bombs in one pile in front.
+    // Bricks ride on the back in four piles of six — low enough that the camera behind the
+    // character still sees it over a full load — bombs in one pile in front.
     StackController& back =
-        AddStack(root, "BackStack", {0.0f, 0.35f, -0.45f}, 1, 2, 12, {0.5f, 0.22f, 0.27f});
+        AddStack(root, "BackStack", {0.0f, 0.35f, -0.5f}, 2, 2, 6, {0.5f, 0.22f, 0.27f});
     StackController& front = AddStack(root, "FrontStack", {0.0f, 0.4f, 0.55f}, 1, 1, 6, {0.6f, 0.5f, 0.6f});
 
     auto& character = root.AddComponent<Character>();
