@@ -27,6 +27,7 @@ std::string Usage()
            "                        (default: $XDG_DATA_HOME/groundbreak or ~/.local/share/groundbreak)\n"
            "  --screenshot FILE     render, save the picture as a PNG file and exit\n"
            "  --frames N            frames to run before the screenshot (default 60)\n"
+           "  --autoplay            the autoplay bot plays the player's side\n"
            "  --demo                show the renderer's test field instead of the game\n"
            "  --help                print this text\n"
            "  --version             print the version\n";
@@ -72,6 +73,10 @@ engine::Result<AppOptions> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--demo")
         {
             o.demo = true;
+        }
+        else if (a == "--autoplay")
+        {
+            o.autoplay = true;
         }
         else if (a == "--level")
         {

@@ -17,6 +17,7 @@ struct AppOptions
     bool help = false;                  ///< print usage and exit
     bool version = false;               ///< print the version and exit
     bool demo = false;                  ///< show the renderer's test field instead of the game
+    bool autoplay = false;              ///< the autoplay bot plays the player's side
     std::optional<int> level;           ///< level index to start at
     std::uint64_t seed = 1;             ///< seed of the world's random generator
     std::string dataDir;                ///< folder of the saved progress (empty: the XDG data folder)

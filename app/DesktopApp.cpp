@@ -24,6 +24,7 @@
 #include "engine/store/StoreService.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "game/flow/GameBoot.h"
 #include "game/ui/View.h"
 
@@ -161,6 +162,13 @@ int RunDesktop(const AppOptions& options)
         return Fail(content.Error());
     }
     BackKey back;
+    std::optional<AutoplayBot> bot;
+    if (options.autoplay && !options.demo)
+    {
+        AutoplaySettings play;
+        play.seed = options.seed;
+        bot.emplace(world, play);
+    }
     std::optional<LevelShortcut> shortcut;
     if (options.level && !options.demo)
     {
@@ -213,6 +221,10 @@ int RunDesktop(const AppOptions& options)
                 GameFlow::GameBoot::Quit(world);
                 return 2;
             }
+        }
+        if (bot)
+        {
+            bot->BeforeFrame();
         }
         world.Tick(dt);
         if (!options.demo)

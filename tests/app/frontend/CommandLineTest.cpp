@@ -16,16 +16,18 @@ TEST(AppCommandLine, ParsesEveryOption)
     EXPECT_EQ(r.Value().seed, 42u);
     EXPECT_EQ(r.Value().dataDir, "/tmp/data");
 
-    const auto shot = ParseCommandLine({"--screenshot", "out.png", "--frames", "7", "--demo"});
+    const auto shot = ParseCommandLine({"--screenshot", "out.png", "--frames", "7", "--demo", "--autoplay"});
     ASSERT_TRUE(shot.IsOk()) << shot.Error();
     EXPECT_EQ(shot.Value().screenshot, "out.png");
     EXPECT_EQ(shot.Value().frames, 7);
     EXPECT_TRUE(shot.Value().demo);
+    EXPECT_TRUE(shot.Value().autoplay);
 
     EXPECT_TRUE(ParseCommandLine({"--help"}).Value().help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).Value().version);
     const auto none = ParseCommandLine({});
     EXPECT_FALSE(none.Value().headless);
+    EXPECT_FALSE(none.Value().autoplay);
     EXPECT_FALSE(none.Value().level.has_value());
 }
 
@@ -59,7 +61,7 @@ TEST(AppCommandLine, BadInputNamesTheOption)
 TEST(AppCommandLine, UsageListsEveryOption)
 {
     const std::string usage = app::Usage();
-    for (const char* opt : {"--headless", "--level", "--seed", "--data-dir", "--screenshot", "--frames", "--help",
+    for (const char* opt : {"--headless", "--level", "--seed", "--data-dir", "--screenshot", "--frames", "--autoplay", "--help",
                             "--version"})
     {
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
