@@ -55,23 +55,6 @@ engine::Color Lighten(engine::Color c, float t)
     return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
 }
 
-// The main camera's view, with a backdrop fading from its clear colour to a paler one.
-engine::RenderView ViewOf(engine::World& world, float aspect)
-{
-    engine::Camera* cam = engine::Camera::Main(world);
-    if (!cam)
-    {
-        return DemoBattleView(aspect);
-    }
-    engine::RenderView v;
-    v.view = cam->GetViewMatrix();
-    v.projection = cam->GetProjectionMatrix();
-    v.eye = cam->GetTransform().GetPosition();
-    v.backgroundTop = cam->GetBackgroundColor();
-    v.backgroundBottom = Lighten(cam->GetBackgroundColor(), 0.65f);
-    return v;
-}
-
 // " showing <screen>" for the game's current screen, so a screenshot says what it shows.
 std::string ShownScreen(engine::World& world)
 {
@@ -104,6 +87,22 @@ engine::Status SetUpContent(engine::World& world, const AppOptions& options)
     return GameFlow::GameBoot::Setup(world, boot);
 }
 } // namespace
+
+engine::RenderView MainCameraView(engine::World& world, float aspect)
+{
+    engine::Camera* cam = engine::Camera::Main(world);
+    if (!cam)
+    {
+        return DemoBattleView(aspect);
+    }
+    engine::RenderView v;
+    v.view = cam->GetViewMatrix();
+    v.projection = cam->GetProjectionMatrix();
+    v.eye = cam->GetTransform().GetPosition();
+    v.backgroundTop = cam->GetBackgroundColor();
+    v.backgroundBottom = Lighten(cam->GetBackgroundColor(), 0.65f);
+    return v;
+}
 
 int RunDesktop(const AppOptions& options)
 {
@@ -245,7 +244,7 @@ int RunDesktop(const AppOptions& options)
         ui.BuildDrawList(items);
         painter.Paint(items, canvas, capture ? static_cast<float>(frame) / 60.0f : static_cast<float>(now));
         const engine::RenderView view =
-            ViewOf(world, static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
+            MainCameraView(world, static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
         renderer.Value()->RenderFrame(list, view, &canvas, quality.Effective(), w, h);
         if (capture && frame >= options.frames)
         {

@@ -8,11 +8,12 @@
 // world's tick (opponent, physics, UI) plus the same drawing, for scale.
 #include "AllocationCounter.h"
 
+#include "app/CurrentScreen.h"
 #include "app/DemoScene.h"
 #include "app/DemoUi.h"
+#include "app/DesktopApp.h"
 #include "app/LevelShortcut.h"
 #include "app/UiPainter.h"
-#include "engine/camera/Camera.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/render/Canvas2D.h"
@@ -26,7 +27,6 @@
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameBoot.h"
 #include "game/ui/Hud.h"
-#include "game/ui/UIManager.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -103,6 +103,39 @@ Rig& GetRig()
     return rig;
 }
 
+// Draws a world's frame as the desktop does: draw list, UI painted onto the canvas, the GL
+// frame, and a wait for the GPU so the time is the whole frame.
+struct FrameDrawer
+{
+    engine::DrawListBuilder builder;
+    engine::DrawList list;
+    engine::Canvas2D canvas;
+    app::UiPainter painter;
+    std::vector<engine::UiDrawItem> items;
+
+    explicit FrameDrawer(const engine::FontAtlas& font) : painter(font) {}
+
+    void Draw(Rig& rig, engine::World& world, engine::RenderWorld& render,
+              const engine::QualitySettings& quality, const engine::RenderView& view, float now,
+              const engine::DrawListOptions& options = {})
+    {
+        builder.Build(render, list, options);
+        canvas.Begin(kWidth, kHeight);
+        engine::UiSystem::Of(world).BuildDrawList(items);
+        painter.Paint(items, canvas, now);
+        rig.renderer->RenderFrame(list, view, &canvas, quality.Effective(), kWidth, kHeight);
+        rig.renderer->Finish();
+    }
+};
+
+void ReportDraws(benchmark::State& state, const engine::GlRenderer& renderer)
+{
+    const auto& s = renderer.Stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["shadow_draws"] = s.shadowDrawCalls;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
+}
+
 void RunFrames(benchmark::State& state, const engine::DrawListOptions& options, bool perObject)
 {
     Rig& rig = GetRig();
@@ -111,32 +144,17 @@ void RunFrames(benchmark::State& state, const engine::DrawListOptions& options, 
         state.SkipWithError(rig.error.c_str());
         return;
     }
-    engine::DrawListBuilder builder;
-    engine::DrawList list;
-    engine::Canvas2D canvas;
-    app::UiPainter painter(*rig.font);
-    std::vector<engine::UiDrawItem> items;
+    FrameDrawer drawer(*rig.font);
     const engine::RenderView view = app::DemoOverviewView(static_cast<float>(kWidth) / kHeight, kSide);
     rig.renderer->SetPerObjectDraws(perObject);
-    auto frame = [&]
-    {
-        builder.Build(*rig.render, list, options);
-        canvas.Begin(kWidth, kHeight);
-        engine::UiSystem::Of(*rig.world).BuildDrawList(items);
-        painter.Paint(items, canvas, 10.0f);
-        rig.renderer->RenderFrame(list, view, &canvas, rig.quality->Effective(), kWidth, kHeight);
-        rig.renderer->Finish();
-    };
+    auto frame = [&] { drawer.Draw(rig, *rig.world, *rig.render, *rig.quality, view, 10.0f, options); };
     frame(); // warm: targets, buffers and batch storage reach their steady size
     const std::uint64_t allocsBefore = alloc_counter::Count();
     for (auto _ : state)
     {
         frame();
     }
-    const auto& s = rig.renderer->Stats();
-    state.counters["draw_calls"] = s.drawCalls;
-    state.counters["shadow_draws"] = s.shadowDrawCalls;
-    state.counters["triangles"] = static_cast<double>(s.triangles);
+    ReportDraws(state, *rig.renderer);
     state.counters["allocs_per_frame"] =
         static_cast<double>(alloc_counter::Count() - allocsBefore) / static_cast<double>(state.iterations());
     rig.renderer->SetPerObjectDraws(false);
@@ -205,11 +223,7 @@ struct GameRig
             world->Tick(1.0f / 60.0f);
         }
     }
-    bool InBattle() const
-    {
-        const GameFlow::UIManager* ui = GameFlow::UIManager::Registered(*world);
-        return ui && dynamic_cast<const GameFlow::Hud*>(ui->CurrentView());
-    }
+    bool InBattle() const { return app::CurrentScreen<GameFlow::Hud>(*world) != nullptr; }
     static constexpr int kLastLevel = 4;
 };
 
@@ -227,40 +241,22 @@ void BM_RenderFrame_GameBattle(benchmark::State& state)
         state.SkipWithError(game.error.c_str());
         return;
     }
-    engine::DrawListBuilder builder;
-    engine::DrawList list;
-    engine::Canvas2D canvas;
-    app::UiPainter painter(*rig.font);
-    std::vector<engine::UiDrawItem> items;
+    FrameDrawer drawer(*rig.font);
     float now = 10.0f;
     auto frame = [&]
     {
         game.world->Tick(1.0f / 60.0f);
-        builder.Build(*game.render, list);
-        canvas.Begin(kWidth, kHeight);
-        engine::UiSystem::Of(*game.world).BuildDrawList(items);
-        painter.Paint(items, canvas, now += 1.0f / 60.0f);
-        const engine::Camera* camera = engine::Camera::Main(*game.world);
-        engine::RenderView view = app::DemoBattleView(static_cast<float>(kWidth) / kHeight);
-        if (camera)
-        {
-            view.view = camera->GetViewMatrix();
-            view.projection = camera->GetProjectionMatrix();
-            view.eye = camera->GetTransform().GetPosition();
-        }
-        rig.renderer->RenderFrame(list, view, &canvas, game.quality->Effective(), kWidth, kHeight);
-        rig.renderer->Finish();
+        const engine::RenderView view =
+            app::MainCameraView(*game.world, static_cast<float>(kWidth) / kHeight);
+        drawer.Draw(rig, *game.world, *game.render, *game.quality, view, now += 1.0f / 60.0f);
     };
     frame();
     for (auto _ : state)
     {
         frame();
     }
-    const auto& s = rig.renderer->Stats();
-    state.counters["draw_calls"] = s.drawCalls;
-    state.counters["shadow_draws"] = s.shadowDrawCalls;
-    state.counters["triangles"] = static_cast<double>(s.triangles);
-    state.counters["instances"] = static_cast<double>(list.InstanceCount());
+    ReportDraws(state, *rig.renderer);
+    state.counters["instances"] = static_cast<double>(drawer.list.InstanceCount());
 }
 
 // The CPU half alone: walking the renderers, neighbour culling and filling batches.

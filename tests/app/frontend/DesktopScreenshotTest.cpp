@@ -91,6 +91,39 @@ TEST(AppDesktop, UnknownOptionPrintsUsageAndExitsWithTwo)
     EXPECT_NE(ReadAll(log).find("groundbreak "), std::string::npos);
 }
 
+// Runs the binary with `arguments` in a virtual X server (starting the display search at
+// `display`) to take a 540×960 screenshot, and checks that the band of rows from `fieldTop` to
+// `fieldBottom` (shares of the height) is a field of many colours and that the HUD band (the
+// top eighth) does not look like it. Returns the run's log.
+std::string CheckShot(const std::string& name, int display, const std::string& arguments, int frames,
+                      float fieldTop, float fieldBottom)
+{
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string png = (dir / (name + ".png")).string();
+    const std::string log = (dir / (name + ".log")).string();
+    const auto data = dir / (name + "_data");
+    std::filesystem::remove(png);
+    std::filesystem::remove_all(data);
+    const std::string cmd = "timeout 400 " + UnderXvfb(display) + "'" GB_GROUNDBREAK_EXE "' " + arguments +
+                            " --data-dir '" + data.string() + "' --screenshot '" + png + "' --frames " +
+                            std::to_string(frames) + " > '" + log + "' 2>&1";
+    EXPECT_EQ(RunShell(cmd), 0) << ReadAll(log);
+    auto shot = engine::Bitmap::ReadPng(png);
+    EXPECT_TRUE(shot.IsOk()) << shot.Error() << "\n" << ReadAll(log);
+    if (!shot.IsOk())
+    {
+        return ReadAll(log);
+    }
+    const engine::Bitmap& img = shot.Value();
+    EXPECT_EQ(img.width, 540);
+    EXPECT_EQ(img.height, 960);
+    const int top = static_cast<int>(static_cast<float>(img.height) * fieldTop);
+    const int bottom = static_cast<int>(static_cast<float>(img.height) * fieldBottom);
+    EXPECT_GE(DistinctColours(img, top, bottom), 12u) << "the tile area is nearly blank";
+    EXPECT_GE(BandDifference(img, 0, top, img.height / 8), 12.0) << "the HUD band looks like the field";
+    return ReadAll(log);
+}
+
 // The renderer's test field: a few frames of the demo scene show a field and a HUD.
 TEST(AppDesktop, DemoScreenshotUnderXvfbShowsTheFieldAndTheHud)
 {
@@ -99,29 +132,13 @@ TEST(AppDesktop, DemoScreenshotUnderXvfbShowsTheFieldAndTheHud)
         GTEST_SKIP()
             << "xvfb-run is not installed (Debian package xvfb): the desktop screenshot cannot be taken";
     }
-    const auto dir = std::filesystem::temp_directory_path();
-    const std::string png = (dir / "gb_desktop_shot.png").string();
-    const std::string log = (dir / "gb_desktop_shot.log").string();
-    std::filesystem::remove(png);
-    const std::string cmd = "timeout 240 " + UnderXvfb(141) + "'" GB_GROUNDBREAK_EXE "' --demo --data-dir '" +
-                            (dir / "gb_desktop_data").string() + "' --screenshot '" + png +
-                            "' --frames 5 > '" + log + "' 2>&1";
-    ASSERT_EQ(RunShell(cmd), 0) << ReadAll(log);
-    auto shot = engine::Bitmap::ReadPng(png);
-    ASSERT_TRUE(shot.IsOk()) << shot.Error() << "\n" << ReadAll(log);
-    const engine::Bitmap& img = shot.Value();
-    ASSERT_EQ(img.width, 540);
-    ASSERT_EQ(img.height, 960);
-    const int fieldTop = img.height * 2 / 5;
-    const int fieldBottom = img.height * 3 / 4;
-    EXPECT_GE(DistinctColours(img, fieldTop, fieldBottom), 12u) << "the tile area is nearly blank";
-    EXPECT_GE(BandDifference(img, 0, fieldTop, img.height / 8), 12.0) << "the HUD band looks like the field";
+    CheckShot("gb_desktop_shot", 141, "--demo", 5, 0.4f, 0.75f);
 }
 
 // The real game, booted in the window and taken through the main menu and the level select
 // to the first battle by --level: the picture shows the tile field (many colours: both sides'
-// tiles, their outlines and shadows, the characters) under a HUD band that does not look like
-// the field.
+// tiles, their outlines and shadows, the characters) in the middle of the portrait screen,
+// under a HUD band (timer, progress bar, buttons) that does not look like the field.
 TEST(AppDesktop, GameScreenshotUnderXvfbShowsTheBattle)
 {
     if (!HaveXvfb())
@@ -129,29 +146,8 @@ TEST(AppDesktop, GameScreenshotUnderXvfbShowsTheBattle)
         GTEST_SKIP()
             << "xvfb-run is not installed (Debian package xvfb): the desktop screenshot cannot be taken";
     }
-    const auto dir = std::filesystem::temp_directory_path();
-    const std::string png = (dir / "gb_game_shot.png").string();
-    const std::string log = (dir / "gb_game_shot.log").string();
-    const auto data = dir / "gb_game_shot_data";
-    std::filesystem::remove(png);
-    std::filesystem::remove_all(data);
-    const std::string cmd = "timeout 400 " + UnderXvfb(181) +
-                            "'" GB_GROUNDBREAK_EXE "' --level 0 --data-dir '" + data.string() +
-                            "' --screenshot '" + png + "' --frames 240 > '" + log + "' 2>&1";
-    ASSERT_EQ(RunShell(cmd), 0) << ReadAll(log);
-    EXPECT_NE(ReadAll(log).find("showing Hud"), std::string::npos) << "not on the battle screen:\n"
-                                                                   << ReadAll(log);
-    auto shot = engine::Bitmap::ReadPng(png);
-    ASSERT_TRUE(shot.IsOk()) << shot.Error() << "\n" << ReadAll(log);
-    const engine::Bitmap& img = shot.Value();
-    ASSERT_EQ(img.width, 540);
-    ASSERT_EQ(img.height, 960);
-    // The field fills the middle of the portrait screen; the timer, progress bar and buttons
-    // sit in the top eighth.
-    const int fieldTop = img.height * 3 / 10;
-    const int fieldBottom = img.height * 6 / 10;
-    EXPECT_GE(DistinctColours(img, fieldTop, fieldBottom), 12u) << "the tile area is nearly blank";
-    EXPECT_GE(BandDifference(img, 0, fieldTop, img.height / 8), 12.0) << "the HUD band looks like the field";
+    const std::string log = CheckShot("gb_game_shot", 181, "--level 0", 240, 0.3f, 0.6f);
+    EXPECT_NE(log.find("showing Hud"), std::string::npos) << "not on the battle screen:\n" << log;
 }
 
 } // namespace
