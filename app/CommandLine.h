@@ -23,6 +23,17 @@ struct AppOptions
     std::string dataDir;                ///< folder of the saved progress (empty: the XDG data folder)
     std::string screenshot;             ///< PNG to write after `frames` frames (empty: none)
     int frames = 60;                    ///< frames to run before the screenshot
+    float skill = 0.75f;                ///< the bot's skill, 0 to 1
+    int matches = 1;                    ///< autoplay matches to play
+    int jobs = 1;                       ///< threads the matches are spread over
+    std::string report;                 ///< JSON file for the matches' figures (empty: none)
+    std::string record;                 ///< replay file to write of the session (empty: none)
+    std::string replay;                 ///< replay file to play back and verify (empty: none)
+    std::string script;                 ///< session script to run (empty: none)
+    bool dumpSave = false;              ///< print the saved values as JSON and exit
+
+    /// True when the command line asks for a headless session mode beyond the plain match.
+    bool SessionMode() const { return autoplay || !record.empty() || !replay.empty() || !script.empty() || dumpSave; }
 };
 
 /// Parses `args` (without the program name). Unknown options, missing or malformed values

@@ -166,6 +166,7 @@ int RunDesktop(const AppOptions& options)
     {
         AutoplaySettings play;
         play.seed = options.seed;
+        play.skill = options.skill;
         bot.emplace(world, play);
     }
     std::optional<LevelShortcut> shortcut;

@@ -1,12 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/DesktopApp.h"
 #include "app/HeadlessApp.h"
-#include "game/autoplay/AutoplayBot.h"
-#include "game/flow/HeadlessRunner.h"
 
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,33 +29,7 @@ int main(int argc, char** argv)
     }
     try
     {
-        if (options.headless)
-        {
-            GameFlow::HeadlessRunOptions run;
-            run.seed = options.seed;
-            run.level = options.level.value_or(0);
-            if (!options.dataDir.empty())
-            {
-                run.dataDirectory = options.dataDir;
-            }
-            std::unique_ptr<AutoplayBot> bot;
-            if (options.autoplay)
-            {
-                // Made on the first match frame: the runner owns the world.
-                run.drivePlayer = [&bot, seed = options.seed](engine::World& world)
-                {
-                    if (!bot)
-                    {
-                        AutoplaySettings play;
-                        play.seed = seed;
-                        bot = std::make_unique<AutoplayBot>(world, play);
-                    }
-                    bot->BeforeFrame();
-                };
-            }
-            return GameFlow::HeadlessRunner::RunAndPrint(run);
-        }
-        return app::RunDesktop(options);
+        return options.headless ? app::RunHeadless(options) : app::RunDesktop(options);
     }
     catch (const std::exception& e)
     {

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine
 {
@@ -37,6 +39,9 @@ public:
     virtual Status Apply(const StoreBatch& batch) = 0;
     /// Where the values live, for messages (a file path, or "memory").
     virtual std::string Describe() const = 0;
+    /// Every key and its value, in key order (readable values only: a stored value of a kind the
+    /// store does not hold, written by something else, is left out).
+    virtual std::vector<std::pair<std::string, StoreValue>> Entries() const = 0;
 
     /// True when `key` holds a value of any type.
     bool HasKey(std::string_view key) const { return Find(key).has_value(); }

@@ -21,6 +21,10 @@ public:
     Status Delete(std::string_view key) override;
     Status Apply(const StoreBatch& batch) override;
     std::string Describe() const override { return "memory"; }
+    std::vector<std::pair<std::string, StoreValue>> Entries() const override
+    {
+        return {m_Values.begin(), m_Values.end()};
+    }
 
     /// Number of keys held.
     std::size_t Size() const { return m_Values.size(); }

@@ -255,6 +255,38 @@ SqliteStore::~SqliteStore()
     sqlite3_close_v2(m_Db);
 }
 
+std::vector<std::pair<std::string, StoreValue>> SqliteStore::Entries() const
+{
+    std::vector<std::pair<std::string, StoreValue>> entries;
+    sqlite3_stmt* keys = nullptr;
+    if (sqlite3_prepare_v2(m_Db, "SELECT key FROM kv ORDER BY key", -1, &keys, nullptr) != SQLITE_OK)
+    {
+        m_Log.Error("cannot list the keys of " + m_Path.string() + ": " + sqlite3_errmsg(m_Db));
+        return entries;
+    }
+    std::vector<std::string> names;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(keys)) == SQLITE_ROW)
+    {
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(keys, 0)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(keys, 0)));
+    }
+    if (rc != SQLITE_DONE)
+    {
+        m_Log.Error("cannot list the keys of " + m_Path.string() + ": " + sqlite3_errmsg(m_Db));
+    }
+    sqlite3_finalize(keys);
+    // Each value is read the one way Find reads it, so both agree on what a value is.
+    for (std::string& name : names)
+    {
+        if (std::optional<StoreValue> value = Find(name))
+        {
+            entries.emplace_back(std::move(name), std::move(*value));
+        }
+    }
+    return entries;
+}
+
 std::optional<StoreValue> SqliteStore::Find(std::string_view key) const
 {
     sqlite3_reset(m_Select);

@@ -37,6 +37,7 @@ public:
     Status Delete(std::string_view key) override;
     Status Apply(const StoreBatch& batch) override;
     std::string Describe() const override { return m_Path.string(); }
+    std::vector<std::pair<std::string, StoreValue>> Entries() const override;
 
     /// The database file.
     const std::filesystem::path& GetPath() const { return m_Path; }

@@ -38,7 +38,7 @@ struct AutoplaySettings
 class AutoplayBot
 {
 public:
-    static constexpr std::int32_t kPointerId = 7; ///< pointer id of the bot's taps
+    static constexpr std::int32_t kPointerId = 8; ///< pointer id of the bot's taps
 
     /// A bot for the player's side of `world`.
     AutoplayBot(engine::World& world, const AutoplaySettings& settings);

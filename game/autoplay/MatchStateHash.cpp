@@ -12,6 +12,9 @@
 #include "game/character/PlayerController.h"
 #include "game/data/InventoryItemDataSO.h"
 #include "game/items/BattleInventorySystem.h"
+#include "game/save/SaveManager.h"
+#include "game/ui/UIManager.h"
+#include "engine/core/StringHash.h"
 
 namespace
 {
@@ -77,6 +80,16 @@ std::uint64_t MatchStateHash::Compute(engine::World& world)
     if (const GameManager* match = GameManager::Registered(world))
     {
         h.Add(match->IsPlaying());
+    }
+    if (const GameFlow::UIManager* ui = GameFlow::UIManager::Registered(world); ui && ui->CurrentView())
+    {
+        h.Add(static_cast<std::int64_t>(engine::StringHash::Compute(ui->CurrentView()->GetSceneObject().GetName())));
+    }
+    if (const GameFlow::SaveManager* save = GameFlow::SaveManager::Instance(world))
+    {
+        h.Add(save->LevelProgress());
+        h.Add(save->DummyLevelNumber());
+        h.Add(save->Currency());
     }
     return h.Value();
 }

@@ -33,6 +33,7 @@ bool MatchStats::Attach()
     {
         watch.tile->GroundStateChangedEvent.Connect(&watch, &MatchStats::OnTileChanged);
     }
+    m_Battleground = battleground;
     m_Won = match->m_GameWinEventSO;
     m_Lost = match->m_GameLoseEventSO;
     if (m_Won)

@@ -12,6 +12,7 @@ namespace engine
 class World;
 } // namespace engine
 
+class BattlegroundManager;
 class Character;
 class Ground;
 class VoidEventChannelSO;
@@ -58,6 +59,13 @@ public:
     void Detach();
     /// Takes this frame's bomb counts.
     void Poll();
+    /// True between Attach and Detach.
+    bool Attached() const { return m_Attached; }
+    /// True when watching the battle of `battleground`.
+    bool IsWatching(const BattlegroundManager* battleground) const
+    {
+        return battleground && m_Battleground.Get() == battleground;
+    }
     /// True once the match has a result.
     bool Finished() const { return m_Figures.result != MatchResult::Unfinished; }
     /// The figures so far.
@@ -81,6 +89,7 @@ private:
     std::shared_ptr<VoidEventChannelSO> m_Won;
     std::shared_ptr<VoidEventChannelSO> m_Lost;
     engine::Handle<Character> m_Player;
+    engine::Handle<BattlegroundManager> m_Battleground;
     MatchFigures m_Figures;
     std::int32_t m_LastBombs[2] = {0, 0};
     bool m_Attached = false;

@@ -58,6 +58,21 @@ TEST_P(StoreContract, DeleteRemovesAndIgnoresAbsentKeys)
     EXPECT_TRUE(s.Delete("never-there"));
 }
 
+TEST_P(StoreContract, EntriesListEveryValueInKeyOrder)
+{
+    KeyValueStore& s = *m_Store;
+    ASSERT_TRUE(s.SetString("b", "text"));
+    ASSERT_TRUE(s.SetInt("a", 3));
+    ASSERT_TRUE(s.SetFloat("c", 0.5f));
+    ASSERT_TRUE(s.SetInt("gone", 1));
+    ASSERT_TRUE(s.Delete("gone"));
+    const auto entries = s.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0], (std::pair<std::string, engine::StoreValue>{"a", engine::StoreValue(3)}));
+    EXPECT_EQ(entries[1], (std::pair<std::string, engine::StoreValue>{"b", engine::StoreValue(std::string("text"))}));
+    EXPECT_EQ(entries[2], (std::pair<std::string, engine::StoreValue>{"c", engine::StoreValue(0.5f)}));
+}
+
 TEST_P(StoreContract, BatchAppliesInOrder)
 {
     KeyValueStore& s = *m_Store;
