@@ -447,6 +447,12 @@ Result<InputLog> InputLog::Parse(std::string_view text, const std::string& sourc
         in.End();
         if (in.Failed())
         {
+            // A last line without its end is what a write cut off midway leaves.
+            if (end == text.size() && !text.empty() && text.back() != '\n')
+            {
+                return R::Fail(source + ":" + std::to_string(lineNumber) +
+                               ": the file is cut short in the middle of a line");
+            }
             return R::Fail(in.Error());
         }
     }

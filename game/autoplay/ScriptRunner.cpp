@@ -9,7 +9,6 @@
 #include "engine/ui/TextLabel.h"
 #include "game/autoplay/GameSession.h"
 #include "game/autoplay/WidgetDump.h"
-#include "game/ui/MenuButton.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/View.h"
 
@@ -19,13 +18,13 @@
 namespace
 {
 
-void CollectButtons(const engine::SceneObject& object, std::vector<GameFlow::MenuButton*>& out)
+void CollectButtons(const engine::SceneObject& object, std::vector<engine::Selectable*>& out)
 {
     if (!object.IsActiveInHierarchy())
     {
         return;
     }
-    if (auto* button = object.GetComponent<GameFlow::MenuButton>())
+    if (auto* button = object.GetComponent<engine::Selectable>())
     {
         out.push_back(button);
     }
@@ -35,9 +34,9 @@ void CollectButtons(const engine::SceneObject& object, std::vector<GameFlow::Men
     }
 }
 
-std::vector<GameFlow::MenuButton*> ButtonsOnScreen(GameSession& session)
+std::vector<engine::Selectable*> ButtonsOnScreen(GameSession& session)
 {
-    std::vector<GameFlow::MenuButton*> buttons;
+    std::vector<engine::Selectable*> buttons;
     const GameFlow::UIManager* ui = GameFlow::UIManager::Registered(session.GetWorld());
     if (!ui)
     {
@@ -54,7 +53,7 @@ std::vector<GameFlow::MenuButton*> ButtonsOnScreen(GameSession& session)
     return buttons;
 }
 
-std::string LabelOf(const GameFlow::MenuButton& button)
+std::string LabelOf(const engine::Selectable& button)
 {
     const auto* label = button.GetSceneObject().GetComponentInChildren<engine::TextLabel>(false);
     return label ? label->GetText() : std::string();
@@ -97,10 +96,10 @@ ScriptRunner::ScriptRunner(GameSession& session, const SessionScript& script,
 {
 }
 
-GameFlow::MenuButton* ScriptRunner::FindButton(GameSession& session, const std::string& name, int n)
+engine::Selectable* ScriptRunner::FindButton(GameSession& session, const std::string& name, int n)
 {
     int seen = 0;
-    for (GameFlow::MenuButton* button : ButtonsOnScreen(session))
+    for (engine::Selectable* button : ButtonsOnScreen(session))
     {
         if (button->GetSceneObject().GetName() == name || LabelOf(*button) == name)
         {
@@ -116,7 +115,7 @@ GameFlow::MenuButton* ScriptRunner::FindButton(GameSession& session, const std::
 std::string ScriptRunner::ShownButtons() const
 {
     std::string names;
-    for (const GameFlow::MenuButton* button : ButtonsOnScreen(m_Session))
+    for (const engine::Selectable* button : ButtonsOnScreen(m_Session))
     {
         names += (names.empty() ? "" : ", ") + button->GetSceneObject().GetName();
         const std::string label = LabelOf(*button);
@@ -190,16 +189,15 @@ bool ScriptRunner::Run(const ScriptStep& step)
             input.PointerUp(kPointerId, m_PressAt);
             return true;
         }
-        GameFlow::MenuButton* found = nullptr;
+        engine::Selectable* found = nullptr;
         bool locked = false;
         for (const std::string& alternative : step.names)
         {
             const auto [name, n] = SplitIndex(alternative);
-            if (GameFlow::MenuButton* button = FindButton(m_Session, name, n))
+            if (engine::Selectable* button = FindButton(m_Session, name, n))
             {
-                const auto* selectable = button->GetComponent<engine::Selectable>();
                 const auto* rect = button->GetComponent<engine::RectTransform>();
-                if (rect && (!selectable || selectable->IsInteractable()))
+                if (rect && button->IsInteractable())
                 {
                     found = button;
                     break;

@@ -9,10 +9,10 @@
 
 class GameSession;
 
-namespace GameFlow
+namespace engine
 {
-class MenuButton;
-} // namespace GameFlow
+class Selectable;
+} // namespace engine
 
 /// Runs a session script against a game session, frame by frame, through the input API only:
 /// presses are a finger down on the button's rectangle for a frame and up the next, taps the
@@ -38,8 +38,9 @@ public:
     /// The failure, naming file, line and step.
     const std::string& Error() const { return m_Error; }
 
-    /// The `n`-th (from 1) shown button named `name` (object name or label text), or null.
-    static GameFlow::MenuButton* FindButton(GameSession& session, const std::string& name, int n);
+    /// The `n`-th (from 1) shown button, switch or slider named `name` (object name or label
+    /// text), overlays first, or null.
+    static engine::Selectable* FindButton(GameSession& session, const std::string& name, int n);
 
 private:
     bool Run(const ScriptStep& step); // true when the step is over

@@ -7,13 +7,36 @@
 namespace
 {
 
+// Words split at spaces; "double quotes" keep a name with spaces in it together.
 std::vector<std::string> Words(const std::string& line)
 {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string w; in >> w;)
+    std::size_t i = 0;
+    while (i < line.size())
     {
-        words.push_back(w);
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+        {
+            ++i;
+        }
+        if (i >= line.size())
+        {
+            break;
+        }
+        std::string word;
+        bool quoted = false;
+        while (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t' && line[i] != '\r')))
+        {
+            if (line[i] == '"')
+            {
+                quoted = !quoted;
+            }
+            else
+            {
+                word += line[i];
+            }
+            ++i;
+        }
+        words.push_back(word);
     }
     return words;
 }

@@ -13,7 +13,7 @@ enum class ScriptStepKind : std::uint8_t
 {
     Wait,     ///< wait 2.5s | wait 30 frames
     Expect,   ///< expect MainMenu[|Other…] [within 10s]: the screen shown, waiting for it that long
-    Press,    ///< press PlayButton[|Other…] [within 5s]: a button by object name or label, "#n" for the n-th
+    Press,    ///< press PlayButton[|Other…] [within 5s]: a button or switch by object name or label, "#n" for the n-th
     Tap,      ///< tap [x y]: a short touch (pixels, origin bottom-left; default the middle of the field)
     Hold,     ///< hold x y 1.5s: the movement stick held at (x, y) that long, then centred
     Autoplay, ///< autoplay on|off: the bot plays the player's side of the battles
@@ -37,7 +37,8 @@ struct ScriptStep
 };
 
 /// A scripted session: steps run one after another against the real game (ScriptRunner). One
-/// step a line; '#' starts a comment; blank lines are skipped:
+/// step a line; '#' starts a comment; blank lines are skipped; "double quotes" hold a name with
+/// spaces (press "Blast Radius"):
 ///
 ///     expect MainMenu within 30s
 ///     press PlayButton

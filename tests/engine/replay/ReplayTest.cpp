@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLog{"no frame count", "groundbreak-replay 1\nhash 1 0\n",
                "r.replay: the 'frames' line is missing (the file may be cut short)"},
         BadLog{"trailing word", kHead + "frame 1 cancel-all now\n",
-               "r.replay:4: unexpected 'now' at the end of the line"}),
+               "r.replay:4: unexpected 'now' at the end of the line"},
+        BadLog{"last line cut", kHead + "hash 1 00ff\nha", "r.replay:5: the file is cut short in the middle of a line"}),
     [](const auto& info)
     {
         std::string name = info.param.name;

@@ -1,0 +1,190 @@
+#include "RunGame.h"
+
+#include "engine/replay/InputLog.h"
+#include "engine/serial/JsonDocument.h"
+#include "engine/testing/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using gbtest::ReadFile;
+using gbtest::RunGame;
+using gbtest::WriteFile;
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+const char* const kToMenuAndQuit = "expect MainMenu within 30s\nquit\n";
+
+TEST(AppHeadless, AutoplayMatchesPrintATableAndWriteTheReport)
+{
+    engine::testing::TempDirectory dir("gb-headless");
+    const auto run = RunGame({"--headless", "--autoplay", "--matches", "2", "--jobs", "2", "--seed", "7", "--report",
+                              "report.json", "--data-dir", "notes"},
+                             dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(Has(run.out, "autoplay: 2 matches of level 0 (seeds 7 to 8, skill 0.75, 2 jobs)")) << run.out;
+    for (const char* row : {"wins", "tiles at time-over", "bombs dropped", "tiles rebuilt", "real-time factor"})
+    {
+        EXPECT_TRUE(Has(run.out, row)) << row << "\n" << run.out;
+    }
+    EXPECT_TRUE(Has(run.err, "autoplay: 2/2 matches")) << "the progress line\n" << run.err;
+    auto report = engine::JsonDocument::LoadFile(dir / "report.json");
+    ASSERT_TRUE(report) << report.Error();
+    const engine::Json& root = report.Value().Root();
+    EXPECT_EQ(root["matches"], 2);
+    EXPECT_EQ(root["errors"], 0);
+    ASSERT_EQ(root["match_list"].size(), 2u);
+    EXPECT_EQ(root["match_list"][0]["player_tiles"].get<int>() + root["match_list"][0]["opponent_tiles"].get<int>(), 92);
+}
+
+// A match recorded in one process replays in another, frame for frame; a recording whose
+// input was changed is caught with the frame where the states part.
+TEST(AppHeadless, ARecordedMatchReplaysOnASecondRunAndATamperedOneDoesNot)
+{
+    engine::testing::TempDirectory dir("gb-headless");
+    const auto recorded = RunGame({"--headless", "--autoplay", "--seed", "9", "--record", "match.replay"}, dir.Path());
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.out << recorded.err;
+    EXPECT_TRUE(Has(recorded.out, "recorded ")) << recorded.out;
+    const auto replayed = RunGame({"--replay", "match.replay"}, dir.Path());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.out << replayed.err;
+    EXPECT_TRUE(Has(replayed.out, "groundbreak: replay match.replay verified:")) << replayed.out;
+
+    auto log = engine::InputLog::Load(dir / "match.replay");
+    ASSERT_TRUE(log) << log.Error();
+    std::int64_t changed = 0;
+    for (engine::InputLogEvent& e : log.Value().events)
+    {
+        if (e.record.kind == engine::InputRecordKind::GamepadStick && e.record.value.x != 0.0f &&
+            e.frame > log.Value().frames / 2)
+        {
+            e.record.value.x = -e.record.value.x;
+            changed = e.frame;
+            break;
+        }
+    }
+    ASSERT_GT(changed, 0);
+    ASSERT_TRUE(log.Value().Save(dir / "tampered.replay"));
+    const auto tampered = RunGame({"--replay", "tampered.replay"}, dir.Path());
+    EXPECT_EQ(tampered.exitCode, 1);
+    const std::string mark = "the state differs from frame ";
+    const std::size_t at = tampered.err.find(mark);
+    ASSERT_NE(at, std::string::npos) << tampered.err;
+    const std::int64_t frame = std::stoll(tampered.err.substr(at + mark.size()));
+    // The stick lands in the frame's input phase; the character moves at the next fixed step.
+    EXPECT_GE(frame, changed);
+    EXPECT_LE(frame, changed + 2);
+
+    std::string text = ReadFile(dir / "match.replay");
+    WriteFile(dir / "cut.replay", text.substr(0, text.size() / 2));
+    const auto cut = RunGame({"--replay", "cut.replay"}, dir.Path());
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_TRUE(Has(cut.err, "cut.replay")) << cut.err;
+    EXPECT_TRUE(Has(cut.err, "cut short")) << cut.err;
+}
+
+TEST(AppHeadless, ScriptMistakesNameFileLineAndStep)
+{
+    engine::testing::TempDirectory dir("gb-headless");
+    WriteFile(dir / "bad.script", "expect MainMenu within 30s\njump\n");
+    const auto bad = RunGame({"--script", "bad.script"}, dir.Path());
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(Has(bad.err, "groundbreak: bad.script:2: step 'jump': unknown step 'jump'")) << bad.err;
+
+    WriteFile(dir / "late.script", "expect MainMenu within 30s\nexpect ShopView within 1s\n");
+    const auto late = RunGame({"--script", "late.script"}, dir.Path());
+    EXPECT_EQ(late.exitCode, 1);
+    EXPECT_TRUE(Has(late.err, "late.script:2: step 'expect ShopView within 1s': the screen shown is MainMenu after 1 s"))
+        << late.err;
+}
+
+// The settings a script changes through the menu are in the save file afterwards, and
+// --dump-save prints them.
+TEST(AppHeadless, DumpSavePrintsWhatAScriptLeftInTheSaves)
+{
+    engine::testing::TempDirectory dir("gb-headless");
+    WriteFile(dir / "music.script", "expect MainMenu within 30s\n"
+                                    "press SettingsButton\n"
+                                    "expect SettingsMenu\n"
+                                    "press MusicToggle\n"
+                                    "press DoneButton\n"
+                                    "expect MainMenu\n"
+                                    "quit\n");
+    const auto run = RunGame({"--script", "music.script", "--data-dir", "saves"}, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const auto dump = RunGame({"--dump-save", "--data-dir", "saves"}, dir.Path());
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    auto json = engine::JsonDocument::Parse(dump.out, "dump");
+    ASSERT_TRUE(json) << json.Error() << dump.out;
+    ASSERT_TRUE(json.Value().Root().contains("AudioSettings")) << dump.out;
+    EXPECT_TRUE(Has(json.Value().Root()["AudioSettings"].get<std::string>(), "\"EnableMusic\":true")) << dump.out;
+}
+
+TEST(AppHeadless, ADamagedSaveFileIsSetAsideAndTheGameRuns)
+{
+    engine::testing::TempDirectory dir("gb-headless");
+    fs::create_directories(dir / "saves");
+    const std::string garbage(3000, 'x');
+    WriteFile(dir / "saves" / "groundbreak.db", garbage);
+    WriteFile(dir / "menu.script", kToMenuAndQuit);
+    const auto run = RunGame({"--script", "menu.script", "--data-dir", "saves"}, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(Has(run.err, "groundbreak.db: the save file cannot be used (file is not a database); moved it to"))
+        << run.err;
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "saves"))
+    {
+        if (entry.path().filename().string().rfind("groundbreak.db.corrupt-", 0) == 0)
+        {
+            ++aside;
+            EXPECT_EQ(ReadFile(entry.path()), garbage) << "the damaged file is kept as it was";
+        }
+    }
+    EXPECT_EQ(aside, 1);
+    const auto dump = RunGame({"--dump-save", "--data-dir", "saves"}, dir.Path());
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_TRUE(Has(dump.out, "QualityLevel")) << "the fresh save file is in use\n" << dump.out;
+}
+
+TEST(AppHeadless, AnUnusableDataFolderLeavesAWorkingGame)
+{
+    engine::testing::TempDirectory dir("gb-headless");
+    WriteFile(dir / "a-file", "not a folder");
+    WriteFile(dir / "menu.script", kToMenuAndQuit);
+    const auto run = RunGame({"--script", "menu.script", "--data-dir", "a-file/saves"}, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(Has(run.err, "a-file/saves")) << run.err;
+    EXPECT_TRUE(Has(run.err, "progress will not be saved this run")) << run.err;
+    const auto dump = RunGame({"--dump-save", "--data-dir", "a-file/saves"}, dir.Path());
+    EXPECT_EQ(dump.exitCode, 1);
+    EXPECT_TRUE(Has(dump.err, "no saved values could be read")) << dump.err;
+}
+
+TEST(AppHeadless, ATruncatedLevelFileLeadsBackToTheMenuWithItsMessage)
+{
+    engine::testing::TempDirectory dir("gb-headless");
+    const fs::path content = dir / "content";
+    fs::copy(GB_CONTENT_SOURCE, content, fs::copy_options::recursive);
+    const std::string level = ReadFile(content / "levels" / "level_0.json");
+    WriteFile(content / "levels" / "level_0.json", level.substr(0, level.size() / 2));
+    WriteFile(dir / "level.script", "expect MainMenu within 30s\n"
+                                     "press PlayButton\n"
+                                     "expect LevelSelectionScreen\n"
+                                     "press LevelSelectButton#1\n"
+                                     "expect MainMenu within 30s\n"
+                                     "press PlayButton\n"
+                                     "expect LevelSelectionScreen\n"
+                                     "print still playable\n");
+    const auto run = RunGame({"--script", "level.script"}, dir.Path(), {"GB_CONTENT_DIR=" + content.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(Has(run.err, "levels/level_0.json:")) << run.err;
+    EXPECT_TRUE(Has(run.err, "malformed JSON")) << run.err;
+    EXPECT_TRUE(Has(run.out, "still playable")) << run.out;
+}
+
+} // namespace
