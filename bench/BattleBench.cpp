@@ -10,6 +10,7 @@
 // bombing each other's tiles and rebuilding them, after a warm-up of 30 script cycles that fills
 // the pool; reports heap allocations per frame over 10 more cycles (the claim is zero).
 #include "AllocationCounter.h"
+#include "BenchLevels.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavAgent.h"
@@ -37,38 +38,10 @@
 namespace
 {
 
+using bench::SquareLevel;
 using engine::Vector3;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-LevelSide SideAt(float z, float direction)
-{
-    LevelSide side;
-    side.start = {0.0f, 0.0f, z};
-    side.brickSpawner = {-2.2f * direction, 0.0f, z - 1.4f * direction};
-    side.bombSpawner = {2.2f * direction, 0.0f, z - 1.4f * direction};
-    side.brickCollectionPoint = side.brickSpawner;
-    side.bombCollectionPoint = side.bombSpawner;
-    return side;
-}
-
-// A square field of `side` cells with a platform behind each end.
-LevelData SquareLevel(int side)
-{
-    LevelData level;
-    level.name = "bench";
-    level.grid.columns = level.grid.rows = side;
-    level.grid.cells.assign(static_cast<std::size_t>(side), std::string(static_cast<std::size_t>(side), '#'));
-    level.matchTime = 100000;
-    const float half = static_cast<float>(side) * 0.5f;
-    level.player = SideAt(-half - 1.5f, 1.0f);
-    level.opponent = SideAt(half + 1.5f, -1.0f);
-    const float width = static_cast<float>(side) < 8.0f ? 8.0f : static_cast<float>(side);
-    level.platforms = {LevelBox{{0.0f, -0.3f, -half - 2.0f}, {width, 0.6f, 4.0f}},
-                       LevelBox{{0.0f, -0.3f, half + 2.0f}, {width, 0.6f, 4.0f}}};
-    level.fallTrigger = LevelBox{{0.0f, -4.0f, 0.0f}, {width * 3.0f, 2.0f, width * 3.0f}};
-    return level;
-}
 
 // A headless world holding one battle scene: a level file, or a level made in code.
 class Battle

@@ -1,0 +1,508 @@
+// Whole matches of the real game, headless: the autoplay bot plays the player's side through the
+// input API, the live opponent plays the other, nothing is scripted.
+//
+// BM_MatchFrameGrowth: square fields of 10×10, 30×30 and 100×100 tiles made in code, stepped
+// frame for frame in the same run; µs per frame of each and the growth ratios 100×100 / 10×10
+// and 30×30 / 10×10 (a match that ends is replaced by a new one, outside the timing).
+//
+// BM_RealTimeFactor: one default match through the real flow (boot, menus, level 0, result,
+// back to the menu) as game seconds per wall second, beside stepping the bare physics world of
+// level 0's scene alone for the same game time. The target is match / physics ≥ 0.5: the whole
+// game runs at least half as fast as its physics alone. Not asserted.
+//
+// BM_MatchAllocations: heap allocations per steady-state frame of level 0 after a 20 s warm-up
+// (pool warm), over the rest of the match; split by the part of the frame they happen in. The
+// claim is zero.
+//
+// BM_PeakMemory: the peak resident set of a child process playing a 100×100 match, beside a
+// child holding an empty world (the baseline of the executable and its libraries).
+//
+// BM_JobsScaling/<jobs>: autoplay batches of level 0 (a few matches per job) on 1, 2, 4, … up
+// to the core count threads: matches per wall second, speed-up over one job and efficiency.
+#include "AllocationCounter.h"
+#include "BenchLevels.h"
+
+#include "engine/assets/ContentDirectory.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldService.h"
+#include "engine/serial/JsonWriter.h"
+#include "game/autoplay/AutoplayRun.h"
+#include "game/autoplay/HeadlessMatch.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr std::int32_t kFieldMatchTime = 90; // seconds: a measured run fits in one countdown
+constexpr int kFieldWarmFrames = 240;
+constexpr const char* kChildFlag = "--peak-child=";
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// A content folder for the run: the repository's content, linked entry by entry, plus the
+// square fields under "bench/". Removed when the run ends.
+class BenchContent
+{
+public:
+    BenchContent()
+    {
+        engine::Result<fs::path> real = engine::ContentDirectory::Resolve();
+        if (!real)
+        {
+            throw std::runtime_error(real.Error());
+        }
+        m_Real = fs::absolute(real.Value());
+        m_Root = fs::temp_directory_path() / ("gb-bench-match-" + std::to_string(::getpid()));
+        fs::remove_all(m_Root);
+        fs::create_directories(Content() / "bench");
+        fs::create_directories(Data());
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_Real))
+        {
+            fs::create_directory_symlink(entry.path(), Content() / entry.path().filename());
+        }
+        for (int side : {10, 30, 100})
+        {
+            std::ofstream(Content() / (FieldName(side) + ".json")) << engine::JsonWriter::Write(bench::SquareLevel(side, kFieldMatchTime));
+        }
+    }
+    ~BenchContent()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_Root, ignored);
+    }
+    BenchContent(const BenchContent&) = delete;
+    BenchContent& operator=(const BenchContent&) = delete;
+
+    static const BenchContent& Get()
+    {
+        static const BenchContent content;
+        return content;
+    }
+    /// The content name of the side × side field.
+    static std::string FieldName(int side) { return "bench/square_" + std::to_string(side); }
+
+    fs::path Content() const { return m_Root / "content"; }
+    fs::path Data() const { return m_Root / "data"; }
+    const fs::path& Real() const { return m_Real; }
+
+private:
+    fs::path m_Real;
+    fs::path m_Root;
+};
+
+HeadlessMatchOptions MatchOptions(const std::string& level, std::uint64_t seed)
+{
+    HeadlessMatchOptions options;
+    options.level = level;
+    options.seed = seed;
+    options.frameDelta = kFrame;
+    options.contentDirectory = BenchContent::Get().Content();
+    options.dataDirectory = BenchContent::Get().Data();
+    return options;
+}
+
+// A match that goes on: when one ends (time over, a fall) the next seed starts, so a benchmark
+// can ask for any number of frames. Step's time is the frame's; restarts are outside it.
+class EndlessMatch
+{
+public:
+    explicit EndlessMatch(std::string level) : m_Level(std::move(level)) { Restart(); }
+
+    /// Runs one frame; returns its wall time (seconds) and whether the match went on.
+    double Frame(bool& wentOn)
+    {
+        const auto t0 = Clock::now();
+        wentOn = m_Match->Step();
+        const double took = Seconds(Clock::now() - t0);
+        if (!wentOn)
+        {
+            Restart();
+        }
+        return took;
+    }
+    /// Runs `frames` frames untimed.
+    void Warm(int frames)
+    {
+        bool wentOn = true;
+        for (int i = 0; i < frames; ++i)
+        {
+            Frame(wentOn);
+        }
+    }
+
+    HeadlessMatch& Match() { return *m_Match; }
+    /// Matches started so far.
+    int Started() const { return m_Started; }
+
+private:
+    void Restart()
+    {
+        m_Match.reset();
+        m_Match = std::make_unique<HeadlessMatch>(MatchOptions(m_Level, static_cast<std::uint64_t>(1 + m_Started)));
+        if (const engine::Status started = m_Match->Start(); !started)
+        {
+            throw std::runtime_error(started.Error());
+        }
+        ++m_Started;
+    }
+
+    std::string m_Level;
+    std::unique_ptr<HeadlessMatch> m_Match;
+    int m_Started = 0;
+};
+
+void BM_MatchFrameGrowth(benchmark::State& state)
+{
+    constexpr std::array<int, 3> kSides = {10, 30, 100};
+    std::vector<std::unique_ptr<EndlessMatch>> matches;
+    for (int side : kSides)
+    {
+        matches.push_back(std::make_unique<EndlessMatch>(BenchContent::FieldName(side)));
+        matches.back()->Warm(kFieldWarmFrames);
+    }
+    std::array<double, 3> wall{};
+    std::int64_t frames = 0;
+    for (auto _ : state)
+    {
+        for (std::size_t i = 0; i < kSides.size(); ++i)
+        {
+            bool wentOn = true;
+            wall[i] += matches[i]->Frame(wentOn);
+        }
+        ++frames;
+    }
+    const auto us = [&](std::size_t i) { return wall[i] * 1e6 / static_cast<double>(frames); };
+    state.counters["us_10x10"] = us(0);
+    state.counters["us_30x30"] = us(1);
+    state.counters["us_100x100"] = us(2);
+    state.counters["ratio_30_10"] = us(1) / us(0);
+    state.counters["ratio_100_10"] = us(2) / us(0);
+    int started = 0;
+    for (const auto& m : matches)
+    {
+        started += m->Started();
+    }
+    state.counters["matches"] = started;
+}
+BENCHMARK(BM_MatchFrameGrowth)->Unit(benchmark::kMillisecond)->Iterations(3600);
+
+void BM_RealTimeFactor(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        AutoplayRunOptions options;
+        options.level = 0;
+        options.seed = 1;
+        options.contentDirectory = BenchContent::Get().Content();
+        options.dataDirectory = BenchContent::Get().Data() / "rtf";
+        const AutoplayMatchReport report = AutoplayRun::PlayOne(options, 0, options.dataDirectory / "job-0");
+        if (!report.error.empty())
+        {
+            state.SkipWithError(report.error.c_str());
+            return;
+        }
+
+        // The same level's scene, laid out as the match had it at the start, nothing else
+        // ticking: only its physics world steps, one fixed step at a time, for the same game time.
+        HeadlessMatch bare(MatchOptions("levels/level_0", 1));
+        if (const engine::Status started = bare.Start(); !started)
+        {
+            state.SkipWithError(started.Error().c_str());
+            return;
+        }
+        engine::World& world = bare.GetWorld();
+        engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(*world.Scenes().GetSceneByPath("levels/level_0"));
+        const float dt = world.Time().FixedDeltaTime();
+        const auto steps = static_cast<std::int64_t>(report.gameSeconds / dt);
+        const auto t0 = Clock::now();
+        for (std::int64_t i = 0; i < steps; ++i)
+        {
+            physics.OnFixedStep(dt);
+        }
+        const double physicsWall = Seconds(Clock::now() - t0);
+        const double physicsGame = static_cast<double>(steps) * dt;
+
+        const double match = report.gameSeconds / report.wallSeconds;
+        const double bareFactor = physicsGame / physicsWall;
+        state.counters["match_rtf"] = match;
+        state.counters["physics_rtf"] = bareFactor;
+        state.counters["match_over_physics"] = match / bareFactor;
+        state.counters["game_s"] = report.gameSeconds;
+        state.counters["wall_s"] = report.wallSeconds;
+    }
+}
+BENCHMARK(BM_RealTimeFactor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Heap allocations counted at the world's service hooks, to tell which part of the frame made
+// them. Added last, so it hears each hook after the game's own services.
+class AllocationPhases : public engine::WorldService
+{
+public:
+    enum Phase : std::size_t
+    {
+        BotAndInput,    // the bot's look, clocks, scene loads, input (up to OnFrameBegin)
+        SimAndUpdate,   // Start, fixed steps with physics, Update, delayed calls, tasks, tweens
+        LateAndCameras, // scene systems' post-update, LateUpdate, camera blending
+        EndOfFrame,     // deferred destructions, frame-end hooks
+        StatsPoll,      // the match figures' poll
+        kCount
+    };
+    static constexpr std::array<const char*, kCount> kNames = {"allocs_bot_input", "allocs_sim_update",
+                                                               "allocs_late", "allocs_end", "allocs_stats"};
+
+    void BeforeFrame()
+    {
+        m_Mark = alloc_counter::Count();
+        m_Frame = {};
+    }
+    void AfterFrame(bool count)
+    {
+        Take(StatsPoll);
+        if (count)
+        {
+            for (std::size_t i = 0; i < kCount; ++i)
+            {
+                m_Total[i] += m_Frame[i];
+            }
+        }
+    }
+    std::uint64_t Total(std::size_t phase) const { return m_Total[phase]; }
+
+    void OnFrameBegin() override { Take(BotAndInput); }
+    void OnPostUpdate() override { Take(SimAndUpdate); }
+    void OnLateUpdate() override { Take(LateAndCameras); }
+    void OnFrameEnd() override { Take(EndOfFrame); }
+
+private:
+    void Take(Phase phase)
+    {
+        const std::uint64_t now = alloc_counter::Count();
+        m_Frame[phase] += now - m_Mark;
+        m_Mark = now;
+    }
+
+    std::uint64_t m_Mark = 0;
+    std::array<std::uint64_t, kCount> m_Frame{};
+    std::array<std::uint64_t, kCount> m_Total{};
+};
+
+void BM_MatchAllocations(benchmark::State& state)
+{
+    constexpr int kWarmFrames = 20 * 60;
+    std::uint64_t allocations = 0;
+    std::int64_t frames = 0;
+    std::int64_t framesWithAllocations = 0;
+    std::uint64_t worst = 0;
+    std::array<std::uint64_t, AllocationPhases::kCount> phases{};
+    for (auto _ : state)
+    {
+        HeadlessMatch match(MatchOptions("levels/level_0", 1));
+        if (const engine::Status started = match.Start(); !started)
+        {
+            state.SkipWithError(started.Error().c_str());
+            return;
+        }
+        auto& split = match.GetWorld().EmplaceService<AllocationPhases>();
+        bool wentOn = true;
+        for (int i = 0; i < kWarmFrames && wentOn; ++i)
+        {
+            wentOn = match.Step();
+        }
+        // Up to the frame before the result: the last frame hands over to the result screens.
+        while (wentOn)
+        {
+            split.BeforeFrame();
+            const std::uint64_t before = alloc_counter::Count();
+            wentOn = match.Step();
+            const std::uint64_t made = alloc_counter::Count() - before;
+            split.AfterFrame(wentOn);
+            if (wentOn)
+            {
+                allocations += made;
+                ++frames;
+                framesWithAllocations += made > 0 ? 1 : 0;
+                worst = std::max(worst, made);
+            }
+        }
+        for (std::size_t i = 0; i < phases.size(); ++i)
+        {
+            phases[i] += split.Total(i);
+        }
+    }
+    const double n = static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["frames_with_allocs"] = static_cast<double>(framesWithAllocations);
+    state.counters["worst_frame_allocs"] = static_cast<double>(worst);
+    for (std::size_t i = 0; i < phases.size(); ++i)
+    {
+        state.counters[AllocationPhases::kNames[i]] = static_cast<double>(phases[i]) / n;
+    }
+}
+BENCHMARK(BM_MatchAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What a peak-memory child does, then exits: "empty" holds a world that ticks a few frames,
+// a number plays that square field for 30 s of game time.
+int RunPeakChild(const std::string& what)
+{
+    if (what == "empty")
+    {
+        engine::WorldSettings settings;
+        settings.echoLog = false;
+        engine::World world(settings);
+        for (int i = 0; i < 60; ++i)
+        {
+            world.Tick(kFrame);
+        }
+        return 0;
+    }
+    EndlessMatch match(BenchContent::FieldName(std::stoi(what)));
+    match.Warm(30 * 60);
+    return 0;
+}
+
+// The peak resident set of a fresh process (this executable again) doing `what`, in KiB.
+long PeakOfChild(const std::string& what, std::string& error)
+{
+    const std::string flag = kChildFlag + what;
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        char self[] = "/proc/self/exe";
+        std::vector<char> arg(flag.begin(), flag.end());
+        arg.push_back('\0');
+        char* argv[] = {self, arg.data(), nullptr};
+        ::execv(self, argv);
+        ::_exit(127);
+    }
+    if (pid < 0)
+    {
+        error = std::string("fork: ") + std::strerror(errno);
+        return 0;
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        error = "the child process for '" + what + "' failed";
+        return 0;
+    }
+    return usage.ru_maxrss;
+}
+
+void BM_PeakMemory(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        std::string error;
+        const long empty = PeakOfChild("empty", error);
+        const long field = error.empty() ? PeakOfChild("100", error) : 0;
+        if (!error.empty())
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.counters["peak_mib_100x100"] = static_cast<double>(field) / 1024.0;
+        state.counters["peak_mib_empty"] = static_cast<double>(empty) / 1024.0;
+        state.counters["match_mib"] = static_cast<double>(field - empty) / 1024.0;
+    }
+}
+BENCHMARK(BM_PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int kMatchesPerJob = 8;
+double g_OneJobThroughput = 0.0; // matches per wall second of the one-job batch (runs first)
+
+void JobCounts(benchmark::internal::Benchmark* b)
+{
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int jobs = 1; jobs < cores; jobs *= 2)
+    {
+        b->Arg(jobs);
+    }
+    b->Arg(cores);
+}
+
+void BM_JobsScaling(benchmark::State& state)
+{
+    const auto jobs = static_cast<std::int32_t>(state.range(0));
+    for (auto _ : state)
+    {
+        AutoplayRunOptions options;
+        options.matches = jobs * kMatchesPerJob;
+        options.jobs = jobs;
+        options.level = 0;
+        options.seed = 1;
+        options.contentDirectory = BenchContent::Get().Content();
+        options.dataDirectory = BenchContent::Get().Data() / ("jobs-" + std::to_string(jobs));
+        const AutoplayRunReport report = AutoplayRun::Run(options);
+        if (report.Errors() > 0)
+        {
+            state.SkipWithError("a match of the batch did not finish");
+            return;
+        }
+        const double throughput = static_cast<double>(options.matches) / report.wallSeconds;
+        if (jobs == 1)
+        {
+            g_OneJobThroughput = throughput;
+        }
+        const double speedUp = g_OneJobThroughput > 0.0 ? throughput / g_OneJobThroughput : 0.0;
+        state.counters["matches_per_s"] = throughput;
+        state.counters["speedup"] = speedUp;
+        state.counters["efficiency"] = speedUp / static_cast<double>(jobs);
+        state.counters["rtf_total"] = report.RealTimeFactor();
+    }
+}
+BENCHMARK(BM_JobsScaling)->ArgName("jobs")->Apply(JobCounts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strncmp(argv[1], kChildFlag, std::strlen(kChildFlag)) == 0)
+    {
+        try
+        {
+            return RunPeakChild(argv[1] + std::strlen(kChildFlag));
+        }
+        catch (const std::exception& e)
+        {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
