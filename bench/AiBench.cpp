@@ -2,7 +2,7 @@
 //
 // BM_OpponentFrame/1: a frame with the opponent deciding and walking (bombing, running off,
 // fetching and rebuilding); /0: the same scene with the opponent's controller off, the cost of
-// everything else. Both after 15 s of play, so the pool, the path buffers and the physics lists
+// everything else. Both after 90 s of play, so the pool, the path buffers and the physics lists
 // have reached their working size. allocs_per_frame counts heap allocations per measured frame
 // (the claim is zero with the opponent live).
 #include "AllocationCounter.h"
@@ -36,7 +36,7 @@ void BM_OpponentFrame(benchmark::State& state)
     world.Scenes().SetActiveScene(world.Scenes().GetSceneByPath("levels/level_0")->GetHandle());
     AIController& opponent = *AIController::Instance(world);
     opponent.SetEnabled(live);
-    harness.StepSeconds(15.0f);
+    harness.StepSeconds(90.0f);
 
     const std::uint64_t before = alloc_counter::Count();
     std::int64_t frames = 0;

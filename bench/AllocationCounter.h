@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-/// Counts global operator new calls made by this process (benchmarks only: it replaces the
-/// global allocation functions for the executable that links it).
+/// Counts heap allocations made by this process — malloc, calloc, realloc and operator new,
+/// from our code and from every library (benchmarks only: it replaces the allocation functions
+/// of the executable that links it).
 namespace alloc_counter
 {
 /// Allocations since the process started.

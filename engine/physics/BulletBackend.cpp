@@ -1,5 +1,6 @@
 #include "engine/physics/BulletBackend.h"
 
+#include "engine/core/FramePool.h"
 #include "engine/physics/GroundChunks.h"
 #include "engine/physics/SlotList.h"
 
@@ -91,6 +92,39 @@ std::unique_ptr<btCollisionShape> MakeShape(const BodyPart& part)
     }
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+// Bullet allocates small arrays for every new contact pair between compound shapes (a body
+// meeting a ground chunk, a flying brick meeting a tile); routed through the frame pool's
+// per-thread free lists, a match in steady state reuses them instead of reaching the heap.
+// Installed once before main, before any Bullet object exists, since a block must go back to
+// the allocator that made it. Sanitized builds leave Bullet on the plain heap, where
+// AddressSanitizer watches its blocks.
+constexpr std::size_t kBlockHeader = 16; // keeps Bullet's own alignment padding 16-aligned
+
+void* PooledBulletAlloc(std::size_t size)
+{
+    void* block = FramePool::Allocate(size + kBlockHeader);
+    *static_cast<std::size_t*>(block) = size + kBlockHeader;
+    return static_cast<char*>(block) + kBlockHeader;
+}
+
+void PooledBulletFree(void* p)
+{
+    if (!p)
+    {
+        return;
+    }
+    char* block = static_cast<char*>(p) - kBlockHeader;
+    FramePool::Release(block, *reinterpret_cast<std::size_t*>(block));
+}
+
+[[maybe_unused]] const bool g_BulletUsesFramePool = []
+{
+    btAlignedAllocSetCustom(&PooledBulletAlloc, &PooledBulletFree);
+    return true;
+}();
+#endif
+
 } // namespace
 
 struct BulletBackend::State
@@ -107,8 +141,12 @@ struct BulletBackend::State
         std::unique_ptr<btDefaultMotionState> motion;
         std::unique_ptr<btCompoundShape> compound;
         std::vector<std::unique_ptr<btCollisionShape>> shapes;
+        std::vector<BodyPart> parts; // what the shapes were built from
         BodySettings settings;
     };
+    // Removed bodies wait here to be handed out again to a body of the same parts: pooled
+    // objects come and go with the same colliders, and a reused body costs no allocation.
+    static constexpr std::size_t kMaxSpareBodies = 64;
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -123,6 +161,7 @@ struct BulletBackend::State
     std::vector<int> freeStatics;
     std::vector<std::unique_ptr<Body>> bodies;
     std::vector<int> freeBodies;
+    std::vector<std::unique_ptr<Body>> spareBodies;
 
     explicit State(float size)
     {
@@ -134,6 +173,46 @@ struct BulletBackend::State
         world.setForceUpdateAllAabbs(false);
         world.setGravity(btVector3(0, -9.81f, 0));
         ground = std::make_unique<GroundChunks>(world, size, masks);
+        spareBodies.reserve(kMaxSpareBodies);
+    }
+
+    // Parts are worked out from world shapes, so the same collider yields offsets that differ
+    // in the last bits from one place to the next: they match within a hair.
+    static bool SameParts(const std::vector<BodyPart>& a, const std::vector<BodyPart>& b)
+    {
+        constexpr float kHair = 1e-5f;
+        const auto near = [](Vector3 u, Vector3 v) {
+            return std::fabs(u.x - v.x) <= kHair && std::fabs(u.y - v.y) <= kHair &&
+                   std::fabs(u.z - v.z) <= kHair;
+        };
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [&](const BodyPart& x, const BodyPart& y)
+                          {
+                              const Quaternion& p = x.localRotation;
+                              const Quaternion& q = y.localRotation;
+                              return x.kind == y.kind && near(x.half, y.half) &&
+                                     std::fabs(x.radius - y.radius) <= kHair &&
+                                     std::fabs(x.segment - y.segment) <= kHair &&
+                                     near(x.localPosition, y.localPosition) &&
+                                     std::fabs(p.x - q.x) <= kHair && std::fabs(p.y - q.y) <= kHair &&
+                                     std::fabs(p.z - q.z) <= kHair && std::fabs(p.w - q.w) <= kHair;
+                          });
+    }
+
+    // A spare body built from exactly `parts`, or null.
+    std::unique_ptr<Body> TakeSpare(const std::vector<BodyPart>& parts)
+    {
+        for (std::size_t i = spareBodies.size(); i-- > 0;)
+        {
+            if (SameParts(spareBodies[i]->parts, parts))
+            {
+                std::unique_ptr<Body> b = std::move(spareBodies[i]);
+                spareBodies[i] = std::move(spareBodies.back());
+                spareBodies.pop_back();
+                return b;
+            }
+        }
+        return nullptr;
     }
 
     ~State()
@@ -161,6 +240,7 @@ struct BulletBackend::State
     void BuildBodyShape(Body& b, const std::vector<BodyPart>& parts)
     {
         b.shapes.clear();
+        b.parts = parts;
         b.compound = std::make_unique<btCompoundShape>(false);
         for (const BodyPart& p : parts)
         {
@@ -343,13 +423,30 @@ void BulletBackend::SetStaticPose(int id, Vector3 position, Quaternion rotation)
 int BulletBackend::AddBody(const std::vector<BodyPart>& parts, const BodySettings& settings, Vector3 position,
                            Quaternion rotation)
 {
-    auto b = std::make_unique<State::Body>();
-    b->settings = settings;
-    m->BuildBodyShape(*b, parts);
     const btTransform tr(ToBt(rotation), ToBt(position));
-    b->motion = std::make_unique<btDefaultMotionState>(tr);
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, b->motion.get(), b->compound.get());
-    b->body = std::make_unique<btRigidBody>(info);
+    std::unique_ptr<State::Body> b = m->TakeSpare(parts);
+    if (b)
+    {
+        // Back to the state of a new body: at rest where it is put, nothing pushing it.
+        b->motion->setWorldTransform(tr);
+        btRigidBody& body = *b->body;
+        body.setWorldTransform(tr);
+        body.setInterpolationWorldTransform(tr);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        body.clearForces();
+    }
+    else
+    {
+        b = std::make_unique<State::Body>();
+        m->BuildBodyShape(*b, parts);
+        b->motion = std::make_unique<btDefaultMotionState>(tr);
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, b->motion.get(), b->compound.get());
+        b->body = std::make_unique<btRigidBody>(info);
+    }
+    b->settings = settings;
     const int id = TakeSlot(m->bodies, m->freeBodies);
     m->ApplySettingsAndAdd(*b, id);
     m->bodies[static_cast<std::size_t>(id)] = std::move(b);
@@ -361,6 +458,10 @@ void BulletBackend::RemoveBody(int id)
     auto& b = m->bodies[static_cast<std::size_t>(id)];
     assert(b);
     m->world.removeRigidBody(b->body.get());
+    if (m->spareBodies.size() < State::kMaxSpareBodies)
+    {
+        m->spareBodies.push_back(std::move(b));
+    }
     b.reset();
     m->freeBodies.push_back(id);
 }

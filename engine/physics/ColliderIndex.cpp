@@ -22,7 +22,7 @@ void ColliderIndex::SetCellSize(float cellSize)
     if (m_Count == 0 && cellSize > 0.0f)
     {
         m_CellSize = cellSize;
-        m_Cells.clear();
+        ClearCells();
         m_Width = 0;
         m_Depth = 0;
     }
@@ -87,15 +87,109 @@ void ColliderIndex::Insert(const IndexEntry& entry)
 
 IndexEntry* ColliderIndex::Find(Cell& cell, std::uint32_t slot)
 {
-    for (std::uint32_t i = 0; i < cell.count; ++i)
+    if (cell.count > 0 && cell.first.slot == slot)
     {
-        IndexEntry& e = i == 0 ? cell.first : cell.more[i - 1];
+        return &cell.first;
+    }
+    std::uint32_t block = cell.head;
+    for (std::uint32_t j = 0; j + 1 < cell.count; ++j)
+    {
+        if (j > 0 && j % kBlockEntries == 0)
+        {
+            block = m_Blocks[block].next;
+        }
+        IndexEntry& e = m_Blocks[block].entries[j % kBlockEntries];
         if (e.slot == slot)
         {
             return &e;
         }
     }
     return nullptr;
+}
+
+IndexEntry& ColliderIndex::EntryAt(Cell& cell, std::uint32_t i)
+{
+    assert(i < cell.count);
+    if (i == 0)
+    {
+        return cell.first;
+    }
+    std::uint32_t block = cell.head;
+    for (std::uint32_t k = (i - 1) / kBlockEntries; k > 0; --k)
+    {
+        block = m_Blocks[block].next;
+    }
+    return m_Blocks[block].entries[(i - 1) % kBlockEntries];
+}
+
+void ColliderIndex::PushEntry(Cell& cell, const IndexEntry& entry)
+{
+    if (cell.count == 0)
+    {
+        cell.first = entry;
+        cell.count = 1;
+        return;
+    }
+    if ((cell.count - 1) % kBlockEntries == 0)
+    {
+        // Taking a block may move m_Blocks, so the chain is walked only after.
+        std::uint32_t fresh = m_FreeBlock;
+        if (fresh != kNoBlock)
+        {
+            m_FreeBlock = m_Blocks[fresh].next;
+        }
+        else
+        {
+            fresh = static_cast<std::uint32_t>(m_Blocks.size());
+            m_Blocks.emplace_back();
+        }
+        m_Blocks[fresh].next = kNoBlock;
+        if (cell.head == kNoBlock)
+        {
+            cell.head = fresh;
+        }
+        else
+        {
+            std::uint32_t tail = cell.head;
+            while (m_Blocks[tail].next != kNoBlock)
+            {
+                tail = m_Blocks[tail].next;
+            }
+            m_Blocks[tail].next = fresh;
+        }
+    }
+    ++cell.count;
+    EntryAt(cell, cell.count - 1) = entry;
+}
+
+void ColliderIndex::PopEntry(Cell& cell)
+{
+    assert(cell.count > 0);
+    --cell.count;
+    const std::uint32_t gone = cell.count; // the index of the removed last entry
+    if (gone == 0 || (gone - 1) % kBlockEntries != 0)
+    {
+        return;
+    }
+    // The last block is empty now: it goes back to the free list.
+    std::uint32_t* link = &cell.head;
+    while (m_Blocks[*link].next != kNoBlock)
+    {
+        link = &m_Blocks[*link].next;
+    }
+    const std::uint32_t freed = *link;
+    *link = kNoBlock;
+    m_Blocks[freed].next = m_FreeBlock;
+    m_FreeBlock = freed;
+}
+
+void ColliderIndex::ClearCells()
+{
+    m_Cells.clear();
+    m_Blocks.clear();
+    m_FreeBlock = kNoBlock;
+    m_Width = 0;
+    m_Depth = 0;
 }
 
 void ColliderIndex::Update(std::uint32_t slot, const Bounds& b, std::uint32_t tag)
@@ -186,16 +280,7 @@ void ColliderIndex::Place(const IndexEntry& entry)
     {
         for (int x = p.x0; x <= p.x1; ++x)
         {
-            Cell& cell = m_Cells[CellIndex(x, z)];
-            if (cell.count == 0)
-            {
-                cell.first = entry;
-            }
-            else
-            {
-                cell.more.push_back(entry);
-            }
-            ++cell.count;
+            PushEntry(m_Cells[CellIndex(x, z)], entry);
         }
     }
 }
@@ -221,13 +306,8 @@ void ColliderIndex::Unplace(std::uint32_t slot)
             {
                 continue;
             }
-            IndexEntry& last = cell.count == 1 ? cell.first : cell.more.back();
-            *e = last;
-            if (cell.count > 1)
-            {
-                cell.more.pop_back();
-            }
-            --cell.count;
+            *e = EntryAt(cell, cell.count - 1);
+            PopEntry(cell);
         }
     }
 }
@@ -266,9 +346,7 @@ void ColliderIndex::Reanchor(const IndexEntry& entry)
         p.oversize = false;
     }
     m_Oversize.clear();
-    m_Cells.clear();
-    m_Width = 0;
-    m_Depth = 0;
+    ClearCells();
     m_Reanchoring = true;
     m_Placements[entry.slot].oversize = false;
     Place(entry);

@@ -106,11 +106,21 @@ public:
     }
 
 private:
+    // A cell keeps its first entry in place and the rest in a chain of blocks taken from one
+    // shared free list, so entries moving across the field reuse blocks that others gave back
+    // instead of each cell growing a vector of its own the first time it gets crowded.
+    static constexpr std::uint32_t kNoBlock = 0xffffffffu;
+    static constexpr std::uint32_t kBlockEntries = 6;
+    struct OverflowBlock
+    {
+        IndexEntry entries[kBlockEntries];
+        std::uint32_t next = kNoBlock;
+    };
     struct Cell
     {
         IndexEntry first;
         std::uint32_t count = 0;
-        std::vector<IndexEntry> more;
+        std::uint32_t head = kNoBlock; // the chain of entries 1 … count - 1
     };
     struct Placement
     {
@@ -137,9 +147,15 @@ private:
     template <typename Fn>
     void VisitCell(const Cell& cell, std::uint32_t stamp, Fn&& visit)
     {
+        std::uint32_t block = cell.head;
         for (std::uint32_t i = 0; i < cell.count; ++i)
         {
-            const IndexEntry& e = i == 0 ? cell.first : cell.more[i - 1];
+            const std::uint32_t j = i - 1;
+            if (i > 1 && j % kBlockEntries == 0)
+            {
+                block = m_Blocks[block].next;
+            }
+            const IndexEntry& e = i == 0 ? cell.first : m_Blocks[block].entries[j % kBlockEntries];
             Placement& p = m_Placements[e.slot];
             if (p.x0 != p.x1 || p.z0 != p.z1)
             {
@@ -165,6 +181,10 @@ private:
     void Place(const IndexEntry& entry);
     void Unplace(std::uint32_t slot);
     IndexEntry* Find(Cell& cell, std::uint32_t slot);
+    IndexEntry& EntryAt(Cell& cell, std::uint32_t i);
+    void PushEntry(Cell& cell, const IndexEntry& entry);
+    void PopEntry(Cell& cell);
+    void ClearCells();
     bool Grow(int x0, int z0, int x1, int z1);
     void AddToSideList(const IndexEntry& entry);
     void Reanchor(const IndexEntry& entry);
@@ -176,6 +196,8 @@ private:
 
     std::vector<Placement> m_Placements;
     std::vector<Cell> m_Cells;
+    std::vector<OverflowBlock> m_Blocks;
+    std::uint32_t m_FreeBlock = kNoBlock; // chained through OverflowBlock::next
     std::vector<IndexEntry> m_Oversize;
     std::size_t m_Count = 0;
     float m_CellSize;

@@ -38,6 +38,7 @@ struct GroundChunks::State
         Vector3 origin;
         int layer = 0;
         bool dirty = false;
+        bool inWorld = false; // an emptied chunk keeps its object and shapes out of the world
         int mergedCount = 0;
     };
 
@@ -49,7 +50,7 @@ struct GroundChunks::State
     {
         for (auto& [key, chunk] : chunks)
         {
-            if (chunk.object)
+            if (chunk.inWorld)
             {
                 world.removeCollisionObject(chunk.object.get());
             }
@@ -89,19 +90,20 @@ struct GroundChunks::State
         }
         if (scratch.empty())
         {
-            if (chunk.object)
+            // Kept for when the chunk fills again (holes get rebuilt), so that it costs no
+            // allocation then.
+            if (chunk.inWorld)
             {
                 world.removeCollisionObject(chunk.object.get());
+                chunk.inWorld = false;
             }
-            chunk.object.reset();
-            chunk.compound.reset();
-            chunk.shapes.clear();
             chunk.mergedCount = 0;
             return;
         }
         box_merger::Merge(scratch, merged, true);
         // The compound and its Bullet object stay; only the children change, so the broadphase
-        // keeps its proxy and a re-merge costs a few microseconds.
+        // keeps its proxy and a re-merge costs a few microseconds. Box shapes are reused too:
+        // a chunk needs at most as many as it ever had merged boxes.
         if (!chunk.compound)
         {
             chunk.compound = std::make_unique<btCompoundShape>(false);
@@ -110,15 +112,21 @@ struct GroundChunks::State
         {
             chunk.compound->removeChildShapeByIndex(i);
         }
-        chunk.shapes.clear();
-        for (const Bounds& b : merged)
+        for (std::size_t i = 0; i < merged.size(); ++i)
         {
-            auto box = std::make_unique<btBoxShape>(ToBt(b.Extents()));
+            const Bounds& b = merged[i];
+            if (i < chunk.shapes.size())
+            {
+                *chunk.shapes[i] = btBoxShape(ToBt(b.Extents())); // exactly what a new one would be
+            }
+            else
+            {
+                chunk.shapes.push_back(std::make_unique<btBoxShape>(ToBt(b.Extents())));
+            }
             btTransform local;
             local.setIdentity();
             local.setOrigin(ToBt(b.Center() - chunk.origin));
-            chunk.compound->addChildShape(local, box.get());
-            chunk.shapes.push_back(std::move(box));
+            chunk.compound->addChildShape(local, chunk.shapes[i].get());
         }
         chunk.compound->recalculateLocalAabb(); // removals never shrink the bounds by themselves
         chunk.mergedCount = static_cast<int>(merged.size());
@@ -131,8 +139,12 @@ struct GroundChunks::State
             tr.setIdentity();
             tr.setOrigin(ToBt(chunk.origin));
             chunk.object->setWorldTransform(tr);
+        }
+        if (!chunk.inWorld)
+        {
             chunk.object->setCollisionShape(chunk.compound.get());
             world.addCollisionObject(chunk.object.get(), Group(chunk.layer), Mask(chunk.layer));
+            chunk.inWorld = true;
             // Resting statics skip the per-step bounds refresh.
             chunk.object->forceActivationState(ISLAND_SLEEPING);
             return;

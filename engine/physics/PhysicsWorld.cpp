@@ -176,10 +176,15 @@ void PhysicsWorld::UnregisterCollider(Collider& c)
     }
     const auto slot = static_cast<std::uint32_t>(c.m_Slot);
     // End its announced contacts while both sides still exist.
+    // A partner's exit handler may disable further colliders, which come through here again:
+    // each call works on its own stretch of the stack, read by index since it may move.
     m_Pairs.RemoveSlot(slot, m_Partners);
-    const std::vector<std::uint32_t> partners = m_Partners;
-    for (const std::uint32_t other : partners)
+    const std::size_t base = m_PartnerStack.size();
+    m_PartnerStack.insert(m_PartnerStack.end(), m_Partners.begin(), m_Partners.end());
+    const std::size_t end = m_PartnerStack.size();
+    for (std::size_t i = base; i < end; ++i)
     {
+        const std::uint32_t other = m_PartnerStack[i];
         ColliderRecord& o = m_Colliders[other];
         if (o.live && o.collider)
         {
@@ -188,6 +193,7 @@ void PhysicsWorld::UnregisterCollider(Collider& c)
             DeliverTrigger(otherCollider.GetSceneObject(), c, false);
         }
     }
+    m_PartnerStack.resize(base);
     ColliderRecord& r = m_Colliders[slot];
     RemovePresence(r);
     if (r.body >= 0)
@@ -370,8 +376,10 @@ void PhysicsWorld::RebuildBody(std::int32_t body)
     const Transform& t = rb.GetTransform();
     const Vector3 pos = t.GetPosition();
     const Quaternion rot = t.GetRotation();
-    std::vector<BodyPart> solids;
-    std::vector<BodyPart> triggers;
+    std::vector<BodyPart>& solids = m_SolidParts;
+    std::vector<BodyPart>& triggers = m_TriggerParts;
+    solids.clear();
+    triggers.clear();
     int layer = rb.GetSceneObject().GetLayer();
     for (const std::uint32_t s : m_Movers)
     {

@@ -16,6 +16,7 @@ namespace engine
 {
 
 class BulletBackend;
+struct BodyPart;
 class Collider;
 class Rigidbody;
 class SceneObject;
@@ -181,6 +182,9 @@ private:
     std::vector<Transform*> m_Changed;
     std::vector<TriggerPairs::Change> m_Changes;
     std::vector<std::uint32_t> m_Partners;
+    std::vector<std::uint32_t> m_PartnerStack; // partners still to hear an exit, nested calls on top
+    std::vector<BodyPart> m_SolidParts;        // RebuildBody's scratch lists, kept for their capacity
+    std::vector<BodyPart> m_TriggerParts;
     std::vector<TriggerEvent> m_Events;
     std::vector<std::pair<std::uint32_t, Collider*>> m_Found;
     Vector3 m_Gravity{0.0f, -9.81f, 0.0f};

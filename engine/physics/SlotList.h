@@ -18,6 +18,12 @@ Index TakeSlot(std::vector<T>& items, std::vector<Index>& freeSlots)
         return slot;
     }
     items.emplace_back();
+    // Every slot may come back at once: the free list keeps room for all of them, so handing a
+    // slot back never allocates.
+    if (freeSlots.capacity() < items.capacity())
+    {
+        freeSlots.reserve(items.capacity());
+    }
     return static_cast<Index>(items.size() - 1);
 }
 

@@ -49,7 +49,7 @@ struct SpawnerShape
 };
 constexpr SpawnerShape kBrickSpawner{3, 3, 4, {0.55f, 0.24f, 0.55f}, 4.0f};
 constexpr SpawnerShape kBombSpawner{3, 3, 2, {0.65f, 0.6f, 0.65f}, 2.0f};
-constexpr float kSpawnerMargin = 0.9f; // the volume reaches this far beyond the lattice
+constexpr float kSpawnerMargin = 0.9f;    // the volume reaches this far beyond the lattice
 constexpr float kMinQueryCellSize = 0.5f; // about a character's width
 
 SceneObject& Place(Scene& scene, const char* name, Vector3 position, engine::Transform* parent = nullptr)
@@ -168,7 +168,8 @@ void Prewarm(engine::World& world, Scene& scene, const PlayerDataSO& side)
     }
     if (const engine::Prefab* dummy = side.DummyGroundTemplate.Find(world))
     {
-        pool.Prewarm(*dummy, 8, &scene);
+        // A volley of bombs can knock loose a few dozen tiles within one copy's 3 s fall.
+        pool.Prewarm(*dummy, 32, &scene);
     }
 }
 

@@ -51,6 +51,52 @@ TEST_F(PhysicsBody, StaticTilesBecomeOneMergedObjectPerChunk)
     EXPECT_EQ(Physics().GetSimulationObjectCount(), 2);
 }
 
+// Pooled objects switch off and on again with the same colliders, and their simulated bodies
+// are handed out again: a body back in play must behave like a new one, at rest where it is
+// put, with nothing left of its past flight.
+TEST_F(PhysicsBody, ABodySwitchedOffAndOnAgainStartsLikeANewOne)
+{
+    Rigidbody& reused = AddBall({0.0f, 5.0f, 0.0f});
+    m_Harness.StepSeconds(0.5f);
+    reused.AddExplosionForce(50.0f, {0.5f, 4.0f, 0.3f}, 5.0f);
+    m_Harness.StepSeconds(0.1f);
+    ASSERT_GT(reused.GetVelocity().Length(), 3.0f) << "it was flying when switched off";
+    reused.GetSceneObject().SetActive(false);
+    m_Harness.StepSeconds(0.02f);
+    reused.GetTransform().SetPosition({10.0f, 5.0f, 0.0f});
+    reused.GetTransform().SetRotation(Quaternion::Identity());
+    reused.GetSceneObject().SetActive(true);
+    Rigidbody& fresh = AddBall({20.0f, 5.0f, 0.0f});
+    for (int i = 0; i < 20; ++i)
+    {
+        m_Harness.StepSeconds(0.02f);
+        const Vector3 a = reused.GetTransform().GetPosition() - Vector3{10.0f, 0.0f, 0.0f};
+        const Vector3 b = fresh.GetTransform().GetPosition() - Vector3{20.0f, 0.0f, 0.0f};
+        ASSERT_NEAR(a.x, b.x, 1e-5f) << "step " << i;
+        ASSERT_NEAR(a.y, b.y, 1e-5f) << "step " << i;
+        ASSERT_NEAR(a.z, b.z, 1e-5f) << "step " << i;
+    }
+}
+
+// A chunk whose every tile turns into a hole leaves the simulation and comes back when a tile
+// is rebuilt, solid as before.
+TEST_F(PhysicsBody, AnEmptiedChunkIsSolidAgainOnceATileIsRebuilt)
+{
+    AddField(2, 2);
+    m_Harness.StepSeconds(0.02f);
+    for (BoxCollider* tile : m_Tiles)
+    {
+        tile->SetTrigger(true);
+    }
+    m_Harness.StepSeconds(0.02f);
+    EXPECT_EQ(Physics().GetSimulationObjectCount(), 0);
+    Tile(1, 1, 2).SetTrigger(false);
+    Rigidbody& ball = AddBall({1.5f, 1.0f, 1.5f});
+    m_Harness.StepSeconds(1.5f);
+    EXPECT_EQ(Physics().GetSimulationObjectCount(), 2) << "the chunk and the ball";
+    EXPECT_NEAR(ball.GetTransform().GetPosition().y, 0.25f, 0.03f) << "it lands on the rebuilt tile";
+}
+
 TEST_F(PhysicsBody, GravitySwitchAndKinematicVelocity)
 {
     Rigidbody& floating = AddBall({0, 5, 0});

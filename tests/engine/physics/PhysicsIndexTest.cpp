@@ -1,9 +1,8 @@
 #include "engine/physics/ColliderIndex.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
@@ -27,12 +26,14 @@ IndexEntry Box(std::uint32_t slot, float x, float z, float size = 1.0f)
 std::vector<std::uint32_t> Found(ColliderIndex& index, const Bounds& where)
 {
     std::vector<std::uint32_t> slots;
-    index.Query(where, [&](const IndexEntry& e) {
-        if (e.bounds.Intersects(where))
-        {
-            slots.push_back(e.slot);
-        }
-    });
+    index.Query(where,
+                [&](const IndexEntry& e)
+                {
+                    if (e.bounds.Intersects(where))
+                    {
+                        slots.push_back(e.slot);
+                    }
+                });
     std::sort(slots.begin(), slots.end());
     return slots;
 }
@@ -52,8 +53,10 @@ TEST(PhysicsIndex, AStrayFirstEntryDoesNotKeepTheFieldOutOfTheGrid)
         }
     }
     EXPECT_LE(index.SideListCount(), 1u);
-    EXPECT_EQ(Found(index, {{10.2f, 0.0f, 10.2f}, {10.4f, 0.5f, 10.4f}}), std::vector<std::uint32_t>{10 * 40 + 10 + 1});
-    EXPECT_EQ(Found(index, {{-623.0f, 0.0f, -623.0f}, {-621.0f, 0.5f, -621.0f}}), std::vector<std::uint32_t>{0})
+    EXPECT_EQ(Found(index, {{10.2f, 0.0f, 10.2f}, {10.4f, 0.5f, 10.4f}}),
+              std::vector<std::uint32_t>{10 * 40 + 10 + 1});
+    EXPECT_EQ(Found(index, {{-623.0f, 0.0f, -623.0f}, {-621.0f, 0.5f, -621.0f}}),
+              std::vector<std::uint32_t>{0})
         << "the stray entry still answers from the side list";
 }
 
@@ -87,7 +90,8 @@ TEST(PhysicsIndex, SideListEntriesLeaveInAnyOrder)
     ColliderIndex index(1.0f);
     for (std::uint32_t slot = 0; slot < 30; ++slot)
     {
-        index.Insert(Box(slot, static_cast<float>(slot) * 40.0f, 0.0f, 30.0f)); // 900 cells each: too large for the grid
+        index.Insert(Box(slot, static_cast<float>(slot) * 40.0f, 0.0f,
+                         30.0f)); // 900 cells each: too large for the grid
     }
     ASSERT_EQ(index.SideListCount(), 30u);
     for (std::uint32_t slot : {3u, 29u, 0u, 14u, 15u})
@@ -107,3 +111,72 @@ TEST(PhysicsIndex, SideListEntriesLeaveInAnyOrder)
 }
 
 } // namespace
+
+// Crowded cells keep their extra entries in chained blocks from one shared free list: two
+// cells filling and emptying in turn, entries leaving from the middle and moving between them,
+// must always answer exactly their current entries, whatever the crowd size around a block's
+// capacity.
+class PhysicsIndexCrowd : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(PhysicsIndexCrowd, CrowdedCellsAnswerTheirEntriesAsTheyComeAndGo)
+{
+    const int crowd = GetParam();
+    ColliderIndex index(4.0f);
+    const Bounds left{{0.1f, 0.0f, 0.1f}, {0.9f, 1.0f, 0.9f}};
+    const Bounds right{{8.1f, 0.0f, 0.1f}, {8.9f, 1.0f, 0.9f}};
+    std::vector<std::uint32_t> inLeft;
+    std::vector<std::uint32_t> inRight;
+    for (int i = 0; i < crowd; ++i)
+    {
+        const auto slot = static_cast<std::uint32_t>(i);
+        index.Insert(Box(slot, 0.2f, 0.2f, 0.5f));
+        inLeft.push_back(slot);
+        index.Insert(Box(slot + 1000, 8.2f, 0.2f, 0.5f));
+        inRight.push_back(slot + 1000);
+    }
+    const auto check = [&](const char* when)
+    {
+        std::vector<std::uint32_t> l = inLeft;
+        std::vector<std::uint32_t> r = inRight;
+        std::sort(l.begin(), l.end());
+        std::sort(r.begin(), r.end());
+        ASSERT_EQ(Found(index, left), l) << when;
+        ASSERT_EQ(Found(index, right), r) << when;
+    };
+    check("filled");
+    // Every third left entry moves over to the right cell; then the left cell empties from the
+    // middle outwards while the right one loses its oldest entries.
+    for (std::size_t i = 0; i < inLeft.size(); i += 3)
+    {
+        const std::uint32_t slot = inLeft[i];
+        index.Update(slot, Box(slot, 8.3f, 0.3f, 0.5f).bounds, 0);
+        inRight.push_back(slot);
+        inLeft.erase(inLeft.begin() + static_cast<std::ptrdiff_t>(i));
+        check("after a move");
+    }
+    while (!inLeft.empty())
+    {
+        const std::size_t mid = inLeft.size() / 2;
+        index.Remove(inLeft[mid]);
+        inLeft.erase(inLeft.begin() + static_cast<std::ptrdiff_t>(mid));
+        check("after a removal from the middle");
+        if (inRight.size() > 1)
+        {
+            index.Remove(inRight.front());
+            inRight.erase(inRight.begin());
+            check("after a removal of the oldest");
+        }
+    }
+    // Blocks given back serve the refill.
+    for (int i = 0; i < crowd; ++i)
+    {
+        const auto slot = static_cast<std::uint32_t>(2000 + i);
+        index.Insert(Box(slot, 0.4f, 0.4f, 0.4f));
+        inLeft.push_back(slot);
+    }
+    check("refilled");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PhysicsIndexCrowd, ::testing::Values(1, 2, 6, 7, 8, 13, 14, 40));
