@@ -10,13 +10,15 @@
 
 BattleProgressBarUI& BattleHudSetup::AddProgressBar(engine::SceneObject& host, engine::Slider* slider,
                                                     engine::Image* fill, engine::TextLabel* count,
-                                                    std::shared_ptr<SceneObjectEventChannelSO> channel)
+                                                    std::shared_ptr<SceneObjectEventChannelSO> channel,
+                                                    BattleProgressBarUI::Follow follow)
 {
     auto& bar = host.AddComponent<BattleProgressBarUI>();
     bar.m_Slider = slider;
     bar.m_FillImage = fill;
     bar.m_PlayerGroundCountText = count;
     bar.m_BattleProgressUpdateEventSO = std::move(channel);
+    bar.m_Follow = follow;
     return bar;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/battle/BattleProgressBarUI.h"
+
 #include <memory>
 
 namespace engine
@@ -10,7 +12,6 @@ class Slider;
 class TextLabel;
 } // namespace engine
 
-class BattleProgressBarUI;
 class LevelNumberUI;
 class SceneObjectEventChannelSO;
 
@@ -20,10 +21,12 @@ class SceneObjectEventChannelSO;
 class BattleHudSetup
 {
 public:
-    /// A progress bar on `host` driving `slider`, `fill` and `count` from `channel`.
-    static BattleProgressBarUI& AddProgressBar(engine::SceneObject& host, engine::Slider* slider,
-                                               engine::Image* fill, engine::TextLabel* count,
-                                               std::shared_ptr<SceneObjectEventChannelSO> channel);
+    /// A progress bar on `host` driving `slider`, `fill` and `count` from `channel`, following
+    /// the ledgers `follow` names.
+    static BattleProgressBarUI&
+    AddProgressBar(engine::SceneObject& host, engine::Slider* slider, engine::Image* fill,
+                   engine::TextLabel* count, std::shared_ptr<SceneObjectEventChannelSO> channel,
+                   BattleProgressBarUI::Follow follow = BattleProgressBarUI::Follow::AnySide);
     /// The level number writing `label`, on the label's own object.
     static LevelNumberUI& AddLevelNumber(engine::TextLabel& label);
 };

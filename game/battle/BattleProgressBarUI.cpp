@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "game/battle/GameLayers.h"
 #include "game/battle/IBattleProgressModel.h"
 #include "game/data/SceneObjectEventChannelSO.h"
 
@@ -32,6 +33,11 @@ void BattleProgressBarUI::OnBattleProgressUpdated(engine::SceneObject* ledger)
 {
     const IBattleProgressModel* model = ledger ? ledger->GetComponent<IBattleProgressModel>() : nullptr;
     if (!model)
+    {
+        return;
+    }
+    if (m_Follow != Follow::AnySide &&
+        ledger->CompareTag(GameLayers::kPlayerTagHash) != (m_Follow == Follow::PlayerSide))
     {
         return;
     }

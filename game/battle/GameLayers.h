@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/StringHash.h"
 #include "engine/physics/PhysicsTypes.h"
 
 /// The physics layers and tags the battle scene uses. Queries filter by these layers: the
@@ -18,4 +19,5 @@ struct GameLayers
 
     static constexpr const char* kFailedTriggerTag = "GameFailedTrigger"; ///< tag of the fall trigger
     static constexpr const char* kPlayerTag = "Player";                   ///< tag of the player's character
+    static constexpr engine::StringHash kPlayerTagHash{kPlayerTag};       ///< kPlayerTag, hashed once
 };

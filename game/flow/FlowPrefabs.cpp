@@ -79,7 +79,13 @@ engine::Status FlowPrefabs::Register(engine::World& world, std::shared_ptr<const
         countdown.m_TimerSO = timerSO;
         countdown.m_TimeOverEventSO = channel;
         BattleHudSetup::AddProgressBar(hud.progressSlider->GetSceneObject(), hud.progressSlider,
-                                       hud.progressFill, hud.progressCount, progressChannel);
+                                       hud.progressFill, hud.progressCount, progressChannel,
+                                       BattleProgressBarUI::Follow::PlayerSide);
+        // The opponent's side tints the bar's background and writes its count; it leaves the
+        // slider to the player's side.
+        BattleHudSetup::AddProgressBar(hud.progressSlider->GetSceneObject(), nullptr, hud.progressBack,
+                                       hud.opponentCount, progressChannel,
+                                       BattleProgressBarUI::Follow::OpponentSide);
         BattleHudSetup::AddLevelNumber(*hud.levelNumberText);
     };
     // The wallet is one of the boot scene's preloaded objects (after the UI root, whose menu

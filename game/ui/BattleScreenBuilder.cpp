@@ -61,6 +61,10 @@ HudWidgets BattleScreenBuilder::BuildHud(SceneObject& layer, const ScreenEvents&
     progress.SetValue(0.5f);
     widgets.progressSlider = &progress;
     widgets.progressCount = &UiKit::Text(bar, "Count", {0.0f, 0.5f}, {90, 0}, {160, 60}, "0", 42, P::kWhite);
+    // A tug of war: the player's share fills from the left over the opponent's colour.
+    widgets.progressBack = bar.GetComponent<engine::Image>();
+    widgets.opponentCount =
+        &UiKit::Text(bar, "OpponentCount", {1.0f, 0.5f}, {-90, 0}, {160, 60}, "0", 42, P::kWhite);
 
     widgets.levelNumberText =
         &UiKit::Text(screen, "LevelNumber", {0.5f, 1.0f}, {0, -320}, {600, 80}, "Level 1", 60, P::kWhite);
@@ -125,8 +129,8 @@ GameoverScreen& BattleScreenBuilder::BuildGameover(SceneObject& layer, const Scr
     gameover.m_GoToMainMenuEvent = events.backEvent;
     SceneObject& card = UiKit::Popup(gameover.GetSceneObject(), {860, 900});
     UiKit::Text(card, "Title", {0.5f, 1.0f}, {0, -120}, {800, 130}, "LEVEL FAILED", 90, P::kRed);
-    UiKit::Text(card, "Hint", {0.5f, 1.0f}, {0, -250}, {760, 90}, "They took more ground. Try again!", 46,
-                P::kInk);
+    UiKit::Text(card, "Hint", {0.5f, 1.0f}, {0, -250}, {760, 90},
+                "Hold more ground at the end, and mind the holes!", 46, P::kInk);
     gameover.m_PlayAgainButton = &UiKit::Button(card, "TryAgainButton", {0.5f, 0.5f}, {0, -40}, {560, 170},
                                                 "TRY AGAIN", P::kOrange, 72);
     gameover.m_GoToMainMenuButton =

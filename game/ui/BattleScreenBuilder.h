@@ -26,7 +26,9 @@ struct HudWidgets
     engine::TextLabel* timerText = nullptr;       ///< "mm:ss"
     engine::Slider* progressSlider = nullptr;     ///< the player's share of the tiles, 0 to 1
     engine::Image* progressFill = nullptr;        ///< the bar's fill
-    engine::TextLabel* progressCount = nullptr;   ///< tile count
+    engine::TextLabel* progressCount = nullptr;   ///< the player's tile count, at the bar's left end
+    engine::Image* progressBack = nullptr;        ///< the bar's background: the opponent's share
+    engine::TextLabel* opponentCount = nullptr;   ///< the opponent's tile count, at the bar's right end
     engine::TextLabel* levelNumberText = nullptr; ///< "Level n"
 };
 

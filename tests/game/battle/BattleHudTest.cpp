@@ -97,6 +97,39 @@ TEST_F(BattleHud, TheProgressBarShowsTheAnnouncedLedger)
     EXPECT_EQ(count->GetText(), "10") << "payloads without a ledger change nothing";
 }
 
+// Both ledgers raise the one channel: a bar following the player's side keeps the player's
+// share whatever the opponent's ledger announces, and a second one following the opponent
+// shows the other side on its own widgets.
+TEST_F(BattleHud, BarsFollowingOneSideIgnoreTheOtherSidesNotices)
+{
+    const engine::Color blue{0, 0, 1, 1};
+    const engine::Color red{1, 0, 0, 1};
+    progressBar->m_Follow = BattleProgressBarUI::Follow::PlayerSide;
+    SceneObject& back = Scene().CreateObject("back");
+    back.AddComponent<engine::RectTransform>();
+    auto& backImage = back.AddComponent<engine::Image>();
+    auto& opponentCount = back.AddComponent<engine::TextLabel>();
+    {
+        engine::ConstructionScope scope(m_Harness.GetWorld()); // wires the bar before it subscribes
+        auto& opponentBar = back.AddComponent<BattleProgressBarUI>();
+        opponentBar.m_FillImage = &backImage;
+        opponentBar.m_PlayerGroundCountText = &opponentCount;
+        opponentBar.m_BattleProgressUpdateEventSO = progress;
+        opponentBar.m_Follow = BattleProgressBarUI::Follow::OpponentSide;
+    }
+
+    FixedLedger& player = Ledger(14, 24, blue);
+    player.GetSceneObject().SetTag("Player");
+    FixedLedger& opponent = Ledger(10, 24, red);
+    progress->RaiseEvent(&player.GetSceneObject());
+    progress->RaiseEvent(&opponent.GetSceneObject());
+    EXPECT_NEAR(slider->GetValue(), 14.0f / 24.0f, 1e-6f) << "the opponent's notice came last";
+    EXPECT_EQ(fill->GetColor(), blue);
+    EXPECT_EQ(count->GetText(), "14");
+    EXPECT_EQ(backImage.GetColor(), red);
+    EXPECT_EQ(opponentCount.GetText(), "10");
+}
+
 TEST_F(BattleHud, TheSliderClampsAShareOutsideItsRange)
 {
     slider->SetRange(0.0f, 0.5f);
