@@ -1,6 +1,9 @@
 // Whole matches of the real game, headless: the autoplay bot plays the player's side through the
 // input API, the live opponent plays the other, nothing is scripted.
 //
+// BM_PeakMemory: the peak resident set of a child process playing a 100×100 match for 30 s, beside a
+// child holding an empty world (the baseline of the executable and its libraries).
+//
 // BM_MatchFrameGrowth: square fields of 10×10, 30×30 and 100×100 tiles made in code, stepped
 // frame for frame in the same run; µs per frame of each and the growth ratios 100×100 / 10×10
 // and 30×30 / 10×10 (a match that ends is replaced by a new one, outside the timing).
@@ -11,20 +14,20 @@
 // game runs at least half as fast as its physics alone. Not asserted.
 //
 // BM_MatchAllocations: heap allocations per steady-state frame of level 0 after a 20 s warm-up
-// (pool warm), over the rest of the match; split by the part of the frame they happen in. The
-// claim is zero.
-//
-// BM_PeakMemory: the peak resident set of a child process playing a 100×100 match, beside a
-// child holding an empty world (the baseline of the executable and its libraries).
+// (pool warm), over the rest of the match but the frame of its result (which hands over to the
+// result screens); split by the part of the frame they happen in. The claim is zero.
 //
 // BM_JobsScaling/<jobs>: autoplay batches of level 0 (a few matches per job) on 1, 2, 4, … up
-// to the core count threads: matches per wall second, speed-up over one job and efficiency.
+// to the core count threads: matches per wall second, and the speed-up over one job (in game
+// seconds played per wall second) and efficiency.
 #include "AllocationCounter.h"
 #include "BenchLevels.h"
 
 #include "engine/assets/ContentDirectory.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSystem.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldService.h"
 #include "engine/serial/JsonWriter.h"
@@ -178,6 +181,95 @@ private:
     int m_Started = 0;
 };
 
+// What a peak-memory child does, then exits: "empty" holds a world that ticks a few frames,
+// a number plays that square field for 30 s of game time.
+int RunPeakChild(const std::string& what)
+{
+    if (what == "empty")
+    {
+        engine::WorldSettings settings;
+        settings.echoLog = false;
+        engine::World world(settings);
+        for (int i = 0; i < 60; ++i)
+        {
+            world.Tick(kFrame);
+        }
+        return 0;
+    }
+    EndlessMatch match(BenchContent::FieldName(std::stoi(what)));
+    match.Warm(30 * 60);
+    return 0;
+}
+
+// This process's resident set now, in KiB (0 when /proc cannot tell).
+long ResidentNow()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key)
+    {
+        if (key == "VmRSS:" && status >> value)
+        {
+            return value;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0;
+}
+
+// The peak resident set of a fresh process (this executable again) doing `what`, in KiB. The
+// kernel keeps the larger of the forked copy's peak and the new program's, so the figure is
+// the child's own only while this process is smaller: this benchmark is registered first, and
+// parent_mib shows the floor this process sets.
+long PeakOfChild(const std::string& what, std::string& error)
+{
+    const std::string flag = kChildFlag + what;
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        char self[] = "/proc/self/exe";
+        std::vector<char> arg(flag.begin(), flag.end());
+        arg.push_back('\0');
+        char* argv[] = {self, arg.data(), nullptr};
+        ::execv(self, argv);
+        ::_exit(127);
+    }
+    if (pid < 0)
+    {
+        error = std::string("fork: ") + std::strerror(errno);
+        return 0;
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        error = "the child process for '" + what + "' failed";
+        return 0;
+    }
+    return usage.ru_maxrss;
+}
+
+void BM_PeakMemory(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        std::string error;
+        const long empty = PeakOfChild("empty", error);
+        const long field = error.empty() ? PeakOfChild("100", error) : 0;
+        if (!error.empty())
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.counters["peak_mib_100x100"] = static_cast<double>(field) / 1024.0;
+        state.counters["peak_mib_empty"] = static_cast<double>(empty) / 1024.0;
+        state.counters["match_mib"] = static_cast<double>(field - empty) / 1024.0;
+        state.counters["parent_mib"] = static_cast<double>(ResidentNow()) / 1024.0;
+    }
+}
+BENCHMARK(BM_PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_MatchFrameGrowth(benchmark::State& state)
 {
     constexpr std::array<int, 3> kSides = {10, 30, 100};
@@ -260,47 +352,39 @@ void BM_RealTimeFactor(benchmark::State& state)
 }
 BENCHMARK(BM_RealTimeFactor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Heap allocations counted at the world's service hooks, to tell which part of the frame made
-// them. Added last, so it hears each hook after the game's own services.
+// Heap allocations counted at the world's hooks, to tell which part of the frame made them: a
+// service added last hears each service hook after the game's own services, a system created
+// last in the battle scene hears each fixed step after its physics.
 class AllocationPhases : public engine::WorldService
 {
 public:
     enum Phase : std::size_t
     {
         BotAndInput,    // the bot's look, clocks, scene loads, input (up to OnFrameBegin)
-        SimAndUpdate,   // Start, fixed steps with physics, Update, delayed calls, tasks, tweens
+        StartAndFixed,  // Start, fixed steps: FixedUpdate, physics, trigger callbacks
+        UpdateAndTasks, // Update, delayed calls, frame tasks, services' post-update (pool returns)
         LateAndCameras, // scene systems' post-update, LateUpdate, camera blending
         EndOfFrame,     // deferred destructions, frame-end hooks
-        StatsPoll,      // the match figures' poll
+        StatsPoll,      // the match figures' poll after the frame
         kCount
     };
-    static constexpr std::array<const char*, kCount> kNames = {"allocs_bot_input", "allocs_sim_update",
-                                                               "allocs_late", "allocs_end", "allocs_stats"};
+    using Split = std::array<std::uint64_t, kCount>;
+    static constexpr std::array<const char*, kCount> kNames = {"allocs_bot_input", "allocs_fixed",
+                                                               "allocs_update",    "allocs_late",
+                                                               "allocs_end",       "allocs_stats"};
 
     void BeforeFrame()
     {
         m_Mark = alloc_counter::Count();
         m_Frame = {};
     }
-    void AfterFrame(bool count)
+    /// This frame's allocations by phase (frames without a fixed step count their Start under
+    /// UpdateAndTasks).
+    const Split& AfterFrame()
     {
         Take(StatsPoll);
-        if (count)
-        {
-            for (std::size_t i = 0; i < kCount; ++i)
-            {
-                m_Total[i] += m_Frame[i];
-            }
-        }
+        return m_Frame;
     }
-    std::uint64_t Total(std::size_t phase) const { return m_Total[phase]; }
-
-    void OnFrameBegin() override { Take(BotAndInput); }
-    void OnPostUpdate() override { Take(SimAndUpdate); }
-    void OnLateUpdate() override { Take(LateAndCameras); }
-    void OnFrameEnd() override { Take(EndOfFrame); }
-
-private:
     void Take(Phase phase)
     {
         const std::uint64_t now = alloc_counter::Count();
@@ -308,9 +392,22 @@ private:
         m_Mark = now;
     }
 
+    void OnFrameBegin() override { Take(BotAndInput); }
+    void OnPostUpdate() override { Take(UpdateAndTasks); }
+    void OnLateUpdate() override { Take(LateAndCameras); }
+    void OnFrameEnd() override { Take(EndOfFrame); }
+
+private:
     std::uint64_t m_Mark = 0;
-    std::array<std::uint64_t, kCount> m_Frame{};
-    std::array<std::uint64_t, kCount> m_Total{};
+    Split m_Frame{};
+};
+
+class FixedStepMark : public engine::SceneSystem
+{
+public:
+    using SceneSystem::SceneSystem;
+    AllocationPhases* phases = nullptr;
+    void OnFixedStep(float) override { phases->Take(AllocationPhases::StartAndFixed); }
 };
 
 void BM_MatchAllocations(benchmark::State& state)
@@ -320,7 +417,7 @@ void BM_MatchAllocations(benchmark::State& state)
     std::int64_t frames = 0;
     std::int64_t framesWithAllocations = 0;
     std::uint64_t worst = 0;
-    std::array<std::uint64_t, AllocationPhases::kCount> phases{};
+    AllocationPhases::Split phases{};
     for (auto _ : state)
     {
         HeadlessMatch match(MatchOptions("levels/level_0", 1));
@@ -329,31 +426,33 @@ void BM_MatchAllocations(benchmark::State& state)
             state.SkipWithError(started.Error().c_str());
             return;
         }
-        auto& split = match.GetWorld().EmplaceService<AllocationPhases>();
+        engine::World& world = match.GetWorld();
+        auto& split = world.EmplaceService<AllocationPhases>();
+        world.Scenes().GetSceneByPath("levels/level_0")->GetSystem<FixedStepMark>().phases = &split;
         bool wentOn = true;
         for (int i = 0; i < kWarmFrames && wentOn; ++i)
         {
             wentOn = match.Step();
         }
-        // Up to the frame before the result: the last frame hands over to the result screens.
+        // Up to the frame before the result: the last one hands over to the result screens.
         while (wentOn)
         {
             split.BeforeFrame();
-            const std::uint64_t before = alloc_counter::Count();
             wentOn = match.Step();
-            const std::uint64_t made = alloc_counter::Count() - before;
-            split.AfterFrame(wentOn);
+            const AllocationPhases::Split& frame = split.AfterFrame();
             if (wentOn)
             {
+                std::uint64_t made = 0;
+                for (std::size_t i = 0; i < frame.size(); ++i)
+                {
+                    phases[i] += frame[i];
+                    made += frame[i];
+                }
                 allocations += made;
                 ++frames;
                 framesWithAllocations += made > 0 ? 1 : 0;
                 worst = std::max(worst, made);
             }
-        }
-        for (std::size_t i = 0; i < phases.size(); ++i)
-        {
-            phases[i] += split.Total(i);
         }
     }
     const double n = static_cast<double>(std::max<std::int64_t>(frames, 1));
@@ -368,76 +467,12 @@ void BM_MatchAllocations(benchmark::State& state)
 }
 BENCHMARK(BM_MatchAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// What a peak-memory child does, then exits: "empty" holds a world that ticks a few frames,
-// a number plays that square field for 30 s of game time.
-int RunPeakChild(const std::string& what)
-{
-    if (what == "empty")
-    {
-        engine::WorldSettings settings;
-        settings.echoLog = false;
-        engine::World world(settings);
-        for (int i = 0; i < 60; ++i)
-        {
-            world.Tick(kFrame);
-        }
-        return 0;
-    }
-    EndlessMatch match(BenchContent::FieldName(std::stoi(what)));
-    match.Warm(30 * 60);
-    return 0;
-}
-
-// The peak resident set of a fresh process (this executable again) doing `what`, in KiB.
-long PeakOfChild(const std::string& what, std::string& error)
-{
-    const std::string flag = kChildFlag + what;
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        char self[] = "/proc/self/exe";
-        std::vector<char> arg(flag.begin(), flag.end());
-        arg.push_back('\0');
-        char* argv[] = {self, arg.data(), nullptr};
-        ::execv(self, argv);
-        ::_exit(127);
-    }
-    if (pid < 0)
-    {
-        error = std::string("fork: ") + std::strerror(errno);
-        return 0;
-    }
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    {
-        error = "the child process for '" + what + "' failed";
-        return 0;
-    }
-    return usage.ru_maxrss;
-}
-
-void BM_PeakMemory(benchmark::State& state)
-{
-    for (auto _ : state)
-    {
-        std::string error;
-        const long empty = PeakOfChild("empty", error);
-        const long field = error.empty() ? PeakOfChild("100", error) : 0;
-        if (!error.empty())
-        {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        state.counters["peak_mib_100x100"] = static_cast<double>(field) / 1024.0;
-        state.counters["peak_mib_empty"] = static_cast<double>(empty) / 1024.0;
-        state.counters["match_mib"] = static_cast<double>(field - empty) / 1024.0;
-    }
-}
-BENCHMARK(BM_PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 constexpr int kMatchesPerJob = 8;
-double g_OneJobThroughput = 0.0; // matches per wall second of the one-job batch (runs first)
+// Game seconds per wall second of the one-job batch (it runs first). Match i plays seed + i,
+// so bigger batches hold other matches, some shorter (a fall) and some longer: the speed-up
+// compares game time played per wall second, which does not depend on which matches they were.
+double g_OneJobGameRate = 0.0;
 
 void JobCounts(benchmark::internal::Benchmark* b)
 {
@@ -467,16 +502,17 @@ void BM_JobsScaling(benchmark::State& state)
             state.SkipWithError("a match of the batch did not finish");
             return;
         }
-        const double throughput = static_cast<double>(options.matches) / report.wallSeconds;
+        const double gameRate = report.RealTimeFactor();
         if (jobs == 1)
         {
-            g_OneJobThroughput = throughput;
+            g_OneJobGameRate = gameRate;
         }
-        const double speedUp = g_OneJobThroughput > 0.0 ? throughput / g_OneJobThroughput : 0.0;
+        const double speedUp = g_OneJobGameRate > 0.0 ? gameRate / g_OneJobGameRate : 0.0;
+        const double throughput = static_cast<double>(options.matches) / report.wallSeconds;
         state.counters["matches_per_s"] = throughput;
         state.counters["speedup"] = speedUp;
         state.counters["efficiency"] = speedUp / static_cast<double>(jobs);
-        state.counters["rtf_total"] = report.RealTimeFactor();
+        state.counters["game_s_per_s"] = report.RealTimeFactor();
     }
 }
 BENCHMARK(BM_JobsScaling)->ArgName("jobs")->Apply(JobCounts)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -500,6 +536,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
     {
+        return 1;
+    }
+    try
+    {
+        BenchContent::Get();
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "bench_match: %s\n", e.what());
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -63,8 +63,11 @@ def main(argv):
     runs = {}
     errors = []
     for path in sorted(folder.glob("*.json")):
+        text = path.read_text() if path.stat().st_size else ""
+        if not text.strip():
+            continue  # the filter left nothing of this executable to run
         try:
-            data = json.loads(path.read_text())
+            data = json.loads(text)
         except (OSError, json.JSONDecodeError) as e:
             errors.append(f"{path}: not a benchmark result ({e})")
             continue
