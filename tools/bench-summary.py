@@ -78,17 +78,21 @@ def main(argv):
 
     rows = []
     for file, pattern, counter, name, unit, reference, bound in FIGURES:
-        for b in runs.get(file, []):
-            if b.get("error_occurred") or b.get("run_type", "iteration") != "iteration":
-                continue
-            if not re.match(pattern, b.get("name", "")) or counter not in b:
-                continue
+        found = [b for b in runs.get(file, [])
+                 if not b.get("error_occurred") and b.get("run_type", "iteration") == "iteration"
+                 and re.match(pattern, b.get("name", "")) and counter in b]
+        for b in found:
             value = float(b[counter])
             mark = ""
             if bound:
                 op, limit = bound
                 mark = "ok" if (value <= limit if op == "<=" else value >= limit) else "MISSED"
-            rows.append((name, number(value), unit, reference, mark))
+            # Several runs of one figure (arguments): each says which it is.
+            label = name
+            if len(found) > 1:
+                args = [a for a in b["name"].split("/")[1:] if not a.startswith(("iterations:", "min_time:"))]
+                label += " (" + "/".join(args) + ")"
+            rows.append((label, number(value), unit, reference, mark))
     # Every --jobs point of the scaling run: its throughput, speed-up and efficiency.
     for b in runs.get("match", []):
         m = re.match(r"BM_JobsScaling/jobs:(\d+)", b.get("name", ""))
