@@ -34,13 +34,9 @@
 #include "game/autoplay/AutoplayRun.h"
 #include "game/autoplay/HeadlessMatch.h"
 
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -50,7 +46,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -81,18 +80,19 @@ public:
         {
             throw std::runtime_error(real.Error());
         }
-        m_Real = fs::absolute(real.Value());
+        const fs::path repository = fs::absolute(real.Value());
         m_Root = fs::temp_directory_path() / ("gb-bench-match-" + std::to_string(::getpid()));
         fs::remove_all(m_Root);
         fs::create_directories(Content() / "bench");
         fs::create_directories(Data());
-        for (const fs::directory_entry& entry : fs::directory_iterator(m_Real))
+        for (const fs::directory_entry& entry : fs::directory_iterator(repository))
         {
             fs::create_directory_symlink(entry.path(), Content() / entry.path().filename());
         }
         for (int side : {10, 30, 100})
         {
-            std::ofstream(Content() / (FieldName(side) + ".json")) << engine::JsonWriter::Write(bench::SquareLevel(side, kFieldMatchTime));
+            std::ofstream(Content() / (FieldName(side) + ".json"))
+                << engine::JsonWriter::Write(bench::SquareLevel(side, kFieldMatchTime));
         }
     }
     ~BenchContent()
@@ -113,10 +113,8 @@ public:
 
     fs::path Content() const { return m_Root / "content"; }
     fs::path Data() const { return m_Root / "data"; }
-    const fs::path& Real() const { return m_Real; }
 
 private:
-    fs::path m_Real;
     fs::path m_Root;
 };
 
@@ -168,7 +166,8 @@ private:
     void Restart()
     {
         m_Match.reset();
-        m_Match = std::make_unique<HeadlessMatch>(MatchOptions(m_Level, static_cast<std::uint64_t>(1 + m_Started)));
+        m_Match =
+            std::make_unique<HeadlessMatch>(MatchOptions(m_Level, static_cast<std::uint64_t>(1 + m_Started)));
         if (const engine::Status started = m_Match->Start(); !started)
         {
             throw std::runtime_error(started.Error());
@@ -330,7 +329,8 @@ void BM_RealTimeFactor(benchmark::State& state)
             return;
         }
         engine::World& world = bare.GetWorld();
-        engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(*world.Scenes().GetSceneByPath("levels/level_0"));
+        engine::PhysicsWorld& physics =
+            engine::PhysicsWorld::Of(*world.Scenes().GetSceneByPath("levels/level_0"));
         const float dt = world.Time().FixedDeltaTime();
         const auto steps = static_cast<std::int64_t>(report.gameSeconds / dt);
         const auto t0 = Clock::now();
@@ -369,9 +369,8 @@ public:
         kCount
     };
     using Split = std::array<std::uint64_t, kCount>;
-    static constexpr std::array<const char*, kCount> kNames = {"allocs_bot_input", "allocs_fixed",
-                                                               "allocs_update",    "allocs_late",
-                                                               "allocs_end",       "allocs_stats"};
+    static constexpr std::array<const char*, kCount> kNames = {
+        "allocs_bot_input", "allocs_fixed", "allocs_update", "allocs_late", "allocs_end", "allocs_stats"};
 
     void BeforeFrame()
     {
@@ -466,7 +465,6 @@ void BM_MatchAllocations(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MatchAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 
 constexpr int kMatchesPerJob = 8;
 // Game seconds per wall second of the one-job batch (it runs first). Match i plays seed + i,
