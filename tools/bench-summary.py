@@ -46,8 +46,8 @@ FIGURES = [
 
 
 def number(value):
-    if value == 0:
-        return "0"
+    if value == int(value) and abs(value) < 1e6:
+        return str(int(value))
     if abs(value) >= 100:
         return f"{value:.0f}"
     if abs(value) >= 1:
