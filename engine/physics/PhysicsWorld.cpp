@@ -155,6 +155,9 @@ void PhysicsWorld::RegisterCollider(Collider& c)
     r.version = t.GetVersion();
     r.layer = c.GetSceneObject().GetLayer();
     r.trigger = c.IsTrigger();
+    WatchRecord& watch = Watch(t);
+    r.nextOnObject = watch.firstCollider;
+    watch.firstCollider = static_cast<std::int32_t>(slot);
     m_Index.Insert(IndexEntry{slot, r.serial, r.bounds, MakeTag(r), &c});
     if (Rigidbody* body = c.GetComponent<Rigidbody>(); body && body->m_World == this && body->m_Slot >= 0)
     {
@@ -202,6 +205,20 @@ void PhysicsWorld::UnregisterCollider(Collider& c)
         m_Movers.erase(std::remove(m_Movers.begin(), m_Movers.end(), slot), m_Movers.end());
     }
     m_Index.Remove(slot);
+    if (WatchRecord* watch = FindWatch(c.GetTransform()))
+    {
+        std::int32_t* link = &watch->firstCollider;
+        while (*link >= 0 && *link != static_cast<std::int32_t>(slot))
+        {
+            link = &m_Colliders[static_cast<std::size_t>(*link)].nextOnObject;
+        }
+        if (*link >= 0)
+        {
+            *link = r.nextOnObject;
+        }
+        r.nextOnObject = -1;
+        ReleaseWatchIfEmpty(c.GetTransform());
+    }
     r.live = false;
     r.collider = nullptr;
     r.simDirty = false;
@@ -236,6 +253,7 @@ void PhysicsWorld::RegisterBody(Rigidbody& b)
     b.m_Slot = slot;
     Transform& t = b.GetTransform();
     t.SetChangeWatched(true);
+    Watch(t).body = slot;
     rec.lastPosition = t.GetPosition();
     for (const auto& comp : b.GetSceneObject().GetComponents())
     {
@@ -264,13 +282,18 @@ void PhysicsWorld::UnregisterBody(Rigidbody& b)
     {
         m_Backend->RemoveBody(rec.backendId);
     }
-    for (std::size_t i = 0; i < m_Colliders.size(); ++i)
+    // A body's colliders are the ones on its own object.
+    if (const WatchRecord* watch = FindWatch(b.GetTransform()))
     {
-        ColliderRecord& r = m_Colliders[i];
-        if (r.live && r.body == slot)
+        for (std::int32_t s = watch->firstCollider; s >= 0;
+             s = m_Colliders[static_cast<std::size_t>(s)].nextOnObject)
         {
-            r.body = -1;
-            MarkSimDirty(static_cast<std::uint32_t>(i));
+            ColliderRecord& r = m_Colliders[static_cast<std::size_t>(s)];
+            if (r.live && r.body == slot)
+            {
+                r.body = -1;
+                MarkSimDirty(static_cast<std::uint32_t>(s));
+            }
         }
     }
     m_Movers.erase(std::remove_if(m_Movers.begin(), m_Movers.end(),
@@ -279,6 +302,11 @@ void PhysicsWorld::UnregisterBody(Rigidbody& b)
     b.m_Velocity = Vector3::Zero();
     rec = BodyRecord{};
     b.m_Slot = -1;
+    if (WatchRecord* watch = FindWatch(b.GetTransform()))
+    {
+        watch->body = -1;
+        ReleaseWatchIfEmpty(b.GetTransform());
+    }
     m_FreeBodies.push_back(slot);
 }
 
@@ -413,33 +441,74 @@ void PhysicsWorld::RebuildBody(std::int32_t body)
     rec.writtenVersion = t.GetVersion();
 }
 
+PhysicsWorld::WatchRecord* PhysicsWorld::FindWatch(const Transform& t)
+{
+    // The slot is checked against the record: a transform that moved in from another scene may
+    // still carry the number its old physics world gave it.
+    const std::int32_t slot = t.GetWatchSlot();
+    if (slot < 0 || static_cast<std::size_t>(slot) >= m_Watches.size() ||
+        m_Watches[static_cast<std::size_t>(slot)].transform != &t)
+    {
+        return nullptr;
+    }
+    return &m_Watches[static_cast<std::size_t>(slot)];
+}
+
+PhysicsWorld::WatchRecord& PhysicsWorld::Watch(Transform& t)
+{
+    if (WatchRecord* existing = FindWatch(t))
+    {
+        return *existing;
+    }
+    const std::int32_t slot = TakeSlot(m_Watches, m_FreeWatches);
+    WatchRecord& watch = m_Watches[static_cast<std::size_t>(slot)];
+    watch = WatchRecord{};
+    watch.transform = &t;
+    t.SetWatchSlot(slot);
+    return watch;
+}
+
+void PhysicsWorld::ReleaseWatchIfEmpty(Transform& t)
+{
+    WatchRecord* watch = FindWatch(t);
+    if (!watch || watch->firstCollider >= 0 || watch->body >= 0)
+    {
+        return;
+    }
+    *watch = WatchRecord{};
+    m_FreeWatches.push_back(t.GetWatchSlot());
+    t.SetWatchSlot(-1);
+}
+
 void PhysicsWorld::SyncMovedTransform(Transform& t)
 {
-    for (const auto& comp : t.GetSceneObject().GetComponents())
+    const WatchRecord* watch = FindWatch(t);
+    if (!watch)
     {
-        Component* c = comp.get();
-        if (auto* col = dynamic_cast<Collider*>(c); col && col->m_World == this && col->m_Slot >= 0)
+        return;
+    }
+    for (std::int32_t s = watch->firstCollider; s >= 0;
+         s = m_Colliders[static_cast<std::size_t>(s)].nextOnObject)
+    {
+        const auto slot = static_cast<std::uint32_t>(s);
+        ColliderRecord& r = m_Colliders[slot];
+        if (r.version == t.GetVersion())
         {
-            const auto slot = static_cast<std::uint32_t>(col->m_Slot);
-            ColliderRecord& r = m_Colliders[slot];
-            if (r.version == t.GetVersion())
-            {
-                continue;
-            }
-            RefreshShape(slot);
-            if (r.body < 0 && !r.trigger)
-            {
-                MarkSimDirty(slot);
-            }
+            continue;
         }
-        else if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && rb->m_World == this && rb->m_Slot >= 0)
+        RefreshShape(slot);
+        if (r.body < 0 && !r.trigger)
         {
-            BodyRecord& rec = m_Bodies[static_cast<std::size_t>(rb->m_Slot)];
-            if (rec.backendId >= 0 && rec.writtenVersion != t.GetVersion())
-            {
-                m_Backend->SetBodyPose(rec.backendId, t.GetPosition(), t.GetRotation());
-                rec.writtenVersion = t.GetVersion();
-            }
+            MarkSimDirty(slot);
+        }
+    }
+    if (watch->body >= 0)
+    {
+        BodyRecord& rec = m_Bodies[static_cast<std::size_t>(watch->body)];
+        if (rec.backendId >= 0 && rec.writtenVersion != t.GetVersion())
+        {
+            m_Backend->SetBodyPose(rec.backendId, t.GetPosition(), t.GetRotation());
+            rec.writtenVersion = t.GetVersion();
         }
     }
 }

@@ -107,6 +107,7 @@ private:
         std::uint32_t serial = 0;
         std::uint32_t version = 0;
         std::int32_t body = -1;
+        std::int32_t nextOnObject = -1; // the next collider on the same transform, -1 at the end
         std::int32_t presenceId = -1;
         std::int32_t layer = 0;
         Presence presence = Presence::None;
@@ -123,6 +124,15 @@ private:
         Vector3 lastPosition;
         bool dirty = false;
         bool live = false;
+    };
+
+    // What sits on one watched transform, so that a moved transform finds its colliders and
+    // body without looking through its object's components.
+    struct WatchRecord
+    {
+        Transform* transform = nullptr;
+        std::int32_t firstCollider = -1;
+        std::int32_t body = -1;
     };
 
     struct TriggerEvent
@@ -148,6 +158,9 @@ private:
     void ApplyPresence(std::uint32_t slot);
     void RebuildBody(std::int32_t body);
     void SyncMovedTransform(Transform& t);
+    WatchRecord* FindWatch(const Transform& t);
+    WatchRecord& Watch(Transform& t);
+    void ReleaseWatchIfEmpty(Transform& t);
     void WriteBackBodies(float dt);
     void FindTriggerContacts();
     void DeliverTrigger(SceneObject& target, Collider& other, bool enter);
@@ -176,6 +189,8 @@ private:
     std::vector<BodyRecord> m_Bodies;
     std::vector<std::int32_t> m_FreeBodies;
     std::vector<std::uint32_t> m_Movers;
+    std::vector<WatchRecord> m_Watches;
+    std::vector<std::int32_t> m_FreeWatches;
     std::vector<std::int32_t> m_StaticOwner;
     std::vector<std::uint32_t> m_SimDirty;
     std::vector<std::int32_t> m_DirtyBodies;

@@ -89,6 +89,10 @@ public:
     /// Asks for this transform to be queued in its scene's changed-transform list whenever its
     /// world pose changes (used by physics to sync bodies without polling every object).
     void SetChangeWatched(bool watched) { m_Watched = watched; }
+    /// The record number the watching system keeps for this transform (-1: none).
+    std::int32_t GetWatchSlot() const { return m_WatchSlot; }
+    /// Sets the watching system's record number (-1: none).
+    void SetWatchSlot(std::int32_t slot) { m_WatchSlot = slot; }
 
 private:
     friend class SceneObject;
@@ -107,6 +111,7 @@ private:
     mutable Matrix4 m_LocalToWorld;
     mutable Quaternion m_WorldRotation;
     std::uint32_t m_Version = 0;
+    std::int32_t m_WatchSlot = -1;
     mutable bool m_Dirty = true;
     bool m_Watched = false;
     bool m_QueuedChange = false;

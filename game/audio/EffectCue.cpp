@@ -13,7 +13,9 @@ void EffectCue::Awake()
 
 void EffectCue::OnEnable()
 {
-    const AudioManager* audio = AudioManager::Find(GetWorld());
+    // Cues play on every spawned copy: a manager registers itself when it wakes, so a world
+    // without one must not be searched object by object each time.
+    const AudioManager* audio = AudioManager::Registered(GetWorld());
     engine::AudioSource* source = m_Source.Get();
     if (audio && audio->EnableSfx() && source && !m_Clip.empty())
     {
