@@ -136,17 +136,27 @@ class EndlessMatch
 public:
     explicit EndlessMatch(std::string level) : m_Level(std::move(level)) { Restart(); }
 
-    /// Runs one frame; returns its wall time (seconds) and whether the match went on.
-    double Frame(bool& wentOn)
+    /// Runs one frame; returns its wall time (seconds) and whether the match went on; adds the
+    /// part of it the bot took to look and decide to `botSeconds`.
+    double Frame(bool& wentOn, double* botSeconds = nullptr)
     {
         const auto t0 = Clock::now();
-        wentOn = m_Match->Step();
-        const double took = Seconds(Clock::now() - t0);
+        if (AutoplayBot* bot = m_Match->GetBot())
+        {
+            bot->BeforeFrame();
+        }
+        const auto t1 = Clock::now();
+        wentOn = m_Match->Step(false);
+        const auto t2 = Clock::now();
+        if (botSeconds)
+        {
+            *botSeconds += Seconds(t1 - t0);
+        }
         if (!wentOn)
         {
             Restart();
         }
-        return took;
+        return Seconds(t2 - t0);
     }
     /// Runs `frames` frames untimed.
     void Warm(int frames)
@@ -279,22 +289,37 @@ void BM_MatchFrameGrowth(benchmark::State& state)
         matches.back()->Warm(kFieldWarmFrames);
     }
     std::array<double, 3> wall{};
+    std::array<double, 3> bot{};
     std::int64_t frames = 0;
     for (auto _ : state)
     {
         for (std::size_t i = 0; i < kSides.size(); ++i)
         {
             bool wentOn = true;
-            wall[i] += matches[i]->Frame(wentOn);
+            wall[i] += matches[i]->Frame(wentOn, &bot[i]);
         }
         ++frames;
     }
-    const auto us = [&](std::size_t i) { return wall[i] * 1e6 / static_cast<double>(frames); };
-    state.counters["us_10x10"] = us(0);
-    state.counters["us_30x30"] = us(1);
-    state.counters["us_100x100"] = us(2);
-    state.counters["ratio_30_10"] = us(1) / us(0);
-    state.counters["ratio_100_10"] = us(2) / us(0);
+    // The bot stands in for a person: its share (a full search of the field each time it looks)
+    // is reported apart, and the game's own frame is the rest.
+    const auto us = [&](const std::array<double, 3>& t, std::size_t i)
+    { return t[i] * 1e6 / static_cast<double>(frames); };
+    std::array<double, 3> game{};
+    for (std::size_t i = 0; i < kSides.size(); ++i)
+    {
+        game[i] = wall[i] - bot[i];
+    }
+    state.counters["us_10x10"] = us(wall, 0);
+    state.counters["us_30x30"] = us(wall, 1);
+    state.counters["us_100x100"] = us(wall, 2);
+    state.counters["ratio_30_10"] = us(wall, 1) / us(wall, 0);
+    state.counters["ratio_100_10"] = us(wall, 2) / us(wall, 0);
+    state.counters["game_us_10x10"] = us(game, 0);
+    state.counters["game_us_30x30"] = us(game, 1);
+    state.counters["game_us_100x100"] = us(game, 2);
+    state.counters["game_ratio_30_10"] = us(game, 1) / us(game, 0);
+    state.counters["game_ratio_100_10"] = us(game, 2) / us(game, 0);
+    state.counters["bot_us_100x100"] = us(bot, 2);
     int started = 0;
     for (const auto& m : matches)
     {

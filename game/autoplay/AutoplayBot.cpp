@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "game/battle/BattlegroundManager.h"
+#include "game/battle/GameLayers.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Ground.h"
 #include "game/character/Character.h"
@@ -27,7 +28,7 @@ namespace
 using engine::Vector3;
 
 constexpr float kPi = 3.14159265f;
-constexpr float kArrive = 0.35f;         // close enough to a spot (fraction of a cell)
+constexpr float kArrive = 0.35f; // close enough to a spot (fraction of a cell)
 constexpr float kDropDistance = Character::kBombDropDistance;
 constexpr float kBuildReach = 1.6f;      // stand this close to a hole (builders reach 2)
 constexpr float kTapGap = 0.3f;          // seconds between two bomb taps
@@ -173,7 +174,9 @@ void AutoplayBot::CollectDangers(const Sight& sight)
     sight.self->GetScene().GetRootObjects(m_Roots);
     for (const engine::SceneObject* object : m_Roots)
     {
-        if (!object->IsActiveInHierarchy())
+        // Tiles are most of the roots and never bombs: the layer rules them out before any
+        // component is looked at.
+        if (object->GetLayer() == GameLayers::kGround || !object->IsActiveInHierarchy())
         {
             continue;
         }
@@ -220,7 +223,8 @@ void AutoplayBot::Decide(const Sight& sight, float now)
     case Plan::Bomb:
     {
         const Ground* target = m_Map.TileAt(m_Target);
-        done = done || sight.bombs == 0 || !target || !target->IsWalkable() || target->CurrentOwner() != sight.enemy;
+        done = done || sight.bombs == 0 || !target || !target->IsWalkable() ||
+               target->CurrentOwner() != sight.enemy;
         if (!done && !m_Map.IsSafe(m_Goal))
         {
             done = true;
@@ -313,7 +317,8 @@ void AutoplayBot::Act(const Sight& sight, float now)
         spot = Flat(spawner->GetTransform().GetPosition());
     }
     const float distance = FlatDistance(sight.position, spot);
-    if (distance > kArrive * m_Map.CellSize() + (m_Plan == Plan::CollectBombs || m_Plan == Plan::CollectBricks ? 0.3f : 0.0f))
+    if (distance > kArrive * m_Map.CellSize() +
+                       (m_Plan == Plan::CollectBombs || m_Plan == Plan::CollectBricks ? 0.3f : 0.0f))
     {
         const std::int32_t waypoint = m_Map.NextWaypoint(m_Goal);
         if (waypoint < 0)
@@ -395,7 +400,8 @@ std::int32_t AutoplayBot::PickBombStand(const Sight& sight, std::int32_t& target
         {
             for (int dx = -reach; dx <= reach; ++dx)
             {
-                const std::int32_t c = m_Map.CellOf(from + Vector3{static_cast<float>(dx) * cell, 0.0f, static_cast<float>(dz) * cell});
+                const std::int32_t c = m_Map.CellOf(
+                    from + Vector3{static_cast<float>(dx) * cell, 0.0f, static_cast<float>(dz) * cell});
                 const Ground* tile = m_Map.TileAt(c);
                 if (!tile || !tile->IsWalkable() || tile->CurrentOwner() != sight.enemy)
                 {
@@ -419,7 +425,8 @@ std::int32_t AutoplayBot::PickBombStand(const Sight& sight, std::int32_t& target
         {
             for (int dx = -reach; dx <= reach; ++dx)
             {
-                const std::int32_t c = m_Map.CellOf(drop + Vector3{static_cast<float>(dx) * cell, 0.0f, static_cast<float>(dz) * cell});
+                const std::int32_t c = m_Map.CellOf(
+                    drop + Vector3{static_cast<float>(dx) * cell, 0.0f, static_cast<float>(dz) * cell});
                 const Ground* tile = m_Map.TileAt(c);
                 if (tile && tile->IsWalkable() && tile->CurrentOwner() == sight.enemy &&
                     FlatDistance(m_Map.CenterOf(c), drop) <= radius)
@@ -469,8 +476,8 @@ std::int32_t AutoplayBot::PickBuildStand(std::int32_t& hole) const
         {
             for (int dx = -reach; dx <= reach; ++dx)
             {
-                const std::int32_t c =
-                    m_Map.CellOf(at + Vector3{static_cast<float>(dx) * cell, 0.0f, static_cast<float>(dz) * cell});
+                const std::int32_t c = m_Map.CellOf(
+                    at + Vector3{static_cast<float>(dx) * cell, 0.0f, static_cast<float>(dz) * cell});
                 if (!m_Map.IsSafe(c) || FlatDistance(m_Map.CenterOf(c), at) > kBuildReach)
                 {
                     continue;
@@ -552,9 +559,10 @@ void AutoplayBot::Tap()
 engine::Vector2 AutoplayBot::TapPoint() const
 {
     const engine::Display* display = m_World.FindService<engine::Display>();
-    const engine::Vector2 size = display ? display->GetSize()
-                                         : engine::Vector2{static_cast<float>(engine::Display::kDefaultWidth),
-                                                           static_cast<float>(engine::Display::kDefaultHeight)};
+    const engine::Vector2 size = display
+                                     ? display->GetSize()
+                                     : engine::Vector2{static_cast<float>(engine::Display::kDefaultWidth),
+                                                       static_cast<float>(engine::Display::kDefaultHeight)};
     const engine::InputSystem& input = *m_World.FindService<engine::InputSystem>();
     // The middle of the field, unless a widget sits there.
     for (const engine::Vector2 f : {engine::Vector2{0.5f, 0.55f}, engine::Vector2{0.5f, 0.7f},

@@ -16,8 +16,8 @@ namespace
 
 constexpr std::int32_t kStraight = 10;
 constexpr std::int32_t kDiagonal = 14;
-constexpr std::int32_t kNearEdge = 8;   // a cell beside a hole or the void
-constexpr std::int32_t kInDanger = 80;  // a tile about to break: only to get out of it
+constexpr std::int32_t kNearEdge = 8;  // a cell beside a hole or the void
+constexpr std::int32_t kInDanger = 80; // a tile about to break: only to get out of it
 constexpr std::int32_t kMaxCellsPerSide = 640;
 constexpr int kLookAhead = 4;
 
@@ -70,8 +70,10 @@ bool BattleWalkMap::Build(engine::World& world)
     const float below = std::min(std::ceil((gridMinZ - bounds.minZ) / m_CellSize) * m_CellSize, limit);
     m_MinX = gridMinX - left;
     m_MinZ = gridMinZ - below;
-    m_Columns = std::clamp(static_cast<std::int32_t>(std::ceil((bounds.maxX - m_MinX) / m_CellSize)), 1, kMaxCellsPerSide);
-    m_Rows = std::clamp(static_cast<std::int32_t>(std::ceil((bounds.maxZ - m_MinZ) / m_CellSize)), 1, kMaxCellsPerSide);
+    m_Columns = std::clamp(static_cast<std::int32_t>(std::ceil((bounds.maxX - m_MinX) / m_CellSize)), 1,
+                           kMaxCellsPerSide);
+    m_Rows = std::clamp(static_cast<std::int32_t>(std::ceil((bounds.maxZ - m_MinZ) / m_CellSize)), 1,
+                        kMaxCellsPerSide);
     const std::size_t cells = static_cast<std::size_t>(m_Columns) * static_cast<std::size_t>(m_Rows);
     m_Tiles.assign(cells, nullptr);
     m_Platform.assign(cells, 0);
@@ -80,8 +82,8 @@ bool BattleWalkMap::Build(engine::World& world)
     m_Edge.assign(cells, 0);
     m_Cost.assign(cells, kUnreachable);
     m_Previous.assign(cells, -1);
-    m_Heap.clear();
-    m_Heap.reserve(cells);
+    m_QueueNext.assign(cells, -1);
+    m_QueuePrev.assign(cells, -1);
     m_From = -1;
 
     m_TileList.clear();
@@ -133,7 +135,8 @@ void BattleWalkMap::Refresh(const std::vector<WalkDanger>& dangers)
                 {
                     const std::int32_t nx = x + dx;
                     const std::int32_t nz = z + dz;
-                    edge = nx < 0 || nz < 0 || nx >= m_Columns || nz >= m_Rows || !IsWalkable(nz * m_Columns + nx);
+                    edge = nx < 0 || nz < 0 || nx >= m_Columns || nz >= m_Rows ||
+                           !IsWalkable(nz * m_Columns + nx);
                 }
             }
             m_Edge[static_cast<std::size_t>(z * m_Columns + x)] = edge ? 1 : 0;
@@ -164,8 +167,35 @@ void BattleWalkMap::Refresh(const std::vector<WalkDanger>& dangers)
     }
 }
 
+void BattleWalkMap::Enqueue(std::int32_t cell, std::int32_t cost)
+{
+    std::int32_t& head = m_Bucket[cost & (kRing - 1)];
+    m_QueuePrev[static_cast<std::size_t>(cell)] = -1;
+    m_QueueNext[static_cast<std::size_t>(cell)] = head;
+    if (head >= 0)
+    {
+        m_QueuePrev[static_cast<std::size_t>(head)] = cell;
+    }
+    head = cell;
+}
+
+void BattleWalkMap::Dequeue(std::int32_t cell, std::int32_t cost)
+{
+    const std::int32_t prev = m_QueuePrev[static_cast<std::size_t>(cell)];
+    const std::int32_t next = m_QueueNext[static_cast<std::size_t>(cell)];
+    (prev >= 0 ? m_QueueNext[static_cast<std::size_t>(prev)] : m_Bucket[cost & (kRing - 1)]) = next;
+    if (next >= 0)
+    {
+        m_QueuePrev[static_cast<std::size_t>(next)] = prev;
+    }
+}
+
+// Dijkstra's search with a bucket queue (Dial's): the step costs are small integers, so the
+// cheapest waiting cell is found by walking the ring forward instead of keeping a heap, which
+// matters on big fields where every look searches every cell.
 void BattleWalkMap::Search(std::int32_t from)
 {
+    static_assert(kDiagonal + kInDanger + kNearEdge < kRing, "a step must stay within the ring");
     std::fill(m_Cost.begin(), m_Cost.end(), kUnreachable);
     std::fill(m_Previous.begin(), m_Previous.end(), -1);
     m_From = from;
@@ -173,52 +203,64 @@ void BattleWalkMap::Search(std::int32_t from)
     {
         return;
     }
-    auto greater = [](const std::pair<std::int32_t, std::int32_t>& a, const std::pair<std::int32_t, std::int32_t>& b)
-    { return a.first > b.first; };
-    m_Heap.clear();
+    std::fill(std::begin(m_Bucket), std::end(m_Bucket), -1);
     m_Cost[static_cast<std::size_t>(from)] = 0;
-    m_Heap.emplace_back(0, from);
-    while (!m_Heap.empty())
+    Enqueue(from, 0);
+    std::int32_t waiting = 1;
+    for (std::int32_t cost = 0; waiting > 0; ++cost)
     {
-        std::pop_heap(m_Heap.begin(), m_Heap.end(), greater);
-        const auto [cost, cell] = m_Heap.back();
-        m_Heap.pop_back();
-        if (cost != m_Cost[static_cast<std::size_t>(cell)])
+        while (true)
         {
-            continue;
-        }
-        const std::int32_t x = cell % m_Columns;
-        const std::int32_t z = cell / m_Columns;
-        for (int dz = -1; dz <= 1; ++dz)
-        {
-            for (int dx = -1; dx <= 1; ++dx)
+            const std::int32_t cell = m_Bucket[cost & (kRing - 1)];
+            if (cell < 0)
             {
-                const std::int32_t nx = x + dx;
-                const std::int32_t nz = z + dz;
-                if ((dx == 0 && dz == 0) || nx < 0 || nz < 0 || nx >= m_Columns || nz >= m_Rows)
+                break;
+            }
+            Dequeue(cell, cost);
+            --waiting;
+            const std::int32_t x = cell % m_Columns;
+            const std::int32_t z = cell / m_Columns;
+            for (int dz = -1; dz <= 1; ++dz)
+            {
+                for (int dx = -1; dx <= 1; ++dx)
                 {
-                    continue;
-                }
-                const std::int32_t next = nz * m_Columns + nx;
-                if (!IsWalkable(next))
-                {
-                    continue;
-                }
-                // A diagonal step squeezes past two corners: both must hold.
-                if (dx != 0 && dz != 0 && (!IsWalkable(z * m_Columns + nx) || !IsWalkable(nz * m_Columns + x)))
-                {
-                    continue;
-                }
-                std::int32_t step = dx != 0 && dz != 0 ? kDiagonal : kStraight;
-                step += m_Danger[static_cast<std::size_t>(next)] != 0 ? kInDanger : 0;
-                step += m_Edge[static_cast<std::size_t>(next)] != 0 ? kNearEdge : 0;
-                const std::int32_t total = cost + step;
-                if (total < m_Cost[static_cast<std::size_t>(next)])
-                {
-                    m_Cost[static_cast<std::size_t>(next)] = total;
-                    m_Previous[static_cast<std::size_t>(next)] = cell;
-                    m_Heap.emplace_back(total, next);
-                    std::push_heap(m_Heap.begin(), m_Heap.end(), greater);
+                    const std::int32_t nx = x + dx;
+                    const std::int32_t nz = z + dz;
+                    if ((dx == 0 && dz == 0) || nx < 0 || nz < 0 || nx >= m_Columns || nz >= m_Rows)
+                    {
+                        continue;
+                    }
+                    const std::int32_t next = nz * m_Columns + nx;
+                    if (!IsWalkable(next))
+                    {
+                        continue;
+                    }
+                    // A diagonal step squeezes past two corners: both must hold.
+                    if (dx != 0 && dz != 0 &&
+                        (!IsWalkable(z * m_Columns + nx) || !IsWalkable(nz * m_Columns + x)))
+                    {
+                        continue;
+                    }
+                    std::int32_t step = dx != 0 && dz != 0 ? kDiagonal : kStraight;
+                    step += m_Danger[static_cast<std::size_t>(next)] != 0 ? kInDanger : 0;
+                    step += m_Edge[static_cast<std::size_t>(next)] != 0 ? kNearEdge : 0;
+                    const std::int32_t total = cost + step;
+                    std::int32_t& known = m_Cost[static_cast<std::size_t>(next)];
+                    if (total < known)
+                    {
+                        // With no negative step, a cell still improvable has not left the queue.
+                        if (known != kUnreachable)
+                        {
+                            Dequeue(next, known);
+                        }
+                        else
+                        {
+                            ++waiting;
+                        }
+                        known = total;
+                        m_Previous[static_cast<std::size_t>(next)] = cell;
+                        Enqueue(next, total);
+                    }
                 }
             }
         }

@@ -19,9 +19,9 @@ class Ground;
 /// A lit bomb: the tiles in its reach that its owner does not own will break.
 struct WalkDanger
 {
-    engine::Vector3 center;                      ///< where it will go off (world)
-    float radius = 0.0f;                         ///< how far the blast reaches (world units)
-    const engine::SceneObject* owner = nullptr;  ///< whose bomb it is (its tiles stay whole)
+    engine::Vector3 center;                     ///< where it will go off (world)
+    float radius = 0.0f;                        ///< how far the blast reaches (world units)
+    const engine::SceneObject* owner = nullptr; ///< whose bomb it is (its tiles stay whole)
 };
 
 /// Where a character can safely stand in a battle, on a lattice of the battle grid's cells
@@ -34,7 +34,8 @@ struct WalkDanger
 class BattleWalkMap
 {
 public:
-    static constexpr std::int32_t kUnreachable = std::numeric_limits<std::int32_t>::max(); ///< cost of a cell out of reach
+    static constexpr std::int32_t kUnreachable =
+        std::numeric_limits<std::int32_t>::max(); ///< cost of a cell out of reach
 
     /// Lays the lattice over the battle of `world`; false when no battle is loaded.
     bool Build(engine::World& world);
@@ -54,15 +55,27 @@ public:
     /// Edge of a lattice cell (world units).
     float CellSize() const { return m_CellSize; }
     /// True when a character can stand on `cell` now.
-    bool IsWalkable(std::int32_t cell) const { return cell >= 0 && m_Walkable[static_cast<std::size_t>(cell)] != 0; }
+    bool IsWalkable(std::int32_t cell) const
+    {
+        return cell >= 0 && m_Walkable[static_cast<std::size_t>(cell)] != 0;
+    }
     /// True when `cell` is walkable and out of every danger.
-    bool IsSafe(std::int32_t cell) const { return IsWalkable(cell) && m_Danger[static_cast<std::size_t>(cell)] == 0; }
+    bool IsSafe(std::int32_t cell) const
+    {
+        return IsWalkable(cell) && m_Danger[static_cast<std::size_t>(cell)] == 0;
+    }
     /// The tile laid on `cell`, or null (a platform, a hole in the layout, the void).
-    Ground* TileAt(std::int32_t cell) const { return cell >= 0 ? m_Tiles[static_cast<std::size_t>(cell)] : nullptr; }
+    Ground* TileAt(std::int32_t cell) const
+    {
+        return cell >= 0 ? m_Tiles[static_cast<std::size_t>(cell)] : nullptr;
+    }
     /// Every tile of the battle, in lattice order.
     const std::vector<Ground*>& Tiles() const { return m_TileList; }
     /// The cost of reaching `cell` in the last search, or kUnreachable.
-    std::int32_t Cost(std::int32_t cell) const { return cell >= 0 ? m_Cost[static_cast<std::size_t>(cell)] : kUnreachable; }
+    std::int32_t Cost(std::int32_t cell) const
+    {
+        return cell >= 0 ? m_Cost[static_cast<std::size_t>(cell)] : kUnreachable;
+    }
     /// The cell to steer for on the way to `goal` (the furthest of the next few path cells that
     /// a straight walk reaches over walkable cells); `goal` itself when it is that close, −1
     /// when out of reach.
@@ -77,14 +90,21 @@ private:
     float m_MinZ = 0.0f;
     std::int32_t m_Columns = 0;
     std::int32_t m_Rows = 0;
-    std::vector<Ground*> m_Tiles;           // per cell
-    std::vector<Ground*> m_TileList;        // every tile
-    std::vector<std::uint8_t> m_Platform;   // per cell: over a platform
-    std::vector<std::uint8_t> m_Walkable;   // per cell, as refreshed
-    std::vector<std::uint8_t> m_Danger;     // per cell, as refreshed
-    std::vector<std::uint8_t> m_Edge;       // per cell: beside a hole or the void, as refreshed
-    std::vector<std::int32_t> m_Cost;       // per cell, from the last search
-    std::vector<std::int32_t> m_Previous;   // per cell, from the last search
-    std::vector<std::pair<std::int32_t, std::int32_t>> m_Heap; // (cost, cell)
+    std::vector<Ground*> m_Tiles;         // per cell
+    std::vector<Ground*> m_TileList;      // every tile
+    std::vector<std::uint8_t> m_Platform; // per cell: over a platform
+    std::vector<std::uint8_t> m_Walkable; // per cell, as refreshed
+    std::vector<std::uint8_t> m_Danger;   // per cell, as refreshed
+    std::vector<std::uint8_t> m_Edge;     // per cell: beside a hole or the void, as refreshed
+    std::vector<std::int32_t> m_Cost;     // per cell, from the last search
+    std::vector<std::int32_t> m_Previous; // per cell, from the last search
+    // The search's queue: cells wait in a ring of buckets by cost, each bucket a list linked
+    // through the cells (every step costs at most the ring's size less one).
+    static constexpr std::int32_t kRing = 128;
+    void Enqueue(std::int32_t cell, std::int32_t cost);
+    void Dequeue(std::int32_t cell, std::int32_t cost);
+    std::vector<std::int32_t> m_QueueNext; // per cell
+    std::vector<std::int32_t> m_QueuePrev; // per cell
+    std::int32_t m_Bucket[kRing] = {};     // first cell of each bucket, -1 when empty
     std::int32_t m_From = -1;
 };

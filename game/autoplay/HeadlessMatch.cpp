@@ -87,7 +87,7 @@ engine::Status HeadlessMatch::Start()
     engine::AsyncOperation load = world.Scenes().LoadSceneAsync(m_Options.level);
     for (int i = 0; i < 10 && !load.IsDone(); ++i)
     {
-        Frame();
+        Frame(true);
     }
     if (load.Failed())
     {
@@ -99,7 +99,7 @@ engine::Status HeadlessMatch::Start()
     }
     engine::Scene* battle = world.Scenes().GetSceneByPath(m_Options.level);
     world.Scenes().SetActiveScene(battle->GetHandle());
-    Frame(); // the battleground lays its tiles on start
+    Frame(true); // the battleground lays its tiles on start
 
     auto timerData = Asset<TimerSO>(world, "data/Timer");
     auto timeOver = Asset<VoidEventChannelSO>(world, "data/channels/TimeOver");
@@ -130,7 +130,7 @@ engine::Status HeadlessMatch::Start()
     return engine::Status::Ok();
 }
 
-bool HeadlessMatch::Frame()
+bool HeadlessMatch::Frame(bool driveBot)
 {
     if (m_Replayer)
     {
@@ -140,7 +140,7 @@ bool HeadlessMatch::Frame()
         }
         return m_Replayer->StepFrame();
     }
-    if (m_Options.autoplay && m_Bot)
+    if (driveBot && m_Options.autoplay && m_Bot)
     {
         m_Bot->BeforeFrame();
     }
@@ -152,9 +152,9 @@ bool HeadlessMatch::Frame()
     return true;
 }
 
-bool HeadlessMatch::Step()
+bool HeadlessMatch::Step(bool driveBot)
 {
-    const bool ran = Frame();
+    const bool ran = Frame(driveBot);
     m_Stats->Poll();
     ++m_Frames;
     // A replay ends with its recording (or at the first frame that differs).

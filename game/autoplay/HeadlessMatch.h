@@ -2,8 +2,8 @@
 
 #include "engine/core/Result.h"
 #include "engine/replay/InputLog.h"
-#include "game/autoplay/MatchStateHash.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/MatchStateHash.h"
 #include "game/autoplay/MatchStats.h"
 
 #include <cstdint>
@@ -22,17 +22,18 @@ class World;
 /// What a headless match plays.
 struct HeadlessMatchOptions
 {
-    std::string level = "levels/level_0";   ///< the level's content name
-    std::int32_t levelIndex = 0;             ///< its index in the level list
-    std::uint64_t seed = 1;                  ///< the world's random seed (the bot's derives from it)
-    bool autoplay = true;                    ///< the bot plays the player's side (else nobody does)
-    float skill = 0.75f;                     ///< the bot's skill, 0 to 1
-    float frameDelta = 1.0f / 60.0f;         ///< seconds of game time per frame
+    std::string level = "levels/level_0"; ///< the level's content name
+    std::int32_t levelIndex = 0;          ///< its index in the level list
+    std::uint64_t seed = 1;               ///< the world's random seed (the bot's derives from it)
+    bool autoplay = true;                 ///< the bot plays the player's side (else nobody does)
+    float skill = 0.75f;                  ///< the bot's skill, 0 to 1
+    float frameDelta = 1.0f / 60.0f;      ///< seconds of game time per frame
     std::optional<std::filesystem::path> contentDirectory; ///< content root (default: resolved)
-    std::filesystem::path dataDirectory;     ///< where the publisher stand-in writes (required)
-    bool echoLog = false;                    ///< print the world's log to standard error
-    bool record = false;                     ///< keep an input log of the match (Recording)
-    const engine::InputLog* replay = nullptr; ///< play this log instead of the bot (borrowed; seed and delta from it)
+    std::filesystem::path dataDirectory;                   ///< where the publisher stand-in writes (required)
+    bool echoLog = false;                                  ///< print the world's log to standard error
+    bool record = false;                                   ///< keep an input log of the match (Recording)
+    const engine::InputLog* replay =
+        nullptr; ///< play this log instead of the bot (borrowed; seed and delta from it)
 };
 
 /// One battle played without a window, straight from its level file: a world of its own (an
@@ -53,13 +54,16 @@ public:
 
     /// Builds the world, loads the level and starts the match; fails with the level's message.
     engine::Status Start();
-    /// Runs one frame (the bot looks first); returns false once the match has a result.
-    bool Step();
+    /// Runs one frame (the bot looks first, unless `driveBot` is false because the caller
+    /// already had it look through GetBot); returns false once the match has a result.
+    bool Step(bool driveBot = true);
     /// Runs frames until the match has a result or `maxFrames` ran; returns the figures.
     const MatchFigures& Run(std::int64_t maxFrames);
 
     /// The world.
     engine::World& GetWorld() { return *m_World; }
+    /// The bot playing the player's side, or null (no autoplay, or a replay).
+    AutoplayBot* GetBot() { return m_Options.autoplay && !m_Replayer ? m_Bot.get() : nullptr; }
     /// The figures so far.
     const MatchFigures& Figures() const { return m_Stats->Figures(); }
     /// Frames run since Start.
@@ -74,7 +78,7 @@ public:
     const HeadlessMatchOptions& Options() const { return m_Options; }
 
 private:
-    bool Frame();
+    bool Frame(bool driveBot);
 
     HeadlessMatchOptions m_Options;
     MatchStateHash m_Hash;
