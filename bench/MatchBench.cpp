@@ -13,9 +13,10 @@
 // level 0's scene alone for the same game time. The target is match / physics ≥ 0.5: the whole
 // game runs at least half as fast as its physics alone. Not asserted.
 //
-// BM_MatchAllocations: heap allocations per steady-state frame of level 0 after a 20 s warm-up
-// (pool warm), over the rest of the match but the frame of its result (which hands over to the
-// result screens); split by the part of the frame they happen in. The claim is zero.
+// BM_MatchAllocations: heap allocations per steady-state frame of level 0 (its countdown made
+// 300 s long) after a 120 s warm-up (pools warm), over the rest of the match but the frame of
+// its result (which hands over to the result screens); split by the part of the frame they
+// happen in. The claim is zero.
 //
 // BM_JobsScaling/<jobs>: autoplay batches of level 0 (a few matches per job) on 1, 2, 4, … up
 // to the core count threads: matches per wall second, and the speed-up over one job (in game
@@ -33,6 +34,7 @@
 #include "engine/serial/JsonWriter.h"
 #include "game/autoplay/AutoplayRun.h"
 #include "game/autoplay/HeadlessMatch.h"
+#include "game/level/LevelLoader.h"
 
 #include <algorithm>
 #include <array>
@@ -61,6 +63,8 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr std::int32_t kFieldMatchTime = 90; // seconds: a measured run fits in one countdown
 constexpr int kFieldWarmFrames = 240;
+constexpr std::int32_t kLongMatchTime = 300; // seconds of the long default match
+constexpr const char* kLongLevel = "bench/level_0_long";
 constexpr const char* kChildFlag = "--peak-child=";
 
 double Seconds(Clock::duration d)
@@ -94,6 +98,15 @@ public:
             std::ofstream(Content() / (FieldName(side) + ".json"))
                 << engine::JsonWriter::Write(bench::SquareLevel(side, kFieldMatchTime));
         }
+        // The default level with a countdown long enough to reach a steady state and stay in it.
+        engine::Result<LevelData> level = LevelLoader::LoadFile(repository / "levels" / "level_0.json");
+        if (!level)
+        {
+            throw std::runtime_error(level.Error());
+        }
+        level.Value().matchTime = kLongMatchTime;
+        std::ofstream(Content() / (kLongLevel + std::string(".json")))
+            << engine::JsonWriter::Write(level.Value());
     }
     ~BenchContent()
     {
@@ -436,7 +449,9 @@ public:
 
 void BM_MatchAllocations(benchmark::State& state)
 {
-    constexpr int kWarmFrames = 20 * 60;
+    // Two minutes in, every pooled copy has lived once (a copy allocates in its first life:
+    // its components wake and subscribe) and the lists have reached their working size.
+    constexpr int kWarmFrames = 120 * 60;
     std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     std::int64_t framesWithAllocations = 0;
@@ -444,7 +459,9 @@ void BM_MatchAllocations(benchmark::State& state)
     AllocationPhases::Split phases{};
     for (auto _ : state)
     {
-        HeadlessMatch match(MatchOptions("levels/level_0", 1));
+        HeadlessMatchOptions options = MatchOptions(kLongLevel, 1);
+        options.skill = 1.0f; // a sharp player does not fall through a hole before the measure
+        HeadlessMatch match(options);
         if (const engine::Status started = match.Start(); !started)
         {
             state.SkipWithError(started.Error().c_str());
@@ -452,7 +469,7 @@ void BM_MatchAllocations(benchmark::State& state)
         }
         engine::World& world = match.GetWorld();
         auto& split = world.EmplaceService<AllocationPhases>();
-        world.Scenes().GetSceneByPath("levels/level_0")->GetSystem<FixedStepMark>().phases = &split;
+        world.Scenes().GetSceneByPath(kLongLevel)->GetSystem<FixedStepMark>().phases = &split;
         bool wentOn = true;
         for (int i = 0; i < kWarmFrames && wentOn; ++i)
         {

@@ -23,6 +23,11 @@ void NavAgent::OnEnable()
 {
     m_Mesh = &GetScene().GetSystem<NavMesh>();
     m_Mesh->Register(*this);
+    // A corridor never holds more cells than the surface has: room for the longest one now
+    // keeps later paths from allocating mid-match.
+    const auto cells = static_cast<std::size_t>(std::max(0, m_Mesh->GetPolygonCount()));
+    m_Corridor.reserve(cells);
+    m_Repair.suffix.reserve(cells);
 }
 
 void NavAgent::OnDisable()

@@ -106,7 +106,20 @@ struct GroundChunks::State
         // a chunk needs at most as many as it ever had merged boxes.
         if (!chunk.compound)
         {
+            // Made when the chunk is first laid, with all its boxes: merging never yields more
+            // boxes than there are, so shapes for each and a child list that long, made now,
+            // serve every later re-merge without an allocation.
             chunk.compound = std::make_unique<btCompoundShape>(false);
+            btTransform identity;
+            identity.setIdentity();
+            while (chunk.shapes.size() < chunk.boxes.size())
+            {
+                chunk.shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+            }
+            for (const auto& shape : chunk.shapes)
+            {
+                chunk.compound->addChildShape(identity, shape.get());
+            }
         }
         for (int i = chunk.compound->getNumChildShapes() - 1; i >= 0; --i)
         {

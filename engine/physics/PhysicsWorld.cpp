@@ -70,6 +70,12 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
         m = 0xffffffffu;
     }
     m_Backend->SetGravity(m_Gravity);
+    // Lists that grow with what touches what: room up front keeps the first crowded moments
+    // of a match from allocating.
+    m_Partners.reserve(64);
+    m_PartnerStack.reserve(64);
+    m_SolidParts.reserve(8);
+    m_TriggerParts.reserve(8);
 }
 
 PhysicsWorld::~PhysicsWorld()

@@ -36,7 +36,8 @@ public:
     static constexpr float kExplosionForce = 600.0f; ///< strength of the push on nearby bodies
 
     /// Makes room for the blast's queries (each pooled copy once, not per explosion).
-    void Awake() override { m_Hits.reserve(64); }
+    /// Makes room for a blast's hits when the copy is made (pools make them while loading).
+    Bomb() { m_Hits.reserve(64); }
 
 protected:
     /// Starts the fuse.

@@ -8,7 +8,6 @@
 void Brick::Awake()
 {
     m_CollisionVolume = GetComponent<engine::Collider>();
-    m_Hits.reserve(8);
 }
 
 void Brick::OnEnable()

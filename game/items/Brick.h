@@ -17,6 +17,8 @@ class Brick : public ItemObject
 {
 public:
     /// Finds the brick's collision volume.
+    /// Makes room for a landing's hits when the copy is made (pools make them while loading).
+    Brick() { m_Hits.reserve(8); }
     void Awake() override;
     /// A brick handed out by the pool starts with its volume off.
     void OnEnable() override;
