@@ -107,19 +107,14 @@ IndexEntry* ColliderIndex::Find(Cell& cell, std::uint32_t slot)
     return nullptr;
 }
 
-IndexEntry& ColliderIndex::EntryAt(Cell& cell, std::uint32_t i)
+IndexEntry& ColliderIndex::LastEntry(Cell& cell)
 {
-    assert(i < cell.count);
-    if (i == 0)
+    assert(cell.count > 0);
+    if (cell.count == 1)
     {
         return cell.first;
     }
-    std::uint32_t block = cell.head;
-    for (std::uint32_t k = (i - 1) / kBlockEntries; k > 0; --k)
-    {
-        block = m_Blocks[block].next;
-    }
-    return m_Blocks[block].entries[(i - 1) % kBlockEntries];
+    return m_Blocks[cell.tail].entries[(cell.count - 2) % kBlockEntries];
 }
 
 void ColliderIndex::PushEntry(Cell& cell, const IndexEntry& entry)
@@ -132,7 +127,6 @@ void ColliderIndex::PushEntry(Cell& cell, const IndexEntry& entry)
     }
     if ((cell.count - 1) % kBlockEntries == 0)
     {
-        // Taking a block may move m_Blocks, so the chain is walked only after.
         std::uint32_t fresh = m_FreeBlock;
         if (fresh != kNoBlock)
         {
@@ -144,22 +138,12 @@ void ColliderIndex::PushEntry(Cell& cell, const IndexEntry& entry)
             m_Blocks.emplace_back();
         }
         m_Blocks[fresh].next = kNoBlock;
-        if (cell.head == kNoBlock)
-        {
-            cell.head = fresh;
-        }
-        else
-        {
-            std::uint32_t tail = cell.head;
-            while (m_Blocks[tail].next != kNoBlock)
-            {
-                tail = m_Blocks[tail].next;
-            }
-            m_Blocks[tail].next = fresh;
-        }
+        m_Blocks[fresh].prev = cell.tail;
+        (cell.tail == kNoBlock ? cell.head : m_Blocks[cell.tail].next) = fresh;
+        cell.tail = fresh;
     }
     ++cell.count;
-    EntryAt(cell, cell.count - 1) = entry;
+    LastEntry(cell) = entry;
 }
 
 void ColliderIndex::PopEntry(Cell& cell)
@@ -172,13 +156,9 @@ void ColliderIndex::PopEntry(Cell& cell)
         return;
     }
     // The last block is empty now: it goes back to the free list.
-    std::uint32_t* link = &cell.head;
-    while (m_Blocks[*link].next != kNoBlock)
-    {
-        link = &m_Blocks[*link].next;
-    }
-    const std::uint32_t freed = *link;
-    *link = kNoBlock;
+    const std::uint32_t freed = cell.tail;
+    cell.tail = m_Blocks[freed].prev;
+    (cell.tail == kNoBlock ? cell.head : m_Blocks[cell.tail].next) = kNoBlock;
     m_Blocks[freed].next = m_FreeBlock;
     m_FreeBlock = freed;
 }
@@ -306,7 +286,7 @@ void ColliderIndex::Unplace(std::uint32_t slot)
             {
                 continue;
             }
-            *e = EntryAt(cell, cell.count - 1);
+            *e = LastEntry(cell);
             PopEntry(cell);
         }
     }

@@ -115,12 +115,14 @@ private:
     {
         IndexEntry entries[kBlockEntries];
         std::uint32_t next = kNoBlock;
+        std::uint32_t prev = kNoBlock;
     };
     struct Cell
     {
         IndexEntry first;
         std::uint32_t count = 0;
         std::uint32_t head = kNoBlock; // the chain of entries 1 … count - 1
+        std::uint32_t tail = kNoBlock; // its last block, where entries come and go
     };
     struct Placement
     {
@@ -181,7 +183,7 @@ private:
     void Place(const IndexEntry& entry);
     void Unplace(std::uint32_t slot);
     IndexEntry* Find(Cell& cell, std::uint32_t slot);
-    IndexEntry& EntryAt(Cell& cell, std::uint32_t i);
+    IndexEntry& LastEntry(Cell& cell);
     void PushEntry(Cell& cell, const IndexEntry& entry);
     void PopEntry(Cell& cell);
     void ClearCells();

@@ -19,6 +19,21 @@ btVector3 ToBt(Vector3 v)
 {
     return {v.x, v.y, v.z};
 }
+
+// The chunk column or row of a coordinate. A box flung toward the end of the float range (or a
+// NaN from a broken computation) must not overflow the conversion: such far chunks share the
+// outermost one, which the 29 bits of a chunk key still tell apart.
+std::int32_t ChunkCoordinate(float v, float chunkSize)
+{
+    constexpr std::int32_t kFarChunk = 1 << 27;
+    constexpr float kFar = static_cast<float>(kFarChunk);
+    const float chunk = std::floor(v / chunkSize);
+    if (!(chunk > -kFar))
+    {
+        return std::isnan(chunk) ? 0 : -kFarChunk;
+    }
+    return chunk < kFar ? static_cast<std::int32_t>(chunk) : kFarChunk;
+}
 } // namespace
 
 struct GroundChunks::State
@@ -63,8 +78,8 @@ struct GroundChunks::State
     std::uint64_t ChunkKey(const Bounds& b, int layer, Vector3& origin) const
     {
         const Vector3 c = b.Center();
-        const auto cx = static_cast<std::int32_t>(std::floor(c.x / chunkSize));
-        const auto cz = static_cast<std::int32_t>(std::floor(c.z / chunkSize));
+        const std::int32_t cx = ChunkCoordinate(c.x, chunkSize);
+        const std::int32_t cz = ChunkCoordinate(c.z, chunkSize);
         origin = {static_cast<float>(cx) * chunkSize, 0.0f, static_cast<float>(cz) * chunkSize};
         return (static_cast<std::uint64_t>(layer & 31) << 58) |
                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx) & 0x1fffffffu) << 29) |

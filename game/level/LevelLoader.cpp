@@ -53,12 +53,17 @@ private:
     bool m_Failed = false;
 };
 
+constexpr float kMinCellSize = 0.25f;
+
 void Check(const LevelData& level, LevelChecks& checks)
 {
     const LevelGrid& grid = level.grid;
     checks.Require(grid.columns >= 1 && grid.columns <= 256, {"grid", "columns"}, "must be from 1 to 256");
     checks.Require(grid.rows >= 1 && grid.rows <= 256, {"grid", "rows"}, "must be from 1 to 256");
-    checks.Require(grid.cellSize > 0.0f, {"grid", "cellSize"}, "must be above 0");
+    // A character is 0.7 wide: tiles much narrower cannot be stood on, and thousands of them
+    // crowd the few query cells a character covers.
+    checks.Require(grid.cellSize >= kMinCellSize, {"grid", "cellSize"},
+                   "must be at least 0.25 (a character is 0.7 wide)");
     checks.Require(static_cast<std::int32_t>(grid.cells.size()) == grid.rows, {"grid", "cells"},
                    "holds " + std::to_string(grid.cells.size()) + " lines for " + std::to_string(grid.rows) +
                        " rows");

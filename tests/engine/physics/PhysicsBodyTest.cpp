@@ -97,6 +97,23 @@ TEST_F(PhysicsBody, AnEmptiedChunkIsSolidAgainOnceATileIsRebuilt)
     EXPECT_NEAR(ball.GetTransform().GetPosition().y, 0.25f, 0.03f) << "it lands on the rebuilt tile";
 }
 
+// A static box thrown to the far end of the float range (a broken level, a runaway
+// computation) still gets a ground chunk, without an overflowing conversion, and the field near
+// the origin keeps working.
+TEST_F(PhysicsBody, AStaticBoxAtTheEndOfTheFloatRangeLeavesTheFieldWorking)
+{
+    AddField(2, 2);
+    for (const float far : {3.0e38f, -3.0e38f, 2.8e32f})
+    {
+        SceneObject& o = Scene().CreateObject("far");
+        o.GetTransform().SetPosition({far, 0.0f, -far});
+        o.AddComponent<BoxCollider>().SetSize({1.0f, 1.0f, 1.0f});
+    }
+    Rigidbody& ball = AddBall({1.0f, 1.0f, 1.0f});
+    m_Harness.StepSeconds(1.5f);
+    EXPECT_NEAR(ball.GetTransform().GetPosition().y, 0.25f, 0.03f);
+}
+
 TEST_F(PhysicsBody, GravitySwitchAndKinematicVelocity)
 {
     Rigidbody& floating = AddBall({0, 5, 0});

@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "field \"grid.cells\": holds 4 lines for 5 rows"},
         BrokenCase{"smartness", "\"smartness\": 0.3", "\"smartness\": 1.5", "18:18",
                    "field \"difficulty.smartness\""},
+        BrokenCase{"tinyCells", "\"cellSize\": 1.0", "\"cellSize\": 0.1", "6:17",
+                   "field \"grid.cellSize\": must be at least 0.25"},
         BrokenCase{"matchTime", "\"matchTime\": 5", "\"matchTime\": 0", "14:16",
                    "field \"matchTime\": must be above 0"},
         BrokenCase{"platformSize", "\"size\": { \"x\": 8.0, \"y\": 0.6, \"z\": 5.0 } },\n",
@@ -128,7 +130,7 @@ TEST_F(LevelLoad, ABrokenLevelFailsTheLoadWithItsMessageAndBuildsNothing)
     engine::AsyncOperation op = World().Scenes().LoadSceneAsync("levels/broken");
     ASSERT_TRUE(harness.StepUntil([&] { return op.IsDone(); }, 10));
     EXPECT_TRUE(op.Failed());
-    EXPECT_NE(op.Error().find("broken.json:6:17: field \"grid.cellSize\": must be above 0"),
+    EXPECT_NE(op.Error().find("broken.json:6:17: field \"grid.cellSize\": must be at least 0.25"),
               std::string::npos)
         << op.Error();
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "grid.cellSize"));
