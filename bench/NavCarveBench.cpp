@@ -1,7 +1,8 @@
 // Frames of a 50×50 match (a tile collider per cell, the navigation surface, a running player
 // and an opponent walking between far corners) while tiles on the opponent's path are carved
 // and later restored, as bombs and bricks do. Reports the worst frame among those holding a
-// carve or restore and the re-plans it causes, against the median of the other frames.
+// carve or restore and the re-plans it causes, against the median of the other frames; and the
+// same from the least time each frame took over several identical runs, without the noise.
 #include "engine/motion/AgentCharacterController.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
@@ -85,109 +86,152 @@ bool IsWall(int x, int z)
     return (x == 12 || x == 25 || x == 38) && z != (x == 25 ? 2 : kSide - 3) && z > 3 && z < kSide - 4;
 }
 
+// A 50×50 match with the opponent patrolling and a tile ahead of it carved every 50 frames and
+// restored 25 frames later. Deterministic: the same budget gives the same frames, carves and
+// re-plans on every run, which lets a benchmark run it several times and compare frame by frame.
+class CarveMatch
+{
+public:
+    explicit CarveMatch(int budget) : m_Scene(m_Harness.GetScene()), m_Mesh(engine::NavMesh::Of(m_Scene))
+    {
+        m_Harness.SetFrameDelta(0.02f);
+        if (!m_Mesh.Build(engine::NavGridBuilder({0, 0, 0}, kSide, kSide, 1.0f)).IsOk())
+        {
+            return;
+        }
+        m_Mesh.SetSearchBudget(budget);
+        m_Carver = &m_Scene.CreateObject("carver").AddComponent<Carver>();
+        for (int z = 0; z < kSide; ++z)
+        {
+            for (int x = 0; x < kSide; ++x)
+            {
+                engine::SceneObject& o = m_Scene.CreateObject("tile");
+                o.GetTransform().SetPosition(
+                    {static_cast<float>(x) + 0.5f, -0.25f, static_cast<float>(z) + 0.5f});
+                auto& box = o.AddComponent<engine::BoxCollider>();
+                box.SetSize({1.0f, 0.5f, 1.0f});
+                m_Carver->tiles.push_back(&box);
+                if (IsWall(x, z))
+                {
+                    box.SetTrigger(true);
+                    m_Mesh.SetCellWalkable(x, z, false);
+                }
+            }
+        }
+        engine::SceneObject& player = m_Scene.CreateObject("player");
+        player.GetTransform().SetPosition({20.5f, 0.0f, 20.5f});
+        player.AddComponent<Runner>().SetSpeed(5.0f);
+        m_Opponent = &m_Scene.CreateObject("opponent");
+        m_Opponent->GetTransform().SetPosition({2.5f, 0.0f, 2.5f});
+        m_Opponent->AddComponent<engine::AgentCharacterController>().SetSpeed(5.0f);
+        m_Patrol = &m_Opponent->AddComponent<Patrol>();
+        m_Agent = m_Opponent->GetComponent<engine::NavAgent>();
+        m_Harness.Step(100);
+    }
+
+    /// False when the surface could not be built.
+    bool IsReady() const { return m_Agent != nullptr; }
+    /// The carver, with the cost of each carve's physics and navigation part.
+    const Carver& GetCarver() const { return *m_Carver; }
+
+    /// Runs one frame; `us` (out) is its wall time (µs). Returns true for a frame holding a
+    /// carve or restore, the ground's re-merge, or a re-plan it caused.
+    bool Frame(double& us)
+    {
+        ++m_Frame;
+        if (m_Frame % 50 == 0 && m_CarvedColumn < 0)
+        {
+            // A tile two cells ahead on the opponent's path.
+            const std::vector<engine::Vector3>& corners = m_Agent->GetCorners();
+            if (corners.size() >= 2)
+            {
+                const engine::Vector3 from = m_Opponent->GetTransform().GetPosition();
+                const engine::Vector3 ahead = from + (corners[1] - from).Normalized() * 2.0f;
+                int c = 0;
+                int r = 0;
+                if (m_Mesh.FindCell(ahead, c, r) && m_Mesh.IsCellWalkable(c, r) && !IsWall(c, r))
+                {
+                    m_Carver->column = m_CarvedColumn = c;
+                    m_Carver->row = m_CarvedRow = r;
+                    m_Carver->walkable = false;
+                    m_Carver->pending = true;
+                }
+            }
+        }
+        else if (m_Frame % 50 == 25 && m_CarvedColumn >= 0)
+        {
+            m_Carver->column = m_CarvedColumn;
+            m_Carver->row = m_CarvedRow;
+            m_Carver->walkable = true;
+            m_Carver->pending = true;
+            m_CarvedColumn = -1;
+        }
+        if (m_Carver->pending)
+        {
+            m_Patrol->hold = true;
+            m_AffectedLeft = 2; // the carve frame and the next, whose fixed step re-merges the ground
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        m_Harness.Step();
+        const auto t1 = std::chrono::steady_clock::now();
+        us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        if (m_AffectedLeft > 0 || (m_Patrol->hold && m_Agent->IsPathPending()))
+        {
+            m_AffectedLeft = std::max(0, m_AffectedLeft - 1);
+            if (m_AffectedLeft == 0 && !m_Agent->IsPathPending())
+            {
+                m_Patrol->hold = false;
+            }
+            return true;
+        }
+        m_Patrol->hold = false;
+        return false;
+    }
+
+private:
+    engine::testing::Harness m_Harness;
+    engine::Scene& m_Scene;
+    engine::NavMesh& m_Mesh;
+    Carver* m_Carver = nullptr;
+    engine::SceneObject* m_Opponent = nullptr;
+    Patrol* m_Patrol = nullptr;
+    engine::NavAgent* m_Agent = nullptr;
+    int m_Frame = 0;
+    int m_AffectedLeft = 0;
+    int m_CarvedColumn = -1;
+    int m_CarvedRow = -1;
+};
+
+double Mean(const std::vector<double>& v)
+{
+    double sum = 0.0;
+    for (const double x : v)
+    {
+        sum += x;
+    }
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
+
+double At(const std::vector<double>& sorted, double fraction)
+{
+    return sorted[std::min(sorted.size() - 1,
+                           static_cast<std::size_t>(static_cast<double>(sorted.size()) * fraction))];
+}
+
 void BM_CarveFrameVsMedianFrame(benchmark::State& state)
 {
-    engine::testing::Harness harness;
-    harness.SetFrameDelta(0.02f);
-    engine::Scene& scene = harness.GetScene();
-    engine::NavMesh& mesh = engine::NavMesh::Of(scene);
-    if (!mesh.Build(engine::NavGridBuilder({0, 0, 0}, kSide, kSide, 1.0f)).IsOk())
+    CarveMatch match(static_cast<int>(state.range(0)));
+    if (!match.IsReady())
     {
         state.SkipWithError("navigation surface build failed");
         return;
     }
-    mesh.SetSearchBudget(static_cast<int>(state.range(0)));
-    Carver& carver = scene.CreateObject("carver").AddComponent<Carver>();
-    for (int z = 0; z < kSide; ++z)
-    {
-        for (int x = 0; x < kSide; ++x)
-        {
-            engine::SceneObject& o = scene.CreateObject("tile");
-            o.GetTransform().SetPosition(
-                {static_cast<float>(x) + 0.5f, -0.25f, static_cast<float>(z) + 0.5f});
-            auto& box = o.AddComponent<engine::BoxCollider>();
-            box.SetSize({1.0f, 0.5f, 1.0f});
-            carver.tiles.push_back(&box);
-            if (IsWall(x, z))
-            {
-                box.SetTrigger(true);
-                mesh.SetCellWalkable(x, z, false);
-            }
-        }
-    }
-    engine::SceneObject& player = scene.CreateObject("player");
-    player.GetTransform().SetPosition({20.5f, 0.0f, 20.5f});
-    player.AddComponent<Runner>().SetSpeed(5.0f);
-    engine::SceneObject& ai = scene.CreateObject("opponent");
-    ai.GetTransform().SetPosition({2.5f, 0.0f, 2.5f});
-    ai.AddComponent<engine::AgentCharacterController>().SetSpeed(5.0f);
-    Patrol& patrol = ai.AddComponent<Patrol>();
-    engine::NavAgent& agent = *ai.GetComponent<engine::NavAgent>();
-    harness.Step(100);
-
     std::vector<double> normal;
     std::vector<double> affected;
-    double worst = 0.0;
-    int frame = 0;
-    int affectedLeft = 0;
-    int carvedColumn = -1;
-    int carvedRow = -1;
     for (auto _ : state)
     {
-        ++frame;
-        if (frame % 50 == 0 && carvedColumn < 0)
-        {
-            // A tile two cells ahead on the opponent's path.
-            const std::vector<engine::Vector3>& corners = agent.GetCorners();
-            if (corners.size() >= 2)
-            {
-                const engine::Vector3 from = ai.GetTransform().GetPosition();
-                const engine::Vector3 ahead = from + (corners[1] - from).Normalized() * 2.0f;
-                int c = 0;
-                int r = 0;
-                if (mesh.FindCell(ahead, c, r) && mesh.IsCellWalkable(c, r) && !IsWall(c, r))
-                {
-                    carver.column = carvedColumn = c;
-                    carver.row = carvedRow = r;
-                    carver.walkable = false;
-                    carver.pending = true;
-                }
-            }
-        }
-        else if (frame % 50 == 25 && carvedColumn >= 0)
-        {
-            carver.column = carvedColumn;
-            carver.row = carvedRow;
-            carver.walkable = true;
-            carver.pending = true;
-            carvedColumn = -1;
-        }
-        const bool carving = carver.pending;
-        if (carving)
-        {
-            patrol.hold = true;
-            affectedLeft = 2; // the carve frame and the next, whose fixed step re-merges the ground
-        }
-        const auto t0 = std::chrono::steady_clock::now();
-        harness.Step();
-        const auto t1 = std::chrono::steady_clock::now();
-        const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
-        if (affectedLeft > 0 || (patrol.hold && agent.IsPathPending()))
-        {
-            // A frame holding the carve, the re-merge, or a re-plan it caused.
-            affected.push_back(us);
-            worst = std::max(worst, us);
-            affectedLeft = std::max(0, affectedLeft - 1);
-            if (affectedLeft == 0 && !agent.IsPathPending())
-            {
-                patrol.hold = false;
-            }
-        }
-        else
-        {
-            patrol.hold = false;
-            normal.push_back(us);
-        }
+        double us = 0.0;
+        (match.Frame(us) ? affected : normal).push_back(us);
     }
     if (normal.empty() || affected.empty())
     {
@@ -197,29 +241,18 @@ void BM_CarveFrameVsMedianFrame(benchmark::State& state)
     std::sort(normal.begin(), normal.end());
     std::sort(affected.begin(), affected.end());
     const double median = normal[normal.size() / 2];
-    const double p99 = affected[std::min(affected.size() - 1, affected.size() * 99 / 100)];
     state.counters["median_frame_us"] = median;
-    state.counters["worst_carve_frame_us"] = worst;
-    state.counters["p99_carve_frame_us"] = p99;
-    state.counters["worst_ratio"] = worst / median;
+    state.counters["worst_carve_frame_us"] = affected.back();
+    state.counters["p99_carve_frame_us"] = At(affected, 0.99);
+    state.counters["worst_ratio"] = affected.back() / median;
     // The noise floor: the same statistics of the ordinary frames.
-    const double normalP99 = normal[std::min(normal.size() - 1, normal.size() * 99 / 100)];
-    state.counters["normal_p99_ratio"] = normalP99 / median;
+    state.counters["normal_p99_ratio"] = At(normal, 0.99) / median;
     state.counters["normal_worst_ratio"] = normal.back() / median;
     state.counters["carve_median_ratio"] = affected[affected.size() / 2] / median;
-    state.counters["p99_ratio"] = p99 / median;
+    state.counters["p99_ratio"] = At(affected, 0.99) / median;
     state.counters["carve_frames"] = static_cast<double>(affected.size());
-    auto mean = [](const std::vector<double>& v)
-    {
-        double sum = 0.0;
-        for (const double x : v)
-        {
-            sum += x;
-        }
-        return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
-    };
-    state.counters["carve_physics_us"] = mean(carver.physicsUs);
-    state.counters["carve_nav_us"] = mean(carver.navUs);
+    state.counters["carve_physics_us"] = Mean(match.GetCarver().physicsUs);
+    state.counters["carve_nav_us"] = Mean(match.GetCarver().navUs);
 }
 BENCHMARK(BM_CarveFrameVsMedianFrame)
     ->ArgName("budget")
@@ -229,6 +262,68 @@ BENCHMARK(BM_CarveFrameVsMedianFrame)
     ->Arg(32)
     ->Iterations(20000)
     ->Unit(benchmark::kMicrosecond);
+
+// The same bound without the machine's noise: a frame's own cost is the least it took over
+// several identical runs (a run is deterministic, so frame i does the same work each time,
+// while a preemption or a cache-cold moment hits one run's frame, not all of them). The worst
+// carve frame of that least-time profile is held against its median ordinary frame.
+void BM_CarveFrameLeastOfRuns(benchmark::State& state)
+{
+    constexpr int kRuns = 7;
+    constexpr int kFrames = 5000;
+    std::vector<double> least(kFrames, 1e300);
+    std::vector<char> kind(kFrames, 0);
+    for (auto _ : state)
+    {
+        for (int run = 0; run < kRuns; ++run)
+        {
+            CarveMatch match(static_cast<int>(state.range(0)));
+            if (!match.IsReady())
+            {
+                state.SkipWithError("navigation surface build failed");
+                return;
+            }
+            for (int i = 0; i < kFrames; ++i)
+            {
+                double us = 0.0;
+                const char affected = match.Frame(us) ? 1 : 0;
+                if (run > 0 && affected != kind[static_cast<std::size_t>(i)])
+                {
+                    state.SkipWithError("two runs of the match differ: the least-time profile means nothing");
+                    return;
+                }
+                kind[static_cast<std::size_t>(i)] = affected;
+                least[static_cast<std::size_t>(i)] = std::min(least[static_cast<std::size_t>(i)], us);
+            }
+        }
+    }
+    std::vector<double> normal;
+    std::vector<double> affected;
+    for (int i = 0; i < kFrames; ++i)
+    {
+        (kind[static_cast<std::size_t>(i)] ? affected : normal).push_back(least[static_cast<std::size_t>(i)]);
+    }
+    if (normal.empty() || affected.empty())
+    {
+        state.SkipWithError("no carve happened");
+        return;
+    }
+    std::sort(normal.begin(), normal.end());
+    std::sort(affected.begin(), affected.end());
+    const double median = normal[normal.size() / 2];
+    state.counters["median_frame_us"] = median;
+    state.counters["worst_carve_frame_us"] = affected.back();
+    state.counters["worst_ratio"] = affected.back() / median;
+    state.counters["normal_worst_ratio"] = normal.back() / median;
+    state.counters["carve_frames"] = static_cast<double>(affected.size());
+}
+BENCHMARK(BM_CarveFrameLeastOfRuns)
+    ->ArgName("budget")
+    ->Arg(1024)
+    ->Arg(256)
+    ->Arg(64)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

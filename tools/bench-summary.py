@@ -46,6 +46,7 @@ FIGURES = [
     ("physics_blast", r"BM_BlastFlatness200vs10", "ratio", "blast query 200x200 / 10x10", "x", "", None),
     ("nav_path", r"BM_NavAgentPathVsBareDetour/walls:1", "ratio", "agent path / bare Detour", "x", "", None),
     ("nav_carve", r"BM_CarveFrameVsMedianFrame", "worst_ratio", "worst carve frame / median frame", "x", "", None),
+    ("nav_carve", r"BM_CarveFrameLeastOfRuns", "worst_ratio", "same, least time of 7 runs", "x", "target <= 1.25", ("<=", 1.25)),
 ]
 
 
