@@ -24,12 +24,13 @@ const char* const kToMenuAndQuit = "expect MainMenu within 30s\nquit\n";
 TEST(AppHeadless, AutoplayMatchesPrintATableAndWriteTheReport)
 {
     engine::testing::TempDirectory dir("gb-headless");
-    const auto run = RunGame({"--headless", "--autoplay", "--matches", "2", "--jobs", "2", "--seed", "7", "--report",
-                              "report.json", "--data-dir", "notes"},
+    const auto run = RunGame({"--headless", "--autoplay", "--matches", "2", "--jobs", "2", "--seed", "7",
+                              "--report", "report.json", "--data-dir", "notes"},
                              dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(Has(run.out, "autoplay: 2 matches of level 0 (seeds 7 to 8, skill 0.75, 2 jobs)")) << run.out;
-    for (const char* row : {"wins", "tiles at time-over", "bombs dropped", "tiles rebuilt", "real-time factor"})
+    for (const char* row :
+         {"wins", "tiles at time-over", "bombs dropped", "tiles rebuilt", "real-time factor"})
     {
         EXPECT_TRUE(Has(run.out, row)) << row << "\n" << run.out;
     }
@@ -40,7 +41,9 @@ TEST(AppHeadless, AutoplayMatchesPrintATableAndWriteTheReport)
     EXPECT_EQ(root["matches"], 2);
     EXPECT_EQ(root["errors"], 0);
     ASSERT_EQ(root["match_list"].size(), 2u);
-    EXPECT_EQ(root["match_list"][0]["player_tiles"].get<int>() + root["match_list"][0]["opponent_tiles"].get<int>(), 92);
+    EXPECT_EQ(root["match_list"][0]["player_tiles"].get<int>() +
+                  root["match_list"][0]["opponent_tiles"].get<int>(),
+              92);
 }
 
 // A match recorded in one process replays in another, frame for frame; a recording whose
@@ -48,7 +51,8 @@ TEST(AppHeadless, AutoplayMatchesPrintATableAndWriteTheReport)
 TEST(AppHeadless, ARecordedMatchReplaysOnASecondRunAndATamperedOneDoesNot)
 {
     engine::testing::TempDirectory dir("gb-headless");
-    const auto recorded = RunGame({"--headless", "--autoplay", "--seed", "9", "--record", "match.replay"}, dir.Path());
+    const auto recorded =
+        RunGame({"--headless", "--autoplay", "--seed", "9", "--record", "match.replay"}, dir.Path());
     ASSERT_EQ(recorded.exitCode, 0) << recorded.out << recorded.err;
     EXPECT_TRUE(Has(recorded.out, "recorded ")) << recorded.out;
     const auto replayed = RunGame({"--replay", "match.replay"}, dir.Path());
@@ -99,7 +103,8 @@ TEST(AppHeadless, ScriptMistakesNameFileLineAndStep)
     WriteFile(dir / "late.script", "expect MainMenu within 30s\nexpect ShopView within 1s\n");
     const auto late = RunGame({"--script", "late.script"}, dir.Path());
     EXPECT_EQ(late.exitCode, 1);
-    EXPECT_TRUE(Has(late.err, "late.script:2: step 'expect ShopView within 1s': the screen shown is MainMenu after 1 s"))
+    EXPECT_TRUE(Has(
+        late.err, "late.script:2: step 'expect ShopView within 1s': the screen shown is MainMenu after 1 s"))
         << late.err;
 }
 
@@ -122,7 +127,8 @@ TEST(AppHeadless, DumpSavePrintsWhatAScriptLeftInTheSaves)
     auto json = engine::JsonDocument::Parse(dump.out, "dump");
     ASSERT_TRUE(json) << json.Error() << dump.out;
     ASSERT_TRUE(json.Value().Root().contains("AudioSettings")) << dump.out;
-    EXPECT_TRUE(Has(json.Value().Root()["AudioSettings"].get<std::string>(), "\"EnableMusic\":true")) << dump.out;
+    EXPECT_TRUE(Has(json.Value().Root()["AudioSettings"].get<std::string>(), "\"EnableMusic\":true"))
+        << dump.out;
 }
 
 TEST(AppHeadless, ADamagedSaveFileIsSetAsideAndTheGameRuns)
@@ -134,7 +140,8 @@ TEST(AppHeadless, ADamagedSaveFileIsSetAsideAndTheGameRuns)
     WriteFile(dir / "menu.script", kToMenuAndQuit);
     const auto run = RunGame({"--script", "menu.script", "--data-dir", "saves"}, dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_TRUE(Has(run.err, "groundbreak.db: the save file cannot be used (file is not a database); moved it to"))
+    EXPECT_TRUE(
+        Has(run.err, "groundbreak.db: the save file cannot be used (file is not a database); moved it to"))
         << run.err;
     int aside = 0;
     for (const auto& entry : fs::directory_iterator(dir / "saves"))
@@ -173,14 +180,15 @@ TEST(AppHeadless, ATruncatedLevelFileLeadsBackToTheMenuWithItsMessage)
     const std::string level = ReadFile(content / "levels" / "level_0.json");
     WriteFile(content / "levels" / "level_0.json", level.substr(0, level.size() / 2));
     WriteFile(dir / "level.script", "expect MainMenu within 30s\n"
-                                     "press PlayButton\n"
-                                     "expect LevelSelectionScreen\n"
-                                     "press LevelSelectButton#1\n"
-                                     "expect MainMenu within 30s\n"
-                                     "press PlayButton\n"
-                                     "expect LevelSelectionScreen\n"
-                                     "print still playable\n");
-    const auto run = RunGame({"--script", "level.script"}, dir.Path(), {"GB_CONTENT_DIR=" + content.string()});
+                                    "press PlayButton\n"
+                                    "expect LevelSelectionScreen\n"
+                                    "press LevelSelectButton#1\n"
+                                    "expect MainMenu within 30s\n"
+                                    "press PlayButton\n"
+                                    "expect LevelSelectionScreen\n"
+                                    "print still playable\n");
+    const auto run =
+        RunGame({"--script", "level.script"}, dir.Path(), {"GB_CONTENT_DIR=" + content.string()});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(Has(run.err, "levels/level_0.json:")) << run.err;
     EXPECT_TRUE(Has(run.err, "malformed JSON")) << run.err;
@@ -188,3 +196,81 @@ TEST(AppHeadless, ATruncatedLevelFileLeadsBackToTheMenuWithItsMessage)
 }
 
 } // namespace
+
+namespace
+{
+
+// The text of the widget `name` in a dump's JSON lines (after `from`), or "" when absent.
+std::string WidgetText(const std::string& dump, const std::string& name, std::size_t from = 0)
+{
+    const std::string key = "\"name\":\"" + name + "\",\"text\":\"";
+    const std::size_t at = dump.find(key, from);
+    if (at == std::string::npos)
+    {
+        return {};
+    }
+    const std::size_t begin = at + key.size();
+    return dump.substr(begin, dump.find('"', begin) - begin);
+}
+
+} // namespace
+
+// A won level's gold is spent on the upgrades in the menu; the game quits; a new process on the
+// same data folder shows the same levels and gold in its menu, and the saves hold them.
+TEST(AppHeadless, UpgradesBoughtAfterAWinAreThereInTheNextProcess)
+{
+    engine::testing::TempDirectory dir("gb-headless");
+    WriteFile(dir / "shop.script", "expect MainMenu within 30s\n"
+                                   "press PlayButton\n"
+                                   "expect LevelSelectionScreen\n"
+                                   "press LevelSelectButton#1\n"
+                                   "expect Hud within 30s\n"
+                                   "autoplay on\n"
+                                   "expect LevelCompleteScreen|GameoverScreen within 300s\n"
+                                   "dump\n"
+                                   "press NextButton\n"
+                                   "expect MainMenu within 30s\n"
+                                   "press \"Blast Radius\"\n"
+                                   "press \"Brick Capacity\"\n"
+                                   "press Speed\n"
+                                   "wait 10 frames\n"
+                                   "quit\n");
+    WriteFile(dir / "look.script", "expect MainMenu within 30s\ndump\nquit\n");
+    const char* const kUpgrades[] = {"Blast Radius", "Brick Capacity", "Speed"};
+    // The bot wins most seeds; a lost one is tried again with the next seed on fresh saves.
+    for (int seed = 1; seed <= 6; ++seed)
+    {
+        const std::string saves = "saves-" + std::to_string(seed);
+        const auto shop = RunGame(
+            {"--script", "shop.script", "--data-dir", saves, "--seed", std::to_string(seed)}, dir.Path());
+        if (!Has(shop.out, "\"screen\":\"LevelCompleteScreen\""))
+        {
+            continue; // lost: the script stops at the missing next button
+        }
+        ASSERT_EQ(shop.exitCode, 0) << shop.out << shop.err;
+        const int won = std::stoi(WidgetText(shop.out, "Amount"));
+
+        const auto look = RunGame({"--script", "look.script", "--data-dir", saves}, dir.Path());
+        ASSERT_EQ(look.exitCode, 0) << look.out << look.err;
+        const auto dump = RunGame({"--dump-save", "--data-dir", saves}, dir.Path());
+        ASSERT_EQ(dump.exitCode, 0) << dump.err;
+        auto saved = engine::JsonDocument::Parse(dump.out, "saves");
+        ASSERT_TRUE(saved) << saved.Error() << dump.out;
+        const engine::Json& values = saved.Value().Root();
+        int bought = 0;
+        for (const char* upgrade : kUpgrades)
+        {
+            const int level = values.value(upgrade, -1);
+            EXPECT_TRUE(level == 1 || level == 2) << upgrade << ": " << dump.out;
+            bought += level == 2 ? 1 : 0;
+            EXPECT_EQ(WidgetText(look.out, upgrade), std::string(upgrade) + " Lvl : " + std::to_string(level))
+                << look.out;
+        }
+        // Every upgrade's first level costs 100, and the win paid at least 150.
+        EXPECT_GE(bought, 1) << dump.out;
+        EXPECT_EQ(values.value("Currency", -1), won - 100 * bought) << dump.out;
+        EXPECT_EQ(WidgetText(look.out, "Amount"), std::to_string(won - 100 * bought)) << look.out;
+        return;
+    }
+    FAIL() << "the bot lost every seed tried";
+}
