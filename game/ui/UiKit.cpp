@@ -117,6 +117,11 @@ engine::Slider& UiKit::ProgressBar(SceneObject& parent, std::string name, Vector
     AddImage(element, "Bar", {0.12f, 0.16f, 0.3f, 0.45f});
     auto& bar = element.AddComponent<engine::Slider>();
     bar.SetInteractable(false);
+    // A bar that only shows a value is not a greyed-out control: its background keeps the
+    // colour it is given (the battle bar's is the opponent's).
+    engine::ColorBlock tints = bar.GetColors();
+    tints.disabled = tints.normal;
+    bar.SetColors(tints);
     SceneObject& fillObject = At(element, "Fill", {0, 0}, {0, 0}, {0, 0});
     fillObject.GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {0, 1});
     engine::Image& fillPicture = AddImage(fillObject, "Bar", fill);
