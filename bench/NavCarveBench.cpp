@@ -218,6 +218,27 @@ double At(const std::vector<double>& sorted, double fraction)
                            static_cast<std::size_t>(static_cast<double>(sorted.size()) * fraction))];
 }
 
+// Sorts both lists and reports the worst carve frame against the median ordinary frame, with
+// the same statistic of the ordinary frames as the noise floor; false (the benchmark skipped)
+// when either list is empty.
+bool ReportFrames(benchmark::State& state, std::vector<double>& normal, std::vector<double>& affected)
+{
+    if (normal.empty() || affected.empty())
+    {
+        state.SkipWithError("no carve happened");
+        return false;
+    }
+    std::sort(normal.begin(), normal.end());
+    std::sort(affected.begin(), affected.end());
+    const double median = normal[normal.size() / 2];
+    state.counters["median_frame_us"] = median;
+    state.counters["worst_carve_frame_us"] = affected.back();
+    state.counters["worst_ratio"] = affected.back() / median;
+    state.counters["normal_worst_ratio"] = normal.back() / median;
+    state.counters["carve_frames"] = static_cast<double>(affected.size());
+    return true;
+}
+
 void BM_CarveFrameVsMedianFrame(benchmark::State& state)
 {
     CarveMatch match(static_cast<int>(state.range(0)));
@@ -233,24 +254,15 @@ void BM_CarveFrameVsMedianFrame(benchmark::State& state)
         double us = 0.0;
         (match.Frame(us) ? affected : normal).push_back(us);
     }
-    if (normal.empty() || affected.empty())
+    if (!ReportFrames(state, normal, affected))
     {
-        state.SkipWithError("no carve happened");
         return;
     }
-    std::sort(normal.begin(), normal.end());
-    std::sort(affected.begin(), affected.end());
     const double median = normal[normal.size() / 2];
-    state.counters["median_frame_us"] = median;
-    state.counters["worst_carve_frame_us"] = affected.back();
     state.counters["p99_carve_frame_us"] = At(affected, 0.99);
-    state.counters["worst_ratio"] = affected.back() / median;
-    // The noise floor: the same statistics of the ordinary frames.
     state.counters["normal_p99_ratio"] = At(normal, 0.99) / median;
-    state.counters["normal_worst_ratio"] = normal.back() / median;
     state.counters["carve_median_ratio"] = affected[affected.size() / 2] / median;
     state.counters["p99_ratio"] = At(affected, 0.99) / median;
-    state.counters["carve_frames"] = static_cast<double>(affected.size());
     state.counters["carve_physics_us"] = Mean(match.GetCarver().physicsUs);
     state.counters["carve_nav_us"] = Mean(match.GetCarver().navUs);
 }
@@ -303,19 +315,7 @@ void BM_CarveFrameLeastOfRuns(benchmark::State& state)
     {
         (kind[static_cast<std::size_t>(i)] ? affected : normal).push_back(least[static_cast<std::size_t>(i)]);
     }
-    if (normal.empty() || affected.empty())
-    {
-        state.SkipWithError("no carve happened");
-        return;
-    }
-    std::sort(normal.begin(), normal.end());
-    std::sort(affected.begin(), affected.end());
-    const double median = normal[normal.size() / 2];
-    state.counters["median_frame_us"] = median;
-    state.counters["worst_carve_frame_us"] = affected.back();
-    state.counters["worst_ratio"] = affected.back() / median;
-    state.counters["normal_worst_ratio"] = normal.back() / median;
-    state.counters["carve_frames"] = static_cast<double>(affected.size());
+    ReportFrames(state, normal, affected);
 }
 BENCHMARK(BM_CarveFrameLeastOfRuns)
     ->ArgName("budget")

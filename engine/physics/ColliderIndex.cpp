@@ -87,24 +87,14 @@ void ColliderIndex::Insert(const IndexEntry& entry)
 
 IndexEntry* ColliderIndex::Find(Cell& cell, std::uint32_t slot)
 {
-    if (cell.count > 0 && cell.first.slot == slot)
-    {
-        return &cell.first;
-    }
-    std::uint32_t block = cell.head;
-    for (std::uint32_t j = 0; j + 1 < cell.count; ++j)
-    {
-        if (j > 0 && j % kBlockEntries == 0)
-        {
-            block = m_Blocks[block].next;
-        }
-        IndexEntry& e = m_Blocks[block].entries[j % kBlockEntries];
-        if (e.slot == slot)
-        {
-            return &e;
-        }
-    }
-    return nullptr;
+    IndexEntry* found = nullptr;
+    ForEachEntry(cell,
+                 [&](IndexEntry& e)
+                 {
+                     found = e.slot == slot ? &e : nullptr;
+                     return found == nullptr;
+                 });
+    return found;
 }
 
 IndexEntry& ColliderIndex::LastEntry(Cell& cell)

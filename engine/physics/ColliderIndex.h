@@ -147,7 +147,29 @@ private:
     // Entries reaching several cells are met several times: a stamp per slot lets each through
     // once; an entry in one cell needs no stamp.
     template <typename Fn>
-    void VisitCell(const Cell& cell, std::uint32_t stamp, Fn&& visit)
+    void VisitCell(Cell& cell, std::uint32_t stamp, Fn&& visit)
+    {
+        ForEachEntry(cell,
+                     [&](IndexEntry& e)
+                     {
+                         Placement& p = m_Placements[e.slot];
+                         if (p.x0 != p.x1 || p.z0 != p.z1)
+                         {
+                             if (p.stamp == stamp)
+                             {
+                                 return true;
+                             }
+                             p.stamp = stamp;
+                         }
+                         visit(static_cast<const IndexEntry&>(e));
+                         return true;
+                     });
+    }
+
+    // Calls `fn(entry)` on the cell's entries in order, its first one then along its chain of
+    // blocks, until `fn` returns false; returns false when it was stopped.
+    template <typename Fn>
+    bool ForEachEntry(Cell& cell, Fn&& fn)
     {
         std::uint32_t block = cell.head;
         for (std::uint32_t i = 0; i < cell.count; ++i)
@@ -157,18 +179,12 @@ private:
             {
                 block = m_Blocks[block].next;
             }
-            const IndexEntry& e = i == 0 ? cell.first : m_Blocks[block].entries[j % kBlockEntries];
-            Placement& p = m_Placements[e.slot];
-            if (p.x0 != p.x1 || p.z0 != p.z1)
+            if (!fn(i == 0 ? cell.first : m_Blocks[block].entries[j % kBlockEntries]))
             {
-                if (p.stamp == stamp)
-                {
-                    continue;
-                }
-                p.stamp = stamp;
+                return false;
             }
-            visit(e);
         }
+        return true;
     }
 
     std::uint32_t NextStamp();
