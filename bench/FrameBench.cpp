@@ -1,18 +1,18 @@
 // One frame of a world with 10,000 components that each override Update, beside a plain loop
-// of virtual Update calls over the very same objects: the loop is the floor the frame loop's
-// bookkeeping is measured against. Also counts heap allocations per steady-state frame.
+// of virtual Update calls over the very same objects, the two timed in turns: the loop is the
+// floor the frame loop's bookkeeping is measured against (target frame / loop <= 2). Also
+// counts heap allocations per steady-state frame.
 #include "AllocationCounter.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
+#include "PairTimer.h"
+
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
+#include <cstdint>
 #include <memory>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -28,7 +28,7 @@ public:
     float m_Speed = 0.5f;
 };
 
-// One world shared by both benchmarks, so that both walk the same objects in the same memory.
+// One world that both timed workloads walk: the same objects in the same memory.
 struct Field
 {
     Field()
@@ -56,103 +56,38 @@ struct Field
     std::vector<engine::Component*> components;
 };
 
-void BM_FrameOf10kUpdates(benchmark::State& state)
+// The frame and the plain loop take turns inside one benchmark loop, so that machine noise lands
+// on both alike; the ratio of their means is the figure.
+void BM_FrameVsVirtualLoop(benchmark::State& state)
 {
     Field& f = Field::Get();
-    const std::uint64_t before = alloc_counter::Count();
+    PairTimer timer;
+    std::uint64_t allocations = 0;
     for (auto _ : state)
     {
-        f.world->Tick(Field::kDelta);
-    }
-    const std::uint64_t allocations = alloc_counter::Count() - before;
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(kComponents),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    benchmark::DoNotOptimize(static_cast<Spinner*>(f.components.front())->m_Angle);
-}
-BENCHMARK(BM_FrameOf10kUpdates)->Unit(benchmark::kMicrosecond);
-
-void BM_VirtualLoopOf10kUpdates(benchmark::State& state)
-{
-    Field& f = Field::Get();
-    for (auto _ : state)
-    {
-        for (engine::Component* c : f.components)
-        {
-            c->Update();
-        }
-        benchmark::ClobberMemory();
-    }
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(kComponents),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    benchmark::DoNotOptimize(static_cast<Spinner*>(f.components.front())->m_Angle);
-}
-BENCHMARK(BM_VirtualLoopOf10kUpdates)->Unit(benchmark::kMicrosecond);
-
-// Prints the frame / loop ratio after the usual table: of the medians when repetitions ran,
-// else of the fastest runs.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.error_occurred)
+        const std::uint64_t before = alloc_counter::Count();
+        timer.TimeFirst([&] { f.world->Tick(Field::kDelta); });
+        allocations += alloc_counter::Count() - before;
+        timer.TimeSecond(
+            [&]
             {
-                continue;
-            }
-            const double t = run.GetAdjustedRealTime();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            {
-                m_Median[run.run_name.str()] = t;
-            }
-            else if (run.run_type == Run::RT_Iteration)
-            {
-                auto [it, inserted] = m_Best.try_emplace(run.run_name.str(), t);
-                if (!inserted && t < it->second)
+                for (engine::Component* c : f.components)
                 {
-                    it->second = t;
+                    c->Update();
                 }
-            }
-        }
+                benchmark::ClobberMemory();
+            });
     }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto& times = m_Median.size() == 2 ? m_Median : m_Best;
-        const auto frame = times.find("BM_FrameOf10kUpdates");
-        const auto loop = times.find("BM_VirtualLoopOf10kUpdates");
-        if (frame != times.end() && loop != times.end() && loop->second > 0.0)
-        {
-            const double ratio = frame->second / loop->second;
-            std::printf("frame / virtual loop: %.2f (target <= 2.00) %s\n", ratio,
-                        ratio <= 2.0 ? "ok" : "MISSED");
-        }
-    }
-
-private:
-    std::map<std::string, double> m_Best;
-    std::map<std::string, double> m_Median;
-};
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["frame_us"] = timer.FirstNs() / 1e3;
+    state.counters["loop_us"] = timer.SecondNs() / 1e3;
+    state.counters["ns_per_component"] = timer.FirstNs() / kComponents;
+    state.counters["ratio"] = timer.Ratio();
+    benchmark::DoNotOptimize(static_cast<Spinner*>(f.components.front())->m_Angle);
+}
+BENCHMARK(BM_FrameVsVirtualLoop)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -8,10 +8,14 @@
 // frame for frame in the same run; µs per frame of each and the growth ratios 100×100 / 10×10
 // and 30×30 / 10×10 (a match that ends is replaced by a new one, outside the timing).
 //
+// BM_DefaultMatchFrame: level 0 stepped frame for frame: µs per frame, the game's part (the bot's
+// look taken out) and the bot's, beside one fixed step of the same level's physics world holding
+// still, timed in turns in the same loop (the idle step is the largest part of the frame's floor).
+//
 // BM_RealTimeFactor: one default match through the real flow (boot, menus, level 0, result,
 // back to the menu) as game seconds per wall second, beside stepping the bare physics world of
-// level 0's scene alone for the same game time. The target is match / physics ≥ 0.5: the whole
-// game runs at least half as fast as its physics alone. Not asserted.
+// level 0's scene alone for the same game time (context only: a world that does nothing is no
+// bound for one that plays).
 //
 // BM_MatchAllocations: heap allocations per steady-state frame of level 0 (its countdown made
 // 300 s long) after a 120 s warm-up (pools warm), over the rest of the match but the frame of
@@ -19,10 +23,12 @@
 // happen in. The claim is zero.
 //
 // BM_JobsScaling/<jobs>: autoplay batches of level 0 (a few matches per job) on 1, 2, 4, … up
-// to the core count threads: matches per wall second, and the speed-up over one job (in game
+// to as many threads as this process may run on (its CPU affinity mask, so a run pinned with
+// taskset is not oversubscribed): matches per wall second, and the speed-up over one job (in game
 // seconds played per wall second) and efficiency.
 #include "AllocationCounter.h"
 #include "BenchLevels.h"
+#include "PairTimer.h"
 
 #include "engine/assets/ContentDirectory.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -47,10 +53,10 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <sched.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -342,6 +348,38 @@ void BM_MatchFrameGrowth(benchmark::State& state)
 }
 BENCHMARK(BM_MatchFrameGrowth)->Unit(benchmark::kMillisecond)->Iterations(3600);
 
+void BM_DefaultMatchFrame(benchmark::State& state)
+{
+    EndlessMatch match("levels/level_0");
+    match.Warm(kFieldWarmFrames);
+    HeadlessMatch still(MatchOptions("levels/level_0", 1));
+    if (const engine::Status started = still.Start(); !started)
+    {
+        state.SkipWithError(started.Error().c_str());
+        return;
+    }
+    engine::World& world = still.GetWorld();
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(*world.Scenes().GetSceneByPath("levels/level_0"));
+    const float dt = world.Time().FixedDeltaTime();
+    // The frame's own time comes from Frame (a restart after a match ends is left out of it).
+    PairTimer idle;
+    double wall = 0.0;
+    double bot = 0.0;
+    for (auto _ : state)
+    {
+        bool wentOn = true;
+        wall += match.Frame(wentOn, &bot);
+        idle.TimeSecond([&] { physics.OnFixedStep(dt); });
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["us_per_frame"] = wall * 1e6 / frames;
+    state.counters["bot_us"] = bot * 1e6 / frames;
+    state.counters["game_us"] = (wall - bot) * 1e6 / frames;
+    state.counters["idle_step_us"] = idle.SecondNs() / 1e3;
+    state.counters["steps_per_frame"] = static_cast<double>(kFrame / dt);
+}
+BENCHMARK(BM_DefaultMatchFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
 void BM_RealTimeFactor(benchmark::State& state)
 {
     for (auto _ : state)
@@ -516,7 +554,10 @@ double g_OneJobGameRate = 0.0;
 
 void JobCounts(benchmark::internal::Benchmark* b)
 {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The CPUs this process may run on, not the machine's: under taskset the rest are not ours.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int cores = ::sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? std::max(1, CPU_COUNT(&allowed)) : 1;
     for (int jobs = 1; jobs < cores; jobs *= 2)
     {
         b->Arg(jobs);
