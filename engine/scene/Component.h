@@ -3,6 +3,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/StringHash.h"
+#include "engine/scene/ComponentCasts.h"
 #include "engine/scene/Task.h"
 
 #include <cstdint>
@@ -141,6 +142,7 @@ private:
     void ScheduleInvoke(StringHash name, float delaySeconds, void (Component::*method)());
 
     SceneObject* m_Owner = nullptr;
+    TypeKey m_ConcreteType = nullptr; // the type AddComponent made
     std::int32_t m_PhaseSlots[3] = {-1, -1, -1};
     std::int32_t m_StartSlot = -1;
     std::uint8_t m_Callbacks = 0;

@@ -40,6 +40,11 @@ void SceneObject::Attach(std::unique_ptr<Component> component, std::uint8_t call
     GetWorld().OnComponentAttached(c);
 }
 
+void* SceneObject::CastComponent(Component& c, TypeKey to, ComponentCasts::Probe probe) const
+{
+    return c.m_ConcreteType ? GetWorld().m_Casts.Cast(c, c.m_ConcreteType, to, probe) : probe(c);
+}
+
 void SceneObject::SetActive(bool active)
 {
     if (m_ActiveSelf == active)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,7 @@ public:
     {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        static_cast<Component&>(*owned).m_ConcreteType = TypeKeyOf<T>();
         T& ref = *owned;
         Attach(std::move(owned), Component::CallbacksOf<T>());
         return ref;
@@ -86,7 +88,7 @@ public:
             {
                 continue;
             }
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (T* t = As<T>(*c))
             {
                 return t;
             }
@@ -99,7 +101,7 @@ public:
     {
         for (const auto& c : m_Components)
         {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_Destroyed)
+            if (T* t = c->m_Destroyed ? nullptr : As<T>(*c))
             {
                 out.push_back(t);
             }
@@ -174,6 +176,26 @@ private:
     friend class Component;
 
     void Attach(std::unique_ptr<Component> component, std::uint8_t callbacks);
+    // `c` as a T: its own type answers at once, any other pair through the world's cast table.
+    template <typename T>
+    T* As(Component& c) const
+    {
+        using Plain = std::remove_cv_t<T>;
+        if constexpr (std::is_base_of_v<Component, Plain>)
+        {
+            if (c.m_ConcreteType == TypeKeyOf<Plain>())
+            {
+                return static_cast<Plain*>(&c);
+            }
+        }
+        return static_cast<Plain*>(CastComponent(c, TypeKeyOf<Plain>(), &Probe<Plain>));
+    }
+    template <typename T>
+    static void* Probe(Component& c)
+    {
+        return dynamic_cast<T*>(&c);
+    }
+    void* CastComponent(Component& c, TypeKey to, ComponentCasts::Probe probe) const;
     void UpdateHierarchyActivation(bool parentActive);
     void MoveToScene(Scene& scene);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/ComponentCasts.h"
 #include "engine/scene/DelayedCallScheduler.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TaskScheduler.h"
@@ -162,6 +163,7 @@ private:
     template <typename Fn>
     void ForEachLiveComponent(Fn&& fn);
 
+    ComponentCasts m_Casts; // first in, last out: the scenes' teardown still looks components up
     GameTime m_Time;
     Random m_Random;
     Log m_Log;

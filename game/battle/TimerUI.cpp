@@ -14,6 +14,7 @@
 
 void TimerUI::OnEnable()
 {
+    m_Shown = kNothingShown;
     GameStart();
 }
 
@@ -81,10 +82,20 @@ void TimerUI::InitialTimeDisplay(float seconds)
     Write(seconds);
 }
 
+namespace
+{
+void SplitTime(float seconds, long long& minutes, long long& rest)
+{
+    minutes = static_cast<long long>(std::floor(seconds / 60.0f));
+    rest = static_cast<long long>(std::floor(std::fmod(seconds, 60.0f)));
+}
+} // namespace
+
 int TimerUI::FormatTime(float seconds, char* out, int size)
 {
-    const auto minutes = static_cast<long long>(std::floor(seconds / 60.0f));
-    const auto rest = static_cast<long long>(std::floor(std::fmod(seconds, 60.0f)));
+    long long minutes = 0;
+    long long rest = 0;
+    SplitTime(seconds, minutes, rest);
     const int written = std::snprintf(out, static_cast<std::size_t>(size), "%02lld:%02lld", minutes, rest);
     return written < 0 ? 0 : (written < size ? written : size - 1);
 }
@@ -96,6 +107,16 @@ void TimerUI::Write(float seconds)
     {
         return;
     }
+    // The text changes once a second: the frames in between leave the label alone.
+    long long minutes = 0;
+    long long rest = 0;
+    SplitTime(seconds, minutes, rest);
+    const Shown shown{minutes, rest, label};
+    if (shown == m_Shown)
+    {
+        return;
+    }
+    m_Shown = shown;
     char text[32];
     const int length = FormatTime(seconds, text, static_cast<int>(sizeof text));
     label->SetText(std::string_view(text, static_cast<std::size_t>(length)));

@@ -52,6 +52,17 @@ private:
     void StartTimer();
     void Write(float seconds);
 
+    // What the label shows now, so that a frame within the same second writes nothing.
+    struct Shown
+    {
+        long long minutes = 0;
+        long long seconds = 0;
+        const engine::TextLabel* label = nullptr;
+        bool operator==(const Shown&) const = default;
+    };
+    static constexpr Shown kNothingShown{0, 0, nullptr};
+
     float m_TimeRemaining = 10.0f;
     bool m_IsTimerRunning = false;
+    Shown m_Shown;
 };

@@ -51,6 +51,28 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{0.2f, true, "00:01"}, FormatCase{-0.01f, true, "00:00"},
                       FormatCase{89.4f, true, "01:30"}, FormatCase{0.0f, false, "00:00"}));
 
+// The label is written when the shown second changes, not every frame: a mark put on it in
+// between stays until the next second, and a timer enabled again writes at once.
+TEST(BattleTimerText, IsWrittenOnlyWhenTheShownSecondChanges)
+{
+    engine::testing::Harness h;
+    auto& label = h.GetScene().CreateObject("text").AddComponent<engine::TextLabel>();
+    auto& timer = h.GetScene().CreateObject("timer").AddComponent<TimerUI>();
+    timer.m_TimerText = &label;
+    timer.DisplayTime(10.9f);
+    EXPECT_EQ(label.GetText(), "00:11");
+    label.SetText("mark");
+    timer.DisplayTime(10.2f);
+    EXPECT_EQ(label.GetText(), "mark");
+    timer.DisplayTime(9.9f);
+    EXPECT_EQ(label.GetText(), "00:10");
+    label.SetText("mark");
+    timer.SetEnabled(false);
+    timer.SetEnabled(true);
+    timer.DisplayTime(9.8f);
+    EXPECT_EQ(label.GetText(), "00:10");
+}
+
 struct TimeOverCounter
 {
     int count = 0;
