@@ -127,7 +127,7 @@ bool NavAgent::ResolveStart(Vector3& start, std::uint32_t& ref) const
         return false;
     }
     // An object more than a cell away from the surface is not on it.
-    return PlanarDistance(start, pos) <= m_Mesh->m_CellSize;
+    return PlanarDistance(start, pos) <= m_Mesh->m_Lattice.GetCellSize();
 }
 
 void NavAgent::OnPathReady(const std::uint32_t* path, int count, Vector3 end, bool partial)
@@ -177,50 +177,63 @@ void NavAgent::OnCellChanged(std::uint32_t ref, bool walkable, const std::uint32
     {
         return;
     }
-    const auto on = std::find(m_Corridor.begin(), m_Corridor.end(), ref);
+    if (walkable)
+    {
+        OnCellRestored(ref, neighbours);
+    }
+    else
+    {
+        OnCellCarved(ref);
+    }
+}
+
+std::size_t NavAgent::SpliceAfter(std::size_t index) const
+{
     // Mending aims a few cells past the change, far enough for a detour to rejoin smoothly.
     constexpr std::size_t kPast = 3;
-    auto spliceAfter = [this](std::size_t index)
+    std::size_t s = std::min(index + kPast, m_Corridor.size() - 1);
+    while (s < m_Corridor.size() && !m_Mesh->IsWalkableRef(m_Corridor[s]))
     {
-        std::size_t s = std::min(index + kPast, m_Corridor.size() - 1);
-        while (s < m_Corridor.size() && !m_Mesh->IsWalkableRef(m_Corridor[s]))
-        {
-            ++s;
-        }
-        return s;
-    };
-    if (!walkable)
+        ++s;
+    }
+    return s;
+}
+
+void NavAgent::OnCellCarved(std::uint32_t ref)
+{
+    const auto on = std::find(m_Corridor.begin(), m_Corridor.end(), ref);
+    if (on == m_Corridor.end())
     {
-        if (on == m_Corridor.end())
-        {
-            return;
-        }
-        const auto k = static_cast<std::size_t>(on - m_Corridor.begin());
-        const std::size_t splice = spliceAfter(k);
-        const Vector3 endAfter = m_End;
-        const std::uint32_t last = k == 0 ? 0 : m_Corridor[k - 1];
-        const bool mend = splice < m_Corridor.size() && splice > k;
-        if (mend)
-        {
-            RequestRepair(splice, endAfter);
-            if (!m_Pending)
-            {
-                return; // mended at once
-            }
-        }
-        // Keep walking the part before the hole while the new path is computed.
-        m_Corridor.erase(m_Corridor.begin() + static_cast<std::ptrdiff_t>(k), m_Corridor.end());
-        if (last != 0)
-        {
-            m_End = m_Mesh->PolyCenter(last); // the middle of the last safe cell
-        }
-        ++m_Version;
-        if (!mend)
-        {
-            Request();
-        }
         return;
     }
+    const auto k = static_cast<std::size_t>(on - m_Corridor.begin());
+    const std::size_t splice = SpliceAfter(k);
+    const Vector3 endAfter = m_End;
+    const std::uint32_t last = k == 0 ? 0 : m_Corridor[k - 1];
+    const bool mend = splice < m_Corridor.size() && splice > k;
+    if (mend)
+    {
+        RequestRepair(splice, endAfter);
+        if (!m_Pending)
+        {
+            return; // mended at once
+        }
+    }
+    // Keep walking the part before the hole while the new path is computed.
+    m_Corridor.erase(m_Corridor.begin() + static_cast<std::ptrdiff_t>(k), m_Corridor.end());
+    if (last != 0)
+    {
+        m_End = m_Mesh->PolyCenter(last); // the middle of the last safe cell
+    }
+    ++m_Version;
+    if (!mend)
+    {
+        Request();
+    }
+}
+
+void NavAgent::OnCellRestored(std::uint32_t ref, const std::uint32_t (&neighbours)[4])
+{
     // A restored cell next to the corridor may open a shorter way, or reach a goal that was cut off.
     if (m_Status == NavPathStatus::Partial)
     {
@@ -238,7 +251,7 @@ void NavAgent::OnCellChanged(std::uint32_t ref, bool walkable, const std::uint32
     }
     if (lastTouch < m_Corridor.size())
     {
-        const std::size_t splice = spliceAfter(lastTouch);
+        const std::size_t splice = SpliceAfter(lastTouch);
         if (splice < m_Corridor.size())
         {
             RequestRepair(splice, m_End);

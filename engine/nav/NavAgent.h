@@ -85,6 +85,9 @@ private:
     void OnPathReady(const std::uint32_t* path, int count, Vector3 end, bool partial);
     void OnPathFailed();
     void OnCellChanged(std::uint32_t ref, bool walkable, const std::uint32_t (&neighbours)[4]);
+    void OnCellCarved(std::uint32_t ref);
+    void OnCellRestored(std::uint32_t ref, const std::uint32_t (&neighbours)[4]);
+    std::size_t SpliceAfter(std::size_t index) const;
     void OnSurfaceRebuilt();
     void Refresh() const;
 

@@ -2,7 +2,10 @@
 
 #include "engine/core/Result.h"
 #include "engine/core/Vector3.h"
+#include "engine/nav/NavDetour.h"
 #include "engine/nav/NavGridBuilder.h"
+#include "engine/nav/NavLattice.h"
+#include "engine/nav/NavPolygons.h"
 #include "engine/scene/Scene.h"
 
 #include <cstdint>
@@ -87,45 +90,32 @@ public:
 private:
     friend class NavAgent;
 
-    struct Detour;
-    enum class SearchState : std::uint8_t
-    {
-        Running,
-        Done,
-        Failed,
-    };
-
+    void Adopt(NavLattice&& lattice, NavPolygons&& polygons, NavDetour&& detour);
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);
     void Enqueue(NavAgent& agent);
     void Cancel(NavAgent& agent);
     void ProcessQueue();
+    bool StartSearch(NavAgent& agent);
+    bool StartRepair(NavAgent& agent);
+    void FinishSearch(NavAgent& agent, NavDetour::Slice state);
     std::uint32_t WalkablePolyAt(Vector3 world) const;
+    std::uint32_t WalkableCellRef(int x, int z) const;
     bool NearestWalkable(Vector3 position, Vector3& nearest, std::uint32_t& ref) const;
     void Straighten(Vector3 start, Vector3 target, const std::vector<std::uint32_t>& path,
                     std::vector<Vector3>& corners) const;
-    bool IsWalkableRef(std::uint32_t ref) const;
+    bool IsWalkableRef(std::uint32_t ref) const { return m_Detour.IsWalkable(ref); }
     bool TryStraight(Vector3 start, std::uint32_t startRef, Vector3 goal, std::uint32_t goalRef, int& count);
     void GetNeighbourRefs(std::uint32_t ref, std::uint32_t (&out)[4]) const;
-    int CellOf(int column, int row) const;
+    std::uint32_t CellRef(int cell) const;
     Vector3 PolyCenter(std::uint32_t ref) const;
-    bool BeginSearch(Vector3 start, std::uint32_t startRef, Vector3 goal, std::uint32_t goalRef);
-    SearchState StepSearch(int maxIterations, int& done);
-    int FinishSearch();
-    Vector3 ClosestPointOnPoly(std::uint32_t ref, Vector3 p) const;
 
-    std::unique_ptr<Detour> m;
+    NavLattice m_Lattice;
+    NavPolygons m_Polygons;
+    NavDetour m_Detour;
     std::vector<NavAgent*> m_Agents;
     std::vector<NavAgent*> m_Queue;
-    std::vector<std::int32_t> m_CellPoly; // lattice cell → polygon index, −1 for none
-    std::vector<std::int32_t> m_PolyCell; // polygon index → lattice cell
     std::vector<std::uint32_t> m_PathBuffer;
-    Vector3 m_Origin; // world corner of lattice cell (m_MinColumn, m_MinRow)
-    float m_CellSize = 1.0f;
-    int m_MinColumn = 0;
-    int m_MinRow = 0;
-    int m_Width = 0;
-    int m_Height = 0;
     int m_Budget = 256;
     int m_BudgetLeft = 256;
     std::uint64_t m_Searches = 0;

@@ -42,6 +42,8 @@ void NavMesh::Cancel(NavAgent& agent)
     m_Queue.erase(it);
 }
 
+// The queue's front agent has the sliced search; each frame's budget of iterations is shared
+// by every search that runs in it, and a search that needs more goes on next frame.
 void NavMesh::ProcessQueue()
 {
     if (!IsBuilt())
@@ -51,89 +53,107 @@ void NavMesh::ProcessQueue()
     while (m_BudgetLeft > 0 && !m_Queue.empty())
     {
         NavAgent& agent = *m_Queue.front();
-        if (!m_QueueStarted && agent.m_Repair.active)
-        {
-            Vector3 start;
-            std::uint32_t startRef = 0;
-            const bool resolved = agent.ResolveStart(start, startRef);
-            if (!resolved || !IsWalkableRef(agent.m_Repair.goalRef) ||
-                !BeginSearch(start, startRef, PolyCenter(agent.m_Repair.goalRef), agent.m_Repair.goalRef))
-            {
-                agent.m_Repair.active = false; // search the whole way instead
-                continue;
-            }
-            m_QueueStarted = true;
-        }
         if (!m_QueueStarted)
         {
-            Vector3 start;
-            Vector3 goal;
-            std::uint32_t startRef = 0;
-            std::uint32_t goalRef = 0;
-            if (!agent.ResolveStart(start, startRef) ||
-                !NearestWalkable(agent.m_RequestedDestination, goal, goalRef))
+            if (!(agent.m_Repair.active ? StartRepair(agent) : StartSearch(agent)))
             {
-                m_Queue.erase(m_Queue.begin());
-                agent.OnPathFailed();
-                continue;
-            }
-            agent.m_Destination = goal;
-            agent.m_GoalRef = goalRef;
-            int straight = 0;
-            if (TryStraight(start, startRef, goal, goalRef, straight))
-            {
-                m_Queue.erase(m_Queue.begin());
-                ++m_Searches;
-                m_BudgetLeft -= 1;
-                agent.OnPathReady(m_PathBuffer.data(), straight, goal, false);
-                continue;
-            }
-            if (!BeginSearch(start, startRef, goal, goalRef))
-            {
-                m_Queue.erase(m_Queue.begin());
-                agent.OnPathFailed();
                 continue;
             }
             m_QueueStarted = true;
         }
         int done = 0;
-        const SearchState state = StepSearch(m_BudgetLeft, done);
+        const NavDetour::Slice state = m_Detour.StepSearch(m_BudgetLeft, done);
         m_BudgetLeft -= std::max(done, 1);
-        if (state == SearchState::Running)
+        if (state == NavDetour::Slice::Running)
         {
             break;
         }
         m_QueueStarted = false;
         ++m_Searches;
-        const int n = state == SearchState::Done ? FinishSearch() : 0;
-        const bool found = n > 0;
-        if (agent.m_Repair.active)
-        {
-            if (found && m_PathBuffer[static_cast<std::size_t>(n - 1)] == agent.m_Repair.goalRef)
-            {
-                m_Queue.erase(m_Queue.begin());
-                agent.OnRepairReady(m_PathBuffer.data(), n);
-            }
-            else
-            {
-                agent.m_Repair.active = false; // cut off locally: search the whole way
-            }
-            continue;
-        }
-        m_Queue.erase(m_Queue.begin());
-        if (!found)
-        {
-            agent.OnPathFailed();
-            continue;
-        }
-        const bool partial = m_PathBuffer[static_cast<std::size_t>(n - 1)] != agent.m_GoalRef;
-        Vector3 end = agent.m_Destination;
-        if (partial)
-        {
-            end = ClosestPointOnPoly(m_PathBuffer[static_cast<std::size_t>(n - 1)], end);
-        }
-        agent.OnPathReady(m_PathBuffer.data(), n, end, partial);
+        FinishSearch(agent, state);
     }
+}
+
+// Begins the local search of a corridor repair; false (the repair dropped, so the whole way is
+// searched instead) when it cannot start.
+bool NavMesh::StartRepair(NavAgent& agent)
+{
+    Vector3 start;
+    std::uint32_t startRef = 0;
+    const std::uint32_t goalRef = agent.m_Repair.goalRef;
+    if (!agent.ResolveStart(start, startRef) || !IsWalkableRef(goalRef) ||
+        !m_Detour.BeginSearch(startRef, goalRef, start, PolyCenter(goalRef)))
+    {
+        agent.m_Repair.active = false;
+        return false;
+    }
+    return true;
+}
+
+// Begins a whole search for the front agent; false when the agent is done with at once (no way
+// to start, or a straight path that needs no search) and has left the queue.
+bool NavMesh::StartSearch(NavAgent& agent)
+{
+    Vector3 start;
+    Vector3 goal;
+    std::uint32_t startRef = 0;
+    std::uint32_t goalRef = 0;
+    if (!agent.ResolveStart(start, startRef) || !NearestWalkable(agent.m_RequestedDestination, goal, goalRef))
+    {
+        m_Queue.erase(m_Queue.begin());
+        agent.OnPathFailed();
+        return false;
+    }
+    agent.m_Destination = goal;
+    agent.m_GoalRef = goalRef;
+    int straight = 0;
+    if (TryStraight(start, startRef, goal, goalRef, straight))
+    {
+        m_Queue.erase(m_Queue.begin());
+        ++m_Searches;
+        m_BudgetLeft -= 1;
+        agent.OnPathReady(m_PathBuffer.data(), straight, goal, false);
+        return false;
+    }
+    if (!m_Detour.BeginSearch(startRef, goalRef, start, goal))
+    {
+        m_Queue.erase(m_Queue.begin());
+        agent.OnPathFailed();
+        return false;
+    }
+    return true;
+}
+
+// Hands a finished search to its agent; a repair cut off locally stays queued as a whole search.
+void NavMesh::FinishSearch(NavAgent& agent, NavDetour::Slice state)
+{
+    const int n = state == NavDetour::Slice::Done
+                      ? m_Detour.FinishSearch(m_PathBuffer.data(), static_cast<int>(m_PathBuffer.size()))
+                      : 0;
+    const bool found = n > 0;
+    const std::uint32_t last = found ? m_PathBuffer[static_cast<std::size_t>(n - 1)] : 0;
+    if (agent.m_Repair.active)
+    {
+        if (found && last == agent.m_Repair.goalRef)
+        {
+            m_Queue.erase(m_Queue.begin());
+            agent.OnRepairReady(m_PathBuffer.data(), n);
+        }
+        else
+        {
+            agent.m_Repair.active = false; // cut off locally: search the whole way
+        }
+        return;
+    }
+    m_Queue.erase(m_Queue.begin());
+    if (!found)
+    {
+        agent.OnPathFailed();
+        return;
+    }
+    const bool partial = last != agent.m_GoalRef;
+    const Vector3 end = partial ? m_Detour.ClosestPoint(last, agent.m_Destination) : agent.m_Destination;
+    agent.OnPathReady(m_PathBuffer.data(), n, end, partial);
 }
 
 void NavMesh::OnPostUpdate()
