@@ -59,23 +59,26 @@ struct LayerPairFilter : btOverlapFilterCallback
 };
 
 // The closest solid along a sweep, skipping the sweeping body itself (Bullet would report it
-// at distance zero) and pass-through bodies.
+// at distance zero), pass-through bodies and, when the caller sweeps the ground itself, the
+// ground chunks.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback
 {
-    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
-        : ClosestConvexResultCallback(from, to), m_Ignore(ignore)
+    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignore, bool withField)
+        : ClosestConvexResultCallback(from, to), m_Ignore(ignore), m_WithField(withField)
     {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == m_Ignore || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0)
+        if (o == m_Ignore || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0 ||
+            (!m_WithField && o->getUserIndex() == GroundChunks::kUserIndex))
         {
             return false;
         }
         return ClosestConvexResultCallback::needsCollision(proxy);
     }
     const btCollisionObject* m_Ignore;
+    bool m_WithField;
 };
 
 std::unique_ptr<btCollisionShape> MakeShape(const BodyPart& part)
@@ -552,7 +555,7 @@ void BulletBackend::Step(float dt)
 }
 
 bool BulletBackend::SweepCapsule(Vector3 a, Vector3 b, float radius, Vector3 delta, LayerMask mask,
-                                 int ignoreBody, BackendHit& hit) const
+                                 int ignoreBody, BackendHit& hit, bool withField) const
 {
     const Vector3 axis = b - a;
     const float segment = axis.Length();
@@ -580,7 +583,7 @@ bool BulletBackend::SweepCapsule(Vector3 a, Vector3 b, float radius, Vector3 del
     {
         ignore = m->GetBody(ignoreBody).body.get();
     }
-    SweepCallback cb(from.getOrigin(), to.getOrigin(), ignore);
+    SweepCallback cb(from.getOrigin(), to.getOrigin(), ignore, withField);
     cb.m_collisionFilterGroup = -1;
     cb.m_collisionFilterMask = static_cast<int>(mask);
     m->world.convexSweepTest(&capsule, from, to, cb, 0.0f);

@@ -113,9 +113,10 @@ public:
     /// Advances the simulation by `dt` seconds, exactly one step.
     void Step(float dt);
     /// Sweeps a capsule (segment a→b, radius) by `delta` against solids on `mask`, ignoring the
-    /// body `ignoreBody` (-1 for none); fills `hit` (out) with the closest contact.
+    /// body `ignoreBody` (-1 for none) and, unless `withField`, the field boxes; fills `hit`
+    /// (out) with the closest contact.
     bool SweepCapsule(Vector3 a, Vector3 b, float radius, Vector3 delta, LayerMask mask, int ignoreBody,
-                      BackendHit& hit) const;
+                      BackendHit& hit, bool withField = true) const;
     /// Number of Bullet collision objects (for tests and benchmarks).
     int GetObjectCount() const;
     /// Number of merged boxes in all chunks (for tests).

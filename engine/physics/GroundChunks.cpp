@@ -151,6 +151,10 @@ struct GroundChunks::State
             {
                 chunk.shapes.push_back(std::make_unique<btBoxShape>(ToBt(b.Extents())));
             }
+            // Sharp edges, as the tiles are: Bullet's default margin rounds a box's edges by
+            // 4 cm, which would make its sweeps differ from the engine's exact ground sweep at
+            // every hole's rim.
+            chunk.shapes[i]->setMargin(0.0f);
             btTransform local;
             local.setIdentity();
             local.setOrigin(ToBt(b.Center() - chunk.origin));

@@ -1,10 +1,12 @@
 // The query half of PhysicsWorld: overlap, ray and sweep queries.
 #include "engine/physics/BulletBackend.h"
+#include "engine/physics/CapsuleSweep.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine
 {
@@ -117,6 +119,9 @@ void PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::vector<Ray
               });
 }
 
+// An upright capsule (every character's) meets the static ground through the exact sweep on
+// the query grid; Bullet is asked only when a body or another static solid is near the swept
+// volume, and then about those alone. Other capsules go to Bullet for everything.
 bool PhysicsWorld::CapsuleCast(Vector3 p1, Vector3 p2, float radius, Vector3 direction, float maxDistance,
                                SweepHit& hit, LayerMask mask, const Rigidbody* ignore)
 {
@@ -127,21 +132,80 @@ bool PhysicsWorld::CapsuleCast(Vector3 p1, Vector3 p2, float radius, Vector3 dir
         return false;
     }
     int ignoreId = -1;
+    std::int32_t ignoreSlot = -1;
     if (ignore && ignore->m_World == this && ignore->m_Slot >= 0)
     {
+        ignoreSlot = ignore->m_Slot;
         ignoreId = m_Bodies[static_cast<std::size_t>(ignore->m_Slot)].backendId;
     }
-    BackendHit bh;
-    if (!m_Backend->SweepCapsule(p1, p2, radius, dir * maxDistance, mask, ignoreId, bh))
+    constexpr float kUpright = 1e-6f;
+    const bool upright = std::fabs(p1.x - p2.x) <= kUpright && std::fabs(p1.z - p2.z) <= kUpright;
+    bool found = false;
+    bool othersNear = true;
+    if (upright)
     {
-        return false;
+        found = SweepGround(p1, p2, radius, dir, maxDistance, mask, ignoreSlot, hit, othersNear);
     }
-    hit.fraction = bh.fraction;
-    hit.distance = bh.fraction * maxDistance;
-    hit.point = bh.point;
-    hit.normal = bh.normal;
-    hit.collider = ResolveSweepHit(static_cast<int>(bh.kind), bh.id, bh.point, bh.normal);
-    return true;
+    BackendHit bh;
+    if (othersNear && m_Backend->SweepCapsule(p1, p2, radius, dir * maxDistance, mask, ignoreId, bh, !upright) &&
+        (!found || bh.fraction * maxDistance < hit.distance))
+    {
+        found = true;
+        hit.fraction = bh.fraction;
+        hit.distance = bh.fraction * maxDistance;
+        hit.point = bh.point;
+        hit.normal = bh.normal;
+        hit.collider = ResolveSweepHit(static_cast<int>(bh.kind), bh.id, bh.point, bh.normal);
+    }
+    return found;
+}
+
+bool PhysicsWorld::SweepGround(Vector3 p1, Vector3 p2, float radius, Vector3 dir, float maxDistance, LayerMask mask,
+                               std::int32_t ignoreBody, SweepHit& hit, bool& othersNear)
+{
+    const Vector3 bottom = p1.y <= p2.y ? p1 : p2;
+    const float height = std::fabs(p2.y - p1.y);
+    const Vector3 end = bottom + dir * maxDistance;
+    const Vector3 reach{radius, radius, radius};
+    const Bounds swept{Vector3{std::fmin(bottom.x, end.x), std::fmin(bottom.y, end.y), std::fmin(bottom.z, end.z)} - reach,
+                       Vector3{std::fmax(bottom.x, end.x), std::fmax(bottom.y, end.y) + height,
+                               std::fmax(bottom.z, end.z)} +
+                           reach};
+    othersNear = false;
+    bool found = false;
+    std::uint32_t bestSerial = 0;
+    m_Index.Query(swept,
+                  [&](const IndexEntry& entry)
+                  {
+                      if (!PassesFilter(entry.tag, mask, QueryTriggers::Ignore))
+                      {
+                          return;
+                      }
+                      const ColliderRecord& r = m_Colliders[entry.slot];
+                      if (r.presence != Presence::Field)
+                      {
+                          othersNear |= r.body < 0 || r.body != ignoreBody;
+                          return;
+                      }
+                      capsule_sweep::Contact c;
+                      if (!capsule_sweep::Sweep(bottom, height, radius, dir, found ? hit.distance : maxDistance,
+                                                entry.bounds, c))
+                      {
+                          return;
+                      }
+                      // Equal distances (a contact on the seam of two tiles) go to the older tile.
+                      if (!found || c.distance < hit.distance || (c.distance == hit.distance && r.serial < bestSerial))
+                      {
+                          found = true;
+                          bestSerial = r.serial;
+                          hit.distance = c.distance;
+                          hit.fraction = c.distance / maxDistance;
+                          hit.point = c.point;
+                          hit.normal = c.normal;
+                          hit.collider = r.collider;
+                      }
+                  });
+    return found;
 }
 
 Collider* PhysicsWorld::ResolveSweepHit(int kind, int id, Vector3 point, Vector3 normal)

@@ -165,6 +165,10 @@ private:
     void FindTriggerContacts();
     void DeliverTrigger(SceneObject& target, Collider& other, bool enter);
     Collider* ResolveSweepHit(int kind, int id, Vector3 point, Vector3 normal);
+    // The exact sweep of an upright capsule against the field boxes near it; `othersNear` (out)
+    // tells whether any other solid (not of the body `ignoreBody`) is near enough to need Bullet.
+    bool SweepGround(Vector3 p1, Vector3 p2, float radius, Vector3 dir, float maxDistance, LayerMask mask,
+                     std::int32_t ignoreBody, SweepHit& hit, bool& othersNear);
     // Filter bits the index keeps beside each entry: the layer, the trigger switch, and whether
     // the entry's bounds are its exact volume (an axis-aligned box).
     static constexpr std::uint32_t kTagLayerMask = 31u;
