@@ -67,6 +67,21 @@ std::filesystem::path AssetRegistry::PathOf(std::string_view name) const
     return root / (std::string(name) + ".json");
 }
 
+Result<std::filesystem::path> AssetRegistry::ContentPath(std::string_view name) const
+{
+    namespace fs = std::filesystem;
+    using R = Result<fs::path>;
+    if (!IsSafeName(name))
+    {
+        return R::Fail("content name \"" + std::string(name) + "\" is not a relative path inside the content directory");
+    }
+    if (!m_Content)
+    {
+        return R::Fail("cannot find \"" + std::string(name) + "\": " + m_Content.Error());
+    }
+    return R::Ok(PathOf(name));
+}
+
 void AssetRegistry::RegisterFactory(const std::string& typeName, AssetFactory factory)
 {
     const auto [it, inserted] = m_Factories.try_emplace(typeName, factory);
@@ -115,7 +130,12 @@ Result<std::shared_ptr<Asset>> AssetRegistry::LoadAny(std::string_view name)
 Result<std::shared_ptr<Asset>> AssetRegistry::LoadFile(const std::string& name)
 {
     using R = Result<std::shared_ptr<Asset>>;
-    Result<JsonDocument> doc = JsonDocument::LoadFile(PathOf(name));
+    Result<std::filesystem::path> file = ContentPath(name);
+    if (!file)
+    {
+        return R::Fail(file.Error());
+    }
+    Result<JsonDocument> doc = JsonDocument::LoadFile(file.Value());
     if (!doc)
     {
         return R::Fail(doc.Error());

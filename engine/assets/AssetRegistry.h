@@ -38,8 +38,13 @@ public:
     void SetContentDirectory(std::filesystem::path directory);
     /// The content directory, or why there is none.
     const Result<std::filesystem::path>& GetContentDirectory() const { return m_Content; }
-    /// The file an asset name maps to.
+    /// The file an asset name maps to (for messages; loads go through ContentPath).
     std::filesystem::path PathOf(std::string_view name) const;
+    /// The file of content name `name` ("levels/level_0" → <content>/levels/level_0.json), or a
+    /// failure when the name would leave the content directory: absolute, "..", ".", empty
+    /// parts or control characters. (Symlinks inside the folder are followed: a content folder
+    /// may be assembled from linked subfolders.)
+    Result<std::filesystem::path> ContentPath(std::string_view name) const;
 
     /// Makes class T loadable under its class name (needed for LoadAny and for loading a
     /// derived class through a base; Load<T> of a concrete T registers T itself).

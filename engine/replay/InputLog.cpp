@@ -1,10 +1,11 @@
 #include "engine/replay/InputLog.h"
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/RegularFile.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace engine
 {
@@ -325,193 +326,213 @@ std::string InputLog::ToText() const
     return out;
 }
 
-Result<InputLog> InputLog::Parse(std::string_view text, const std::string& source)
+namespace
 {
-    using R = Result<InputLog>;
+
+// The state of one read of a log's text, line by line.
+struct LogParse
+{
     InputLog log;
-    log.frames = -1;
-    int lineNumber = 0;
-    bool sawHeader = false;
     std::int64_t lastFrame = 0;
-    std::size_t start = 0;
-    while (start < text.size())
+    bool sawHeader = false;
+};
+
+Status ReadHeader(LineReader& in, const std::string& where)
+{
+    const std::string_view magic = in.Word("the format name");
+    if (magic != kMagic)
     {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
+        return Status::Fail(where + ": not a replay file (it should begin with '" + std::string(kMagic) + " " +
+                            std::to_string(InputLog::kVersion) + "')");
+    }
+    const int version = in.Number<int>("the format version");
+    if (!in.Failed() && version != InputLog::kVersion)
+    {
+        in.Fail("format version " + std::to_string(version) + " is not supported (this build reads " +
+                std::to_string(InputLog::kVersion) + ")");
+    }
+    in.End();
+    return in.Failed() ? Status::Fail(in.Error()) : Status::Ok();
+}
+
+void ReadDelta(LineReader& in, std::string_view word, InputLog& log)
+{
+    const float v = in.Number<float>("seconds");
+    if (!in.Failed() && !(v > 0.0f && v < 1.0f))
+    {
+        in.Fail(std::string(word) + " must be above 0 and below 1 second");
+    }
+    (word == "frame-delta" ? log.frameDelta : log.fixedDelta) = v;
+}
+
+// "frame N delta S" or "frame N <input call>".
+void ReadFrame(LineReader& in, LogParse& parse)
+{
+    const std::int64_t frame = in.Number<std::int64_t>("a frame number");
+    if (!in.Failed() && (frame < 1 || frame < parse.lastFrame))
+    {
+        in.Fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(parse.lastFrame) +
+                " (frames count from 1 and never go back)");
+    }
+    parse.lastFrame = frame;
+    LineReader peek = in;
+    if (peek.Word("") == "delta")
+    {
+        in = peek;
+        const float v = in.Number<float>("seconds");
+        if (!in.Failed() && !(v >= 0.0f && v < 1.0f))
         {
-            end = text.size();
+            in.Fail("a frame delta must be from 0 to below 1 second");
         }
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        LineReader in(line, source + ":" + std::to_string(lineNumber));
-        if (in.Empty() || line.front() == '#')
+        parse.log.deltas.push_back({frame, v});
+        return;
+    }
+    InputLogEvent event;
+    event.frame = frame;
+    if (ReadRecord(in, event.record))
+    {
+        parse.log.events.push_back(event);
+    }
+}
+
+void ReadHash(LineReader& in, InputLog& log)
+{
+    const std::int64_t frame = in.Number<std::int64_t>("a frame number");
+    const std::uint64_t hash = in.Number<std::uint64_t>("a hexadecimal hash", 16);
+    if (!in.Failed() && frame != static_cast<std::int64_t>(log.hashes.size()) + 1)
+    {
+        in.Fail("hash of frame " + std::to_string(frame) + " where frame " + std::to_string(log.hashes.size() + 1) +
+                " was due");
+    }
+    log.hashes.push_back(hash);
+}
+
+// One line after the header; failures are left in `in`.
+void ReadItem(LineReader& in, std::string_view line, LogParse& parse)
+{
+    InputLog& log = parse.log;
+    const std::string_view word = in.Word("an item");
+    if (word == "seed")
+    {
+        log.seed = in.Number<std::uint64_t>("a seed");
+    }
+    else if (word == "frame-delta" || word == "fixed-delta")
+    {
+        ReadDelta(in, word, log);
+    }
+    else if (word == "set")
+    {
+        const std::string key(in.Word("a setting name"));
+        log.SetSetting(key, in.Rest(line));
+        return; // the value is the rest of the line, whatever it holds
+    }
+    else if (word == "frames")
+    {
+        log.frames = in.Number<std::int64_t>("a frame count");
+        if (!in.Failed() && log.frames < 0)
         {
-            continue;
-        }
-        if (!sawHeader)
-        {
-            const std::string_view magic = in.Word("the format name");
-            if (magic != kMagic)
-            {
-                return R::Fail(source + ":" + std::to_string(lineNumber) + ": not a replay file (it should begin with '" +
-                               std::string(kMagic) + " " + std::to_string(kVersion) + "')");
-            }
-            const int version = in.Number<int>("the format version");
-            if (!in.Failed() && version != kVersion)
-            {
-                in.Fail("format version " + std::to_string(version) + " is not supported (this build reads " +
-                        std::to_string(kVersion) + ")");
-            }
-            in.End();
-            if (in.Failed())
-            {
-                return R::Fail(in.Error());
-            }
-            sawHeader = true;
-            continue;
-        }
-        const std::string_view word = in.Word("an item");
-        if (word == "seed")
-        {
-            log.seed = in.Number<std::uint64_t>("a seed");
-        }
-        else if (word == "frame-delta" || word == "fixed-delta")
-        {
-            const float v = in.Number<float>("seconds");
-            if (!in.Failed() && !(v > 0.0f && v < 1.0f))
-            {
-                in.Fail(std::string(word) + " must be above 0 and below 1 second");
-            }
-            (word == "frame-delta" ? log.frameDelta : log.fixedDelta) = v;
-        }
-        else if (word == "set")
-        {
-            const std::string key(in.Word("a setting name"));
-            log.SetSetting(key, in.Rest(line));
-            continue;
-        }
-        else if (word == "frames")
-        {
-            log.frames = in.Number<std::int64_t>("a frame count");
-            if (!in.Failed() && log.frames < 0)
-            {
-                in.Fail("the frame count cannot be negative");
-            }
-        }
-        else if (word == "frame")
-        {
-            const std::int64_t frame = in.Number<std::int64_t>("a frame number");
-            if (!in.Failed() && (frame < 1 || frame < lastFrame))
-            {
-                in.Fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame) +
-                        " (frames count from 1 and never go back)");
-            }
-            lastFrame = frame;
-            LineReader peek = in;
-            if (peek.Word("") == "delta")
-            {
-                in = peek;
-                const float v = in.Number<float>("seconds");
-                if (!in.Failed() && !(v >= 0.0f && v < 1.0f))
-                {
-                    in.Fail("a frame delta must be from 0 to below 1 second");
-                }
-                log.deltas.push_back({frame, v});
-            }
-            else
-            {
-                InputLogEvent event;
-                event.frame = frame;
-                if (ReadRecord(in, event.record))
-                {
-                    log.events.push_back(event);
-                }
-            }
-        }
-        else if (word == "hash")
-        {
-            const std::int64_t frame = in.Number<std::int64_t>("a frame number");
-            const std::uint64_t hash = in.Number<std::uint64_t>("a hexadecimal hash", 16);
-            if (!in.Failed() && frame != static_cast<std::int64_t>(log.hashes.size()) + 1)
-            {
-                in.Fail("hash of frame " + std::to_string(frame) + " where frame " +
-                        std::to_string(log.hashes.size() + 1) + " was due");
-            }
-            log.hashes.push_back(hash);
-        }
-        else if (!in.Failed())
-        {
-            in.Fail("unknown item '" + std::string(word) + "'");
-        }
-        in.End();
-        if (in.Failed())
-        {
-            // A last line without its end is what a write cut off midway leaves.
-            if (end == text.size() && !text.empty() && text.back() != '\n')
-            {
-                return R::Fail(source + ":" + std::to_string(lineNumber) +
-                               ": the file is cut short in the middle of a line");
-            }
-            return R::Fail(in.Error());
+            in.Fail("the frame count cannot be negative");
         }
     }
-    if (!sawHeader)
+    else if (word == "frame")
     {
-        return R::Fail(source + ": empty; a replay file begins with '" + std::string(kMagic) + " " +
-                       std::to_string(kVersion) + "'");
+        ReadFrame(in, parse);
+    }
+    else if (word == "hash")
+    {
+        ReadHash(in, log);
+    }
+    else if (!in.Failed())
+    {
+        in.Fail("unknown item '" + std::string(word) + "'");
+    }
+    in.End();
+}
+
+// What the whole log must hold once every line is read.
+Status CheckComplete(const LogParse& parse, const std::string& source)
+{
+    const InputLog& log = parse.log;
+    if (!parse.sawHeader)
+    {
+        return Status::Fail(source + ": empty; a replay file begins with '" + std::string(kMagic) + " " +
+                            std::to_string(InputLog::kVersion) + "'");
     }
     if (log.frames < 0)
     {
-        return R::Fail(source + ": the 'frames' line is missing (the file may be cut short)");
+        return Status::Fail(source + ": the 'frames' line is missing (the file may be cut short)");
     }
-    if (static_cast<std::int64_t>(log.hashes.size()) > log.frames || lastFrame > log.frames)
+    if (static_cast<std::int64_t>(log.hashes.size()) > log.frames || parse.lastFrame > log.frames)
     {
-        return R::Fail(source + ": holds frames past the " + std::to_string(log.frames) + " it says it ran");
+        return Status::Fail(source + ": holds frames past the " + std::to_string(log.frames) + " it says it ran");
     }
     if (static_cast<std::int64_t>(log.hashes.size()) != log.frames)
     {
-        return R::Fail(source + ": holds the state of " + std::to_string(log.hashes.size()) + " of its " +
-                       std::to_string(log.frames) + " frames (the file is cut short)");
-    }
-    return R::Ok(std::move(log));
-}
-
-Status InputLog::Save(const std::filesystem::path& file) const
-{
-    const std::filesystem::path temporary = file.string() + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-        {
-            return Status::Fail(file.string() + ": cannot write the replay file");
-        }
-        const std::string text = ToText();
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out.flush())
-        {
-            return Status::Fail(file.string() + ": cannot write the replay file (disk full?)");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec)
-    {
-        return Status::Fail(file.string() + ": cannot write the replay file: " + ec.message());
+        return Status::Fail(source + ": holds the state of " + std::to_string(log.hashes.size()) + " of its " +
+                            std::to_string(log.frames) + " frames (the file is cut short)");
     }
     return Status::Ok();
 }
 
+} // namespace
+
+Result<InputLog> InputLog::Parse(std::string_view text, const std::string& source)
+{
+    using R = Result<InputLog>;
+    LogParse parse;
+    parse.log.frames = -1;
+    int lineNumber = 0;
+    for (std::size_t start = 0; start < text.size();)
+    {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        const std::string where = source + ":" + std::to_string(++lineNumber);
+        LineReader in(line, where);
+        if (in.Empty() || line.front() == '#')
+        {
+            continue;
+        }
+        if (!parse.sawHeader)
+        {
+            if (Status header = ReadHeader(in, where); !header)
+            {
+                return R::Fail(header.Error());
+            }
+            parse.sawHeader = true;
+            continue;
+        }
+        ReadItem(in, line, parse);
+        if (in.Failed())
+        {
+            // A last line without its end is what a write cut off midway leaves.
+            if (end == text.size() && text.back() != '\n')
+            {
+                return R::Fail(where + ": the file is cut short in the middle of a line");
+            }
+            return R::Fail(in.Error());
+        }
+    }
+    if (Status complete = CheckComplete(parse, source); !complete)
+    {
+        return R::Fail(complete.Error());
+    }
+    return R::Ok(std::move(parse.log));
+}
+
+Status InputLog::Save(const std::filesystem::path& file) const
+{
+    return AtomicFile::Write(file, ToText(), "replay file");
+}
+
 Result<InputLog> InputLog::Load(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    Result<std::string> text = RegularFile::Read(file, kMaxFileBytes, "replay file");
+    if (!text)
     {
-        return Result<InputLog>::Fail(file.string() + ": cannot read the replay file");
+        return Result<InputLog>::Fail(text.Error());
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(text.Value(), file.string());
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Result.h"
 #include "engine/input/InputRecord.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -52,6 +53,7 @@ struct InputLogDelta
 struct InputLog
 {
     static constexpr int kVersion = 1;                          ///< format version written
+    static constexpr std::size_t kMaxFileBytes = 256u * 1024 * 1024; ///< largest replay file Load reads
     std::uint64_t seed = 1;                                     ///< the world's random seed
     float frameDelta = 1.0f / 60.0f;                            ///< real seconds per frame, usually
     float fixedDelta = 0.02f;                                   ///< seconds per fixed step
@@ -72,9 +74,9 @@ struct InputLog
     std::string ToText() const;
     /// Reads a log from `text`; `source` names it in messages ("file:line: what").
     static Result<InputLog> Parse(std::string_view text, const std::string& source);
-    /// Writes the log to `file`.
+    /// Writes the log to `file` (a temporary file renamed into place: never half written).
     Status Save(const std::filesystem::path& file) const;
-    /// Reads a log from `file`.
+    /// Reads a log from `file`: a regular file of at most kMaxFileBytes, checked before reading.
     static Result<InputLog> Load(const std::filesystem::path& file);
 
     bool operator==(const InputLog&) const = default;

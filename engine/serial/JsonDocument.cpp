@@ -1,10 +1,13 @@
 #include "engine/serial/JsonDocument.h"
 
-#include <cerrno>
+#include "engine/core/RegularFile.h"
+
+#include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace engine
 {
@@ -106,7 +109,87 @@ std::string KeyOf(std::string_view token)
     {
         return std::string(token.substr(1, token.size() >= 2 ? token.size() - 2 : 0));
     }
-    return Json::parse(token).get<std::string>();
+    // The shape check runs before the parser has seen the text: a broken escape is left for
+    // the parser to report.
+    const Json key = Json::parse(token, nullptr, false);
+    return key.is_string() ? key.get<std::string>() : std::string(token);
+}
+
+// The first fault of a text's shape that the parser does not catch: nesting deeper than the
+// limit (the parsed value would be walked recursively later) or a member name given twice in
+// one object (the parser silently keeps the last). One pass, outside and inside strings; it
+// only looks at brackets, commas and strings, so a text the parser would refuse gives no
+// false alarm that matters: the parse error is reported first.
+struct ShapeFault
+{
+    std::size_t offset = 0;
+    std::string message;
+};
+
+struct ShapeCheck
+{
+    std::optional<ShapeFault> tooDeep;
+    std::optional<ShapeFault> duplicate;
+};
+
+ShapeCheck CheckShape(std::string_view text, int maxDepth, const JsonDocument& positions)
+{
+    struct Level
+    {
+        bool object = false;
+        bool expectKey = false;
+        std::unordered_map<std::string, std::size_t> keys; // name → offset of its first use
+    };
+    ShapeCheck result;
+    std::vector<Level> open;
+    std::size_t i = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    while (i < text.size())
+    {
+        const char c = text[i];
+        if (c == '"')
+        {
+            const std::size_t start = i++;
+            while (i < text.size() && text[i] != '"')
+            {
+                i += text[i] == '\\' ? 2 : 1;
+            }
+            i = std::min(i + 1, text.size());
+            if (open.empty() || !open.back().object || !open.back().expectKey)
+            {
+                continue;
+            }
+            open.back().expectKey = false;
+            std::string key = KeyOf(text.substr(start, i - start));
+            const auto [first, added] = open.back().keys.emplace(std::move(key), start);
+            if (!added && !result.duplicate)
+            {
+                const TextPosition at = positions.PositionOf(first->second);
+                result.duplicate = ShapeFault{start, "duplicate key \"" + first->first + "\" (first given at line " +
+                                                         std::to_string(at.line) + ", column " +
+                                                         std::to_string(at.column) + ")"};
+            }
+            continue;
+        }
+        if (c == '{' || c == '[')
+        {
+            if (static_cast<int>(open.size()) >= maxDepth)
+            {
+                result.tooDeep = ShapeFault{i, "nested deeper than " + std::to_string(maxDepth) + " levels"};
+                return result;
+            }
+            open.push_back(Level{c == '{', c == '{', {}});
+        }
+        else if ((c == '}' || c == ']') && !open.empty())
+        {
+            open.pop_back();
+        }
+        else if (c == ',' && !open.empty() && open.back().object)
+        {
+            open.back().expectKey = true;
+        }
+        ++i;
+    }
+    return result;
 }
 
 // nlohmann's messages read "[json.exception.parse_error.101] parse error at line 1, column 2:
@@ -130,6 +213,35 @@ std::string Describe(const std::string& what)
 
 Result<JsonDocument> JsonDocument::Parse(std::string text, std::string source)
 {
+    // Positions are reported against the text; the shape check borrows a root-less document
+    // for that (it copies nothing but the text).
+    ShapeCheck shape;
+    {
+        const JsonDocument located(text, source, Json());
+        shape = CheckShape(located.Text(), kMaxDepth, located);
+        auto fail = [&](const ShapeFault& fault)
+        {
+            const TextPosition at = located.PositionOf(fault.offset);
+            return Result<JsonDocument>::Fail(source + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
+                                              ": " + fault.message);
+        };
+        if (shape.tooDeep)
+        {
+            return fail(*shape.tooDeep);
+        }
+        if (shape.duplicate)
+        {
+            // A text that does not parse at all reports that instead.
+            if (!Json::accept(text))
+            {
+                shape.duplicate.reset();
+            }
+            else
+            {
+                return fail(*shape.duplicate);
+            }
+        }
+    }
     try
     {
         Json root = Json::parse(text);
@@ -151,25 +263,14 @@ Result<JsonDocument> JsonDocument::Parse(std::string text, std::string source)
     }
 }
 
-Result<JsonDocument> JsonDocument::LoadFile(const std::filesystem::path& file)
+Result<JsonDocument> JsonDocument::LoadFile(const std::filesystem::path& file, std::size_t maxBytes)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
+    Result<std::string> text = RegularFile::Read(file, maxBytes, "JSON file");
+    if (!text)
     {
-        return Result<JsonDocument>::Fail(file.string() + ": cannot read: it is a directory");
+        return Result<JsonDocument>::Fail(text.Error());
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-    {
-        return Result<JsonDocument>::Fail(file.string() + ": cannot read: " + std::strerror(errno));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-    {
-        return Result<JsonDocument>::Fail(file.string() + ": cannot read: " + std::strerror(errno));
-    }
-    return Parse(std::move(text).str(), file.string());
+    return Parse(std::move(text.Value()), file.string());
 }
 
 TextPosition JsonDocument::PositionOf(std::size_t offset) const

@@ -28,11 +28,16 @@ struct TextPosition
 class JsonDocument
 {
 public:
+    static constexpr int kMaxDepth = 64; ///< deepest nesting of lists and objects accepted
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024; ///< largest file LoadFile reads
+
     /// Parses `text`; `source` names it in messages (a file path, a store key). A malformed text
-    /// fails with "source:line:column: malformed JSON: …".
+    /// fails with "source:line:column: malformed JSON: …"; so do nesting deeper than kMaxDepth
+    /// and a member name given twice in one object (at the second one).
     static Result<JsonDocument> Parse(std::string text, std::string source);
-    /// Reads and parses a file; the message names the path when it cannot be read.
-    static Result<JsonDocument> LoadFile(const std::filesystem::path& file);
+    /// Reads and parses a file: a regular file of at most `maxBytes` (checked before reading);
+    /// the message names the path when it cannot be read.
+    static Result<JsonDocument> LoadFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxFileBytes);
 
     /// The parsed root value.
     const Json& Root() const { return m_Root; }

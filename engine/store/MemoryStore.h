@@ -16,11 +16,19 @@ namespace engine
 class MemoryStore : public KeyValueStore
 {
 public:
+    /// An empty store, described as `description` in messages.
+    explicit MemoryStore(std::string description = "memory") : m_Description(std::move(description)) {}
+    /// A store holding `entries` to begin with (a copy of a save that cannot be written).
+    MemoryStore(const std::vector<std::pair<std::string, StoreValue>>& entries, std::string description)
+        : m_Values(entries.begin(), entries.end()), m_Description(std::move(description))
+    {
+    }
+
     std::optional<StoreValue> Find(std::string_view key) const override;
     Status Set(std::string_view key, StoreValue value) override;
     Status Delete(std::string_view key) override;
     Status Apply(const StoreBatch& batch) override;
-    std::string Describe() const override { return "memory"; }
+    std::string Describe() const override { return m_Description; }
     std::vector<std::pair<std::string, StoreValue>> Entries() const override
     {
         return {m_Values.begin(), m_Values.end()};
@@ -31,6 +39,7 @@ public:
 
 private:
     std::map<std::string, StoreValue, std::less<>> m_Values;
+    std::string m_Description;
 };
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/store/SqliteStore.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <sqlite3.h>
@@ -24,21 +26,23 @@ struct Attempt
 {
     sqlite3* db = nullptr;
     std::string error;
-    bool fileAtFault = false; // moving the file aside may help
+    bool damaged = false; // moving the file aside may help
+    SqliteOpenFault fault = SqliteOpenFault::None;
 };
 
-bool FileAtFault(int rc)
+// Only a file that is not a database, or one whose pages or keys are broken, is the file's
+// own fault. Read-only files, full disks, I/O errors, locks and files that cannot be opened
+// are faults of the moment or of the system: a good save must never be moved for them.
+bool Damaged(int rc)
 {
     switch (rc & 0xff)
     {
-    case SQLITE_BUSY: // another process holds it: the file is fine
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL: // the disk, not the file
-    case SQLITE_INTERRUPT:
-        return false;
-    default:
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
         return true;
+    default:
+        return false;
     }
 }
 
@@ -70,16 +74,78 @@ int QueryText(sqlite3* db, const char* sql, std::string& firstValue)
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-Attempt TryOpen(const fs::path& file, Log& log)
+// Whether the database is ours: nothing in it but a `kv` table of our layout (or nothing at
+// all, a file just created). Returns an SQLite error code, or SQLITE_OK with `foreign` set to
+// what makes it someone else's (empty when ours) and `hasTable` when `kv` exists.
+int CheckOwnership(sqlite3* db, std::string& foreign, bool& hasTable)
+{
+    foreign.clear();
+    hasTable = false;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                                -1, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+    {
+        return rc;
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    {
+        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        if (type == "table" && name == "kv")
+        {
+            hasTable = true;
+        }
+        else if (foreign.empty())
+        {
+            foreign = "it holds the " + type + " \"" + name + "\"";
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+    {
+        return rc;
+    }
+    if (!foreign.empty() || !hasTable)
+    {
+        return SQLITE_OK;
+    }
+    // Our layout: exactly the columns key (the primary key) and value.
+    std::string columns;
+    rc = sqlite3_prepare_v2(db, "SELECT group_concat(name || ':' || pk, ',') FROM pragma_table_info('kv')", -1, &stmt,
+                            nullptr);
+    if (rc != SQLITE_OK)
+    {
+        return rc;
+    }
+    if ((rc = sqlite3_step(stmt)) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
+    {
+        columns = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    {
+        return rc;
+    }
+    if (columns != "key:1,value:0")
+    {
+        foreign = "its table \"kv\" has another layout (" + columns + ")";
+    }
+    return SQLITE_OK;
+}
+
+Attempt TryOpen(const fs::path& file, Log& log, bool create)
 {
     Attempt a;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                             SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     auto fail = [&](int code, std::string message)
     {
         a.error = std::move(message);
-        a.fileAtFault = FileAtFault(code);
+        a.damaged = Damaged(code);
+        a.fault = a.damaged ? SqliteOpenFault::None : SqliteOpenFault::Unwritable;
         sqlite3_close_v2(db);
         return a;
     };
@@ -93,28 +159,20 @@ Attempt TryOpen(const fs::path& file, Log& log)
     {
         return fail(SQLITE_READONLY, "the file is read-only");
     }
-    std::string value;
     // The first access to the file: a non-database fails here, before anything is written.
-    if ((rc = QueryText(db, "SELECT count(*) FROM sqlite_master WHERE name = 'kv'", value)) != SQLITE_OK)
+    std::string foreign;
+    bool hasTable = false;
+    if ((rc = CheckOwnership(db, foreign, hasTable)) != SQLITE_OK)
     {
         return fail(rc, Message(db, rc));
     }
-    // A table of that name in another layout (not written by us) would fail every read and
-    // write: the file is of no use as it is, and is left untouched to be moved aside.
-    for (const char* sql : {kSelectSql, kUpsertSql, kDeleteSql})
+    if (!foreign.empty())
     {
-        if (value == "0")
-        {
-            break;
-        }
-        sqlite3_stmt* probe = nullptr;
-        rc = sqlite3_prepare_v2(db, sql, -1, &probe, nullptr);
-        sqlite3_finalize(probe);
-        if (rc != SQLITE_OK)
-        {
-            return fail(SQLITE_CORRUPT, "its table of values has another layout (" + Message(db, rc) + ")");
-        }
+        fail(SQLITE_OK, "it is not a groundbreak save: " + foreign);
+        a.fault = SqliteOpenFault::NotOurs;
+        return a;
     }
+    std::string value;
     if ((rc = QueryText(db, "PRAGMA journal_mode=WAL", value)) != SQLITE_OK)
     {
         return fail(rc, Message(db, rc));
@@ -141,9 +199,8 @@ Attempt TryOpen(const fs::path& file, Log& log)
         return fail(SQLITE_CORRUPT, "integrity check failed: " + value);
     }
     // No declared type on `value`: the column keeps integers, reals and texts as given.
-    if ((rc = QueryText(db,
-                        "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
-                        value)) != SQLITE_OK)
+    if (!hasTable && (rc = QueryText(db, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                                     value)) != SQLITE_OK)
     {
         return fail(rc, Message(db, rc));
     }
@@ -204,32 +261,82 @@ sqlite3_stmt* Prepare(sqlite3* db, const char* sql)
     return stmt;
 }
 
+bool Present(const fs::path& file)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(file, ec)) || fs::exists(fs::symlink_status(WithSuffix(file, "-wal"), ec));
+}
+
+// What a failed first open left behind: an empty file (and journal) that did not exist before.
+void RemoveCreated(const fs::path& file)
+{
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    {
+        const fs::path part = WithSuffix(file, suffix);
+        if (fs::is_regular_file(fs::symlink_status(part, ec)))
+        {
+            fs::remove(part, ec);
+        }
+    }
+}
+
+// "file:" URI of a path, for opening options that only a URI can carry.
+std::string FileUri(const fs::path& file)
+{
+    std::string uri = "file:";
+    for (const unsigned char c : fs::absolute(file).string())
+    {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+        {
+            uri += static_cast<char>(c);
+        }
+        else
+        {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri;
+}
+
 } // namespace
 
-Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::path& file, Log& log)
+Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::path& file, Log& log,
+                                                       SqliteOpenFault* fault)
 {
     using R = Result<std::unique_ptr<SqliteStore>>;
-    Attempt a = TryOpen(file, log);
+    SqliteOpenFault ignored = SqliteOpenFault::None;
+    SqliteOpenFault& why = fault ? *fault : ignored;
+    why = SqliteOpenFault::None;
+    const bool existed = Present(file);
+    Attempt a = TryOpen(file, log, !existed);
+    if (!a.db && !existed)
+    {
+        RemoveCreated(file);
+        return R::Fail(file.string() + ": cannot create the save file: " + a.error);
+    }
+    if (!a.db && !a.damaged)
+    {
+        why = a.fault;
+        return R::Fail(file.string() + ": cannot open the save file: " + a.error);
+    }
     if (!a.db)
     {
-        std::error_code ec;
-        const bool present = fs::exists(fs::symlink_status(file, ec)) ||
-                             fs::exists(fs::symlink_status(WithSuffix(file, "-wal"), ec));
-        if (!present || !a.fileAtFault)
-        {
-            return R::Fail(file.string() + ": cannot open the save file: " + a.error);
-        }
         Result<fs::path> moved = MoveAside(file);
         if (!moved)
         {
+            why = SqliteOpenFault::Unwritable;
             return R::Fail(file.string() + ": cannot use the save file (" + a.error +
                            ") nor move it aside: " + moved.Error());
         }
         log.Error(file.string() + ": the save file cannot be used (" + a.error + "); moved it to " +
                   moved.Value().string() + " and started a fresh one");
-        a = TryOpen(file, log);
+        a = TryOpen(file, log, true);
         if (!a.db)
         {
+            RemoveCreated(file);
             return R::Fail(file.string() + ": cannot create a fresh save file: " + a.error);
         }
     }
@@ -239,6 +346,72 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::pa
         return R::Fail(file.string() + ": cannot prepare the store's statements: " + sqlite3_errmsg(a.db));
     }
     return R::Ok(std::move(store));
+}
+
+Result<std::vector<std::pair<std::string, StoreValue>>> SqliteStore::ReadCopy(const std::filesystem::path& file)
+{
+    using Entries = std::vector<std::pair<std::string, StoreValue>>;
+    using R = Result<Entries>;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::string error;
+    auto check = [&]() -> int
+    {
+        if (rc != SQLITE_OK)
+        {
+            return rc;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        std::string foreign;
+        bool hasTable = false;
+        rc = CheckOwnership(db, foreign, hasTable);
+        if (rc == SQLITE_OK && !foreign.empty())
+        {
+            error = "it is not a groundbreak save: " + foreign;
+        }
+        return rc;
+    };
+    // A WAL database in a folder this process cannot write has no shared-memory index to
+    // read through; with no journal left over (the last run closed cleanly) the file alone is
+    // the whole save and can be read as an unchanging one.
+    if (check() != SQLITE_OK && !fs::exists(WithSuffix(file, "-wal")))
+    {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        rc = sqlite3_open_v2((FileUri(file) + "?immutable=1").c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        check();
+    }
+    if (rc != SQLITE_OK || !error.empty())
+    {
+        const std::string message = file.string() + ": cannot read the save file: " +
+                                    (error.empty() ? Message(db, rc) : error);
+        sqlite3_close_v2(db);
+        return R::Fail(message);
+    }
+    Entries entries;
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv ORDER BY key", -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    {
+        if (std::optional<StoreValue> value = ReadColumn(stmt, 1))
+        {
+            entries.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                             static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))),
+                                 std::move(*value));
+        }
+        rc = SQLITE_OK;
+    }
+    const std::string message = Message(db, rc);
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    // A file with no table yet (created empty) holds no values: "no such table" is no error.
+    if (rc != SQLITE_DONE && !(rc == SQLITE_ERROR && message.find("no such table") != std::string::npos))
+    {
+        return R::Fail(file.string() + ": cannot read the save file: " + message);
+    }
+    return R::Ok(std::move(entries));
 }
 
 SqliteStore::SqliteStore(std::filesystem::path path, Log& log, sqlite3* db)
@@ -255,35 +428,62 @@ SqliteStore::~SqliteStore()
     sqlite3_close_v2(m_Db);
 }
 
+std::optional<StoreValue> SqliteStore::ReadColumn(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column))
+    {
+    case SQLITE_INTEGER:
+    {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
+        {
+            return StoreValue(static_cast<std::int32_t>(v));
+        }
+        return std::nullopt;
+    }
+    case SQLITE_FLOAT:
+    {
+        const double v = sqlite3_column_double(stmt, column);
+        if (!std::isfinite(v) || std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))
+        {
+            return StoreValue(static_cast<float>(v));
+        }
+        return std::nullopt;
+    }
+    case SQLITE_TEXT:
+        return StoreValue(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                      static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))));
+    default:
+        return std::nullopt; // NULL or BLOB: written by nothing of ours
+    }
+}
+
 std::vector<std::pair<std::string, StoreValue>> SqliteStore::Entries() const
 {
+    // One walk of the table in key order (the primary key is the table's own order), each
+    // value read the one way Find reads it, so both agree on what a value is.
     std::vector<std::pair<std::string, StoreValue>> entries;
-    sqlite3_stmt* keys = nullptr;
-    if (sqlite3_prepare_v2(m_Db, "SELECT key FROM kv ORDER BY key", -1, &keys, nullptr) != SQLITE_OK)
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(m_Db, "SELECT key, value FROM kv ORDER BY key", -1, &rows, nullptr) != SQLITE_OK)
     {
         m_Log.Error("cannot list the keys of " + m_Path.string() + ": " + sqlite3_errmsg(m_Db));
         return entries;
     }
-    std::vector<std::string> names;
     int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(keys)) == SQLITE_ROW)
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW)
     {
-        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(keys, 0)),
-                           static_cast<std::size_t>(sqlite3_column_bytes(keys, 0)));
+        if (std::optional<StoreValue> value = ReadColumn(rows, 1))
+        {
+            entries.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)),
+                                             static_cast<std::size_t>(sqlite3_column_bytes(rows, 0))),
+                                 std::move(*value));
+        }
     }
     if (rc != SQLITE_DONE)
     {
         m_Log.Error("cannot list the keys of " + m_Path.string() + ": " + sqlite3_errmsg(m_Db));
     }
-    sqlite3_finalize(keys);
-    // Each value is read the one way Find reads it, so both agree on what a value is.
-    for (std::string& name : names)
-    {
-        if (std::optional<StoreValue> value = Find(name))
-        {
-            entries.emplace_back(std::move(name), std::move(*value));
-        }
-    }
+    sqlite3_finalize(rows);
     return entries;
 }
 
@@ -295,34 +495,7 @@ std::optional<StoreValue> SqliteStore::Find(std::string_view key) const
     std::optional<StoreValue> result;
     if (rc == SQLITE_ROW)
     {
-        switch (sqlite3_column_type(m_Select, 0))
-        {
-        case SQLITE_INTEGER:
-        {
-            const sqlite3_int64 v = sqlite3_column_int64(m_Select, 0);
-            if (v >= std::numeric_limits<std::int32_t>::min() &&
-                v <= std::numeric_limits<std::int32_t>::max())
-            {
-                result = StoreValue(static_cast<std::int32_t>(v));
-            }
-            break;
-        }
-        case SQLITE_FLOAT:
-        {
-            const double v = sqlite3_column_double(m_Select, 0);
-            if (!std::isfinite(v) || std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))
-            {
-                result = StoreValue(static_cast<float>(v));
-            }
-            break;
-        }
-        case SQLITE_TEXT:
-            result = StoreValue(std::string(reinterpret_cast<const char*>(sqlite3_column_text(m_Select, 0)),
-                                            static_cast<std::size_t>(sqlite3_column_bytes(m_Select, 0))));
-            break;
-        default:
-            break; // NULL or BLOB: written by nothing of ours
-        }
+        result = ReadColumn(m_Select, 0);
     }
     else if (rc != SQLITE_DONE)
     {

@@ -179,6 +179,102 @@ engine::Result<std::shared_ptr<T>> Asset(engine::World& world, const char* name)
     return engine::AssetRegistry::Of(world).Load<T>(name);
 }
 
+// The shared data assets a battle scene is made of.
+struct LevelAssets
+{
+    std::shared_ptr<InventoryItemDataSO> brick;
+    std::shared_ptr<InventoryItemDataSO> bomb;
+    std::shared_ptr<PlayerDataSO> player;
+    std::shared_ptr<PlayerDataSO> opponent;
+};
+
+engine::Result<LevelAssets> LoadAssets(engine::World& world)
+{
+    auto brick = Asset<InventoryItemDataSO>(world, "data/items/Brick");
+    auto bomb = Asset<InventoryItemDataSO>(world, "data/items/Bomb");
+    auto playerData = Asset<PlayerDataSO>(world, "data/players/PlayerData");
+    auto opponentData = Asset<PlayerDataSO>(world, "data/players/OpponentData");
+    for (const std::string* error :
+         {&brick.Error(), &bomb.Error(), &playerData.Error(), &opponentData.Error()})
+    {
+        if (!error->empty())
+        {
+            return engine::Result<LevelAssets>::Fail(*error);
+        }
+    }
+    return engine::Result<LevelAssets>::Ok(
+        LevelAssets{brick.Value(), bomb.Value(), playerData.Value(), opponentData.Value()});
+}
+
+void AddLevelRecord(Scene& scene, const LevelData& level, const std::string& levelName, std::int32_t levelIndex)
+{
+    SceneObject& info = scene.CreateObject("Level");
+    auto& played = info.AddComponent<PlayedLevel>();
+    played.m_LevelPath = levelName;
+    played.m_LevelIndex = levelIndex;
+    played.m_MatchTime = level.matchTime;
+    played.m_Reward = level.reward;
+    played.m_OpponentDifficulty.AIDifficultyLevel = level.difficulty.level;
+    played.m_OpponentDifficulty.AISmartness = level.difficulty.smartness;
+    played.m_OpponentDifficulty.UpgradeLevelDistributionType = level.difficulty.distribution;
+
+    SceneObject& sun = scene.CreateObject("Sun");
+    sun.GetTransform().SetLocalRotation(engine::Quaternion::Euler(52.0f, -32.0f, 0.0f));
+    sun.AddComponent<engine::DirectionalLight>();
+}
+
+engine::Status AddField(Scene& scene, const LevelData& level, const std::string& levelName)
+{
+    SceneObject& gridObject = scene.CreateObject("Grid");
+    auto& grid = gridObject.AddComponent<engine::GridLayout>();
+    grid.SetSize(level.grid.columns, level.grid.rows);
+    grid.SetCellSize({level.grid.cellSize, level.grid.cellSize});
+    if (engine::Status mask = grid.SetVisibilityMask(level.CellMask()); !mask)
+    {
+        return engine::Status::Fail(levelName + ": " + mask.Error());
+    }
+    scene.CreateObject("Battleground").AddComponent<BattlegroundManager>();
+
+    auto ground = engine::MakeMaterial("Platform", {0.72f, 0.74f, 0.8f, 1.0f});
+    for (const LevelBox& platform : level.platforms)
+    {
+        AddBox(scene, "Platform", platform, GameLayers::kPlatform, false, ground);
+    }
+    SceneObject& fall = Place(scene, "FallTrigger", level.fallTrigger.center);
+    fall.SetTag(GameLayers::kFailedTriggerTag);
+    fall.SetLayer(GameLayers::kTrigger);
+    fall.GetTransform().SetLocalScale(level.fallTrigger.size);
+    fall.AddComponent<engine::BoxCollider>().SetTrigger(true);
+    return engine::Status::Ok();
+}
+
+void AddSides(Scene& scene, const LevelData& level, const LevelAssets& assets)
+{
+    auto& areas = scene.CreateObject("CollectibleAreas").AddComponent<CollectibleAreaManager>();
+    areas.m_PlayerCollectibleArea = &AddArea(scene, "PlayerArea", level.player, assets.brick, assets.bomb);
+    areas.m_AiCollectibleAreas.emplace_back(
+        &AddArea(scene, "OpponentArea", level.opponent, assets.brick, assets.bomb));
+
+    engine::PrefabLibrary& prefabs = engine::PrefabLibrary::Of(scene.GetWorld());
+    // The sides face each other across the field: the player looks toward +z.
+    prefabs.Find(GamePrefabs::kPlayerCharacter)
+        ->Instantiate(scene, level.player.start, engine::Quaternion::Identity());
+    SceneObject& opponent =
+        prefabs.Find(GamePrefabs::kOpponentCharacter)
+            ->Instantiate(scene, level.opponent.start, engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    // Still inside the load's construction scope: the difficulty applies when the scope closes.
+    if (auto* difficulty = opponent.GetComponent<AIDifficultySetter>())
+    {
+        difficulty->AiDifficultyLevel = level.difficulty.level;
+        difficulty->m_AiSmartness = level.difficulty.smartness;
+        difficulty->m_UpgradeLevelDistributionType = level.difficulty.distribution;
+    }
+    if (auto* ai = opponent.GetComponent<AIController>())
+    {
+        ai->SetAiSmartness(level.difficulty.smartness); // what difficulty 0 keeps
+    }
+}
+
 } // namespace
 
 void LevelBuilder::Register(engine::World& world, const std::string& levelName, std::int32_t levelIndex,
@@ -187,9 +283,15 @@ void LevelBuilder::Register(engine::World& world, const std::string& levelName, 
     world.Scenes().RegisterBuilder(levelName,
                                    [&world, levelName, levelIndex, extras = std::move(extras)](Scene& scene)
                                    {
-                                       const std::filesystem::path file =
-                                           engine::AssetRegistry::Of(world).PathOf(levelName);
-                                       engine::Result<LevelData> level = LevelLoader::LoadFile(file);
+                                       // The name comes from a scene reference: it must stay
+                                       // inside the content folder.
+                                       const engine::Result<std::filesystem::path> file =
+                                           engine::AssetRegistry::Of(world).ContentPath(levelName);
+                                       if (!file)
+                                       {
+                                           return engine::Status::Fail(file.Error());
+                                       }
+                                       engine::Result<LevelData> level = LevelLoader::LoadFile(file.Value());
                                        if (!level)
                                        {
                                            return engine::Status::Fail(level.Error());
@@ -212,89 +314,28 @@ engine::Status LevelBuilder::Build(Scene& scene, const LevelData& level, const s
     {
         return prefabs;
     }
-    auto brick = Asset<InventoryItemDataSO>(world, "data/items/Brick");
-    auto bomb = Asset<InventoryItemDataSO>(world, "data/items/Bomb");
-    auto playerData = Asset<PlayerDataSO>(world, "data/players/PlayerData");
-    auto opponentData = Asset<PlayerDataSO>(world, "data/players/OpponentData");
-    for (const std::string* error :
-         {&brick.Error(), &bomb.Error(), &playerData.Error(), &opponentData.Error()})
+    const engine::Result<LevelAssets> assets = LoadAssets(world);
+    if (!assets)
     {
-        if (!error->empty())
-        {
-            return engine::Status::Fail(*error);
-        }
+        return engine::Status::Fail(assets.Error());
     }
-
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(scene);
     // Query cells the size of a tile keep a tile in one cell; far smaller cells would spread
     // every character, item and spawner over hundreds of them (results are the same, only slower).
     physics.SetQueryCellSize(std::max(level.grid.cellSize, kMinQueryCellSize));
     SetLayerMatrix(physics);
 
-    SceneObject& info = scene.CreateObject("Level");
-    auto& played = info.AddComponent<PlayedLevel>();
-    played.m_LevelPath = levelName;
-    played.m_LevelIndex = levelIndex;
-    played.m_MatchTime = level.matchTime;
-    played.m_Reward = level.reward;
-    played.m_OpponentDifficulty.AIDifficultyLevel = level.difficulty.level;
-    played.m_OpponentDifficulty.AISmartness = level.difficulty.smartness;
-    played.m_OpponentDifficulty.UpgradeLevelDistributionType = level.difficulty.distribution;
-
-    SceneObject& sun = scene.CreateObject("Sun");
-    sun.GetTransform().SetLocalRotation(engine::Quaternion::Euler(52.0f, -32.0f, 0.0f));
-    sun.AddComponent<engine::DirectionalLight>();
-
-    SceneObject& gridObject = scene.CreateObject("Grid");
-    auto& grid = gridObject.AddComponent<engine::GridLayout>();
-    grid.SetSize(level.grid.columns, level.grid.rows);
-    grid.SetCellSize({level.grid.cellSize, level.grid.cellSize});
-    if (engine::Status mask = grid.SetVisibilityMask(level.CellMask()); !mask)
+    AddLevelRecord(scene, level, levelName, levelIndex);
+    if (engine::Status field = AddField(scene, level, levelName); !field)
     {
-        return engine::Status::Fail(levelName + ": " + mask.Error());
+        return field;
     }
-    scene.CreateObject("Battleground").AddComponent<BattlegroundManager>();
-
-    auto ground = engine::MakeMaterial("Platform", {0.72f, 0.74f, 0.8f, 1.0f});
-    for (const LevelBox& platform : level.platforms)
-    {
-        AddBox(scene, "Platform", platform, GameLayers::kPlatform, false, ground);
-    }
-    SceneObject& fall = Place(scene, "FallTrigger", level.fallTrigger.center);
-    fall.SetTag(GameLayers::kFailedTriggerTag);
-    fall.SetLayer(GameLayers::kTrigger);
-    fall.GetTransform().SetLocalScale(level.fallTrigger.size);
-    fall.AddComponent<engine::BoxCollider>().SetTrigger(true);
-
-    auto& areas = scene.CreateObject("CollectibleAreas").AddComponent<CollectibleAreaManager>();
-    areas.m_PlayerCollectibleArea = &AddArea(scene, "PlayerArea", level.player, brick.Value(), bomb.Value());
-    areas.m_AiCollectibleAreas.emplace_back(
-        &AddArea(scene, "OpponentArea", level.opponent, brick.Value(), bomb.Value()));
-
-    engine::PrefabLibrary& prefabs = engine::PrefabLibrary::Of(world);
-    // The sides face each other across the field: the player looks toward +z.
-    prefabs.Find(GamePrefabs::kPlayerCharacter)
-        ->Instantiate(scene, level.player.start, engine::Quaternion::Identity());
-    SceneObject& opponent =
-        prefabs.Find(GamePrefabs::kOpponentCharacter)
-            ->Instantiate(scene, level.opponent.start, engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
-    // Still inside the load's construction scope: the difficulty applies when the scope closes.
-    if (auto* difficulty = opponent.GetComponent<AIDifficultySetter>())
-    {
-        difficulty->AiDifficultyLevel = level.difficulty.level;
-        difficulty->m_AiSmartness = level.difficulty.smartness;
-        difficulty->m_UpgradeLevelDistributionType = level.difficulty.distribution;
-    }
-    if (auto* ai = opponent.GetComponent<AIController>())
-    {
-        ai->SetAiSmartness(level.difficulty.smartness); // what difficulty 0 keeps
-    }
-
+    AddSides(scene, level, assets.Value());
     if (engine::Status navigation = BuildNavigation(scene, level); !navigation)
     {
         return engine::Status::Fail(levelName + ": navigation surface: " + navigation.Error());
     }
-    Prewarm(world, scene, *playerData.Value());
-    Prewarm(world, scene, *opponentData.Value());
+    Prewarm(world, scene, *assets.Value().player);
+    Prewarm(world, scene, *assets.Value().opponent);
     return engine::Status::Ok();
 }

@@ -39,31 +39,44 @@ public:
         m_Error = m_Document.Where(where) + ": field \"" + where.ToString() + "\": " + message;
     }
 
-    void RequirePositive(engine::Vector3 v, std::initializer_list<Step> path)
+    void RequireSize(engine::Vector3 v, std::initializer_list<Step> path)
     {
         Require(v.x > 0.0f && v.y > 0.0f && v.z > 0.0f, path, "every component must be above 0");
+        Require(InRange(v), path, "every component must be at most " + Limit());
+    }
+
+    void RequirePoint(engine::Vector3 v, std::initializer_list<Step> path)
+    {
+        Require(InRange(v), path, "every component must be from -" + Limit() + " to " + Limit());
     }
 
     bool Failed() const { return m_Failed; }
     const std::string& Error() const { return m_Error; }
 
 private:
+    static bool InRange(engine::Vector3 v)
+    {
+        // Written as "within", so that a NaN from nowhere is out of range too.
+        auto within = [](float f) { return f >= -LevelLoader::kMaxCoordinate && f <= LevelLoader::kMaxCoordinate; };
+        return within(v.x) && within(v.y) && within(v.z);
+    }
+    static std::string Limit() { return std::to_string(static_cast<int>(LevelLoader::kMaxCoordinate)); }
+
     const engine::JsonDocument& m_Document;
     std::string m_Error;
     bool m_Failed = false;
 };
 
-constexpr float kMinCellSize = 0.25f;
-
-void Check(const LevelData& level, LevelChecks& checks)
+void CheckGrid(const LevelGrid& grid, LevelChecks& checks)
 {
-    const LevelGrid& grid = level.grid;
-    checks.Require(grid.columns >= 1 && grid.columns <= 256, {"grid", "columns"}, "must be from 1 to 256");
-    checks.Require(grid.rows >= 1 && grid.rows <= 256, {"grid", "rows"}, "must be from 1 to 256");
+    checks.Require(grid.columns >= 1 && grid.columns <= LevelLoader::kMaxGridSide, {"grid", "columns"},
+                   "must be from 1 to 256");
+    checks.Require(grid.rows >= 1 && grid.rows <= LevelLoader::kMaxGridSide, {"grid", "rows"}, "must be from 1 to 256");
     // A character is 0.7 wide: tiles much narrower cannot be stood on, and thousands of them
     // crowd the few query cells a character covers.
-    checks.Require(grid.cellSize >= kMinCellSize, {"grid", "cellSize"},
+    checks.Require(grid.cellSize >= LevelLoader::kMinCellSize, {"grid", "cellSize"},
                    "must be at least 0.25 (a character is 0.7 wide)");
+    checks.Require(grid.cellSize <= LevelLoader::kMaxCellSize, {"grid", "cellSize"}, "must be at most 16");
     checks.Require(static_cast<std::int32_t>(grid.cells.size()) == grid.rows, {"grid", "cells"},
                    "holds " + std::to_string(grid.cells.size()) + " lines for " + std::to_string(grid.rows) +
                        " rows");
@@ -79,16 +92,38 @@ void Check(const LevelData& level, LevelChecks& checks)
                            line.substr(bad == std::string::npos ? 0 : bad, 1) +
                            "'; only '#' (tile) and '.' (hole) are allowed");
     }
-    checks.Require(level.matchTime > 0, {"matchTime"}, "must be above 0 seconds");
-    checks.Require(level.reward >= 0, {"reward"}, "must be 0 or more");
+}
+
+void CheckSide(const LevelSide& side, const char* name, LevelChecks& checks)
+{
+    checks.RequirePoint(side.start, {name, "start"});
+    checks.RequirePoint(side.brickSpawner, {name, "brickSpawner"});
+    checks.RequirePoint(side.bombSpawner, {name, "bombSpawner"});
+    checks.RequirePoint(side.brickCollectionPoint, {name, "brickCollectionPoint"});
+    checks.RequirePoint(side.bombCollectionPoint, {name, "bombCollectionPoint"});
+}
+
+void Check(const LevelData& level, LevelChecks& checks)
+{
+    CheckGrid(level.grid, checks);
+    checks.Require(level.matchTime >= 1 && level.matchTime <= LevelLoader::kMaxMatchTime, {"matchTime"},
+                   "must be from 1 to 3600 seconds");
+    checks.Require(level.reward >= 0 && level.reward <= LevelLoader::kMaxReward, {"reward"},
+                   "must be from 0 to 1000000");
     checks.Require(level.difficulty.level >= 0, {"difficulty", "level"}, "must be 0 or more");
     checks.Require(level.difficulty.smartness >= 0.0f && level.difficulty.smartness <= 1.0f,
                    {"difficulty", "smartness"}, "must be from 0 to 1");
-    for (std::size_t i = 0; i < level.platforms.size(); ++i)
+    CheckSide(level.player, "player", checks);
+    CheckSide(level.opponent, "opponent", checks);
+    checks.Require(level.platforms.size() <= LevelLoader::kMaxPlatforms, {"platforms"},
+                   "holds " + std::to_string(level.platforms.size()) + " platforms; at most 4096 are allowed");
+    for (std::size_t i = 0; i < level.platforms.size() && !checks.Failed(); ++i)
     {
-        checks.RequirePositive(level.platforms[i].size, {"platforms", i, "size"});
+        checks.RequirePoint(level.platforms[i].center, {"platforms", i, "center"});
+        checks.RequireSize(level.platforms[i].size, {"platforms", i, "size"});
     }
-    checks.RequirePositive(level.fallTrigger.size, {"fallTrigger", "size"});
+    checks.RequirePoint(level.fallTrigger.center, {"fallTrigger", "center"});
+    checks.RequireSize(level.fallTrigger.size, {"fallTrigger", "size"});
 }
 
 } // namespace
@@ -129,7 +164,7 @@ engine::Result<LevelData> LevelLoader::Parse(std::string text, std::string sourc
 
 engine::Result<LevelData> LevelLoader::LoadFile(const std::filesystem::path& file)
 {
-    engine::Result<engine::JsonDocument> document = engine::JsonDocument::LoadFile(file);
+    engine::Result<engine::JsonDocument> document = engine::JsonDocument::LoadFile(file, kMaxFileBytes);
     if (!document)
     {
         return engine::Result<LevelData>::Fail(document.Error());
