@@ -88,19 +88,19 @@ Result<std::string> RegularFile::Read(const std::filesystem::path& file, std::si
     const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.Get() < 0)
     {
-        return R::Fail(name + ": cannot read the " + what + ": " + std::strerror(errno));
+        return R::Fail(name + ": cannot read: " + std::strerror(errno));
     }
     struct stat info
     {
     };
     if (::fstat(fd.Get(), &info) != 0)
     {
-        return R::Fail(name + ": cannot read the " + what + ": " + std::strerror(errno));
+        return R::Fail(name + ": cannot read: " + std::strerror(errno));
     }
     if (!S_ISREG(info.st_mode))
     {
-        return R::Fail(name + ": cannot read the " + what + ": it is " + KindOf(info.st_mode) +
-                       ", not a regular file");
+        return R::Fail(name + ": cannot read: it is " + KindOf(info.st_mode) + ", not a regular file (a " + what +
+                       " must be one)");
     }
     const auto size = static_cast<std::size_t>(info.st_size);
     if (size > maxBytes)
@@ -124,7 +124,7 @@ Result<std::string> RegularFile::Read(const std::filesystem::path& file, std::si
         }
         if (n < 0)
         {
-            return R::Fail(name + ": cannot read the " + what + ": " + std::strerror(errno));
+            return R::Fail(name + ": cannot read: " + std::strerror(errno));
         }
         if (n == 0)
         {

@@ -85,35 +85,30 @@ void ColliderIndex::Insert(const IndexEntry& entry)
     Place(entry);
 }
 
-IndexEntry* ColliderIndex::Find(Cell& cell, std::uint32_t slot)
+std::uint32_t& ColliderIndex::LocOf(std::uint32_t slot, int x, int z)
 {
-    IndexEntry* found = nullptr;
-    ForEachEntry(cell,
-                 [&](IndexEntry& e)
-                 {
-                     found = e.slot == slot ? &e : nullptr;
-                     return found == nullptr;
-                 });
-    return found;
+    Placement& p = m_Placements[slot];
+    const auto width = static_cast<std::size_t>(p.x1 - p.x0 + 1);
+    return p.locs[static_cast<std::size_t>(z - p.z0) * width + static_cast<std::size_t>(x - p.x0)];
 }
 
-IndexEntry& ColliderIndex::LastEntry(Cell& cell)
+std::uint32_t ColliderIndex::LastLoc(const Cell& cell) const
 {
     assert(cell.count > 0);
     if (cell.count == 1)
     {
-        return cell.first;
+        return kFirstLoc;
     }
-    return m_Blocks[cell.tail].entries[(cell.count - 2) % kBlockEntries];
+    return cell.tail * kBlockEntries + (cell.count - 2) % kBlockEntries;
 }
 
-void ColliderIndex::PushEntry(Cell& cell, const IndexEntry& entry)
+std::uint32_t ColliderIndex::PushEntry(Cell& cell, const IndexEntry& entry)
 {
     if (cell.count == 0)
     {
         cell.first = entry;
         cell.count = 1;
-        return;
+        return kFirstLoc;
     }
     if ((cell.count - 1) % kBlockEntries == 0)
     {
@@ -133,7 +128,9 @@ void ColliderIndex::PushEntry(Cell& cell, const IndexEntry& entry)
         cell.tail = fresh;
     }
     ++cell.count;
-    LastEntry(cell) = entry;
+    const std::uint32_t loc = LastLoc(cell);
+    At(cell, loc) = entry;
+    return loc;
 }
 
 void ColliderIndex::PopEntry(Cell& cell)
@@ -177,29 +174,16 @@ void ColliderIndex::Update(std::uint32_t slot, const Bounds& b, std::uint32_t ta
         {
             for (int x = x0; x <= x1; ++x)
             {
-                if (IndexEntry* e = Find(m_Cells[CellIndex(x, z)], slot))
-                {
-                    e->bounds = b;
-                    e->tag = tag;
-                }
+                IndexEntry& e = At(m_Cells[CellIndex(x, z)], LocOf(slot, x, z));
+                assert(e.slot == slot);
+                e.bounds = b;
+                e.tag = tag;
             }
         }
         return;
     }
-    IndexEntry entry;
-    bool found = false;
-    if (p.oversize)
-    {
-        entry = m_Oversize[p.sideIndex];
-        found = true;
-    }
-    else if (IndexEntry* e = Find(m_Cells[CellIndex(p.x0, p.z0)], slot))
-    {
-        entry = *e;
-        found = true;
-    }
-    assert(found);
-    (void)found;
+    IndexEntry entry = p.oversize ? m_Oversize[p.sideIndex] : At(m_Cells[CellIndex(p.x0, p.z0)], p.locs.front());
+    assert(entry.slot == slot);
     Unplace(slot);
     entry.bounds = b;
     entry.tag = tag;
@@ -246,11 +230,12 @@ void ColliderIndex::Place(const IndexEntry& entry)
         AddToSideList(entry);
         return;
     }
+    p.locs.clear();
     for (int z = p.z0; z <= p.z1; ++z)
     {
         for (int x = p.x0; x <= p.x1; ++x)
         {
-            PushEntry(m_Cells[CellIndex(x, z)], entry);
+            p.locs.push_back(PushEntry(m_Cells[CellIndex(x, z)], entry));
         }
     }
 }
@@ -266,17 +251,21 @@ void ColliderIndex::Unplace(std::uint32_t slot)
         m_Oversize.pop_back();
         return;
     }
+    // Each copy's hole is filled with its cell's last entry, whose record then points there.
     for (int z = p.z0; z <= p.z1; ++z)
     {
         for (int x = p.x0; x <= p.x1; ++x)
         {
             Cell& cell = m_Cells[CellIndex(x, z)];
-            IndexEntry* e = Find(cell, slot);
-            if (!e)
+            const std::uint32_t hole = LocOf(slot, x, z);
+            const std::uint32_t last = LastLoc(cell);
+            assert(At(cell, hole).slot == slot);
+            if (hole != last)
             {
-                continue;
+                IndexEntry& moved = At(cell, hole);
+                moved = At(cell, last);
+                LocOf(moved.slot, x, z) = hole;
             }
-            *e = LastEntry(cell);
             PopEntry(cell);
         }
     }
@@ -309,9 +298,7 @@ void ColliderIndex::Reanchor(const IndexEntry& entry)
         }
         else
         {
-            const IndexEntry* e = Find(m_Cells[CellIndex(p.x0, p.z0)], slot);
-            assert(e);
-            others.push_back(*e);
+            others.push_back(At(m_Cells[CellIndex(p.x0, p.z0)], p.locs.front()));
         }
         p.oversize = false;
     }

@@ -25,8 +25,10 @@ struct IndexEntry
 /// further memory); colliders spanning very many cells sit in a short side list instead. Queries
 /// visit only the cells under their box, so their cost depends on the queried area, not on how
 /// many colliders the scene holds. The grid grows to cover what is placed, up to 512 × 512
-/// cells; anything beyond joins the side list. Ownership: owned by the PhysicsWorld; stores
-/// copies of the owners' data, never owns them.
+/// cells; anything beyond joins the side list. Every entry knows where each of its copies
+/// sits, so removing or updating one costs the same in a crowded cell as in an empty one (one
+/// step per cell it covers). Ownership: owned by the PhysicsWorld; stores copies of the
+/// owners' data, never owns them.
 class ColliderIndex
 {
 public:
@@ -124,6 +126,9 @@ private:
         std::uint32_t head = kNoBlock; // the chain of entries 1 … count - 1
         std::uint32_t tail = kNoBlock; // its last block, where entries come and go
     };
+    // Where a copy sits within its cell: the cell's inline first entry, or entry
+    // `loc % kBlockEntries` of block `loc / kBlockEntries`.
+    static constexpr std::uint32_t kFirstLoc = 0xfffffffeu;
     struct Placement
     {
         int x0 = 0;
@@ -134,6 +139,9 @@ private:
         std::uint32_t sideIndex = 0; // position in the side list while oversize
         bool present = false;
         bool oversize = false;
+        // One location per covered cell, row by row; the capacity is kept when the entry moves
+        // or leaves, so an entry that comes back (a pooled body) needs no new memory.
+        std::vector<std::uint32_t> locs;
     };
 
     static constexpr int kOversizeCells = 256;
@@ -198,9 +206,10 @@ private:
     }
     void Place(const IndexEntry& entry);
     void Unplace(std::uint32_t slot);
-    IndexEntry* Find(Cell& cell, std::uint32_t slot);
-    IndexEntry& LastEntry(Cell& cell);
-    void PushEntry(Cell& cell, const IndexEntry& entry);
+    IndexEntry& At(Cell& cell, std::uint32_t loc) { return loc == kFirstLoc ? cell.first : m_Blocks[loc / kBlockEntries].entries[loc % kBlockEntries]; }
+    std::uint32_t& LocOf(std::uint32_t slot, int x, int z);
+    std::uint32_t LastLoc(const Cell& cell) const;
+    std::uint32_t PushEntry(Cell& cell, const IndexEntry& entry);
     void PopEntry(Cell& cell);
     void ClearCells();
     bool Grow(int x0, int z0, int x1, int z1);

@@ -311,14 +311,27 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::pa
     SqliteOpenFault& why = fault ? *fault : ignored;
     why = SqliteOpenFault::None;
     const bool existed = Present(file);
+    std::error_code ec;
+    const bool hadJournal = fs::exists(fs::symlink_status(WithSuffix(file, "-wal"), ec));
+    const bool hadIndex = fs::exists(fs::symlink_status(WithSuffix(file, "-shm"), ec));
     Attempt a = TryOpen(file, log, !existed);
     if (!a.db && !existed)
     {
         RemoveCreated(file);
-        return R::Fail(file.string() + ": cannot create the save file: " + a.error);
+        return R::Fail(file.string() + ": cannot open the save file: " + a.error);
     }
     if (!a.db && !a.damaged)
     {
+        // What the failed attempt added beside a good file goes again (an empty journal and
+        // its index, on a full disk): with them gone the file can still be read untouched.
+        if (!hadJournal && fs::file_size(WithSuffix(file, "-wal"), ec) == 0 && !ec)
+        {
+            fs::remove(WithSuffix(file, "-wal"), ec);
+        }
+        if (!hadIndex && !fs::exists(WithSuffix(file, "-wal"), ec))
+        {
+            fs::remove(WithSuffix(file, "-shm"), ec);
+        }
         why = a.fault;
         return R::Fail(file.string() + ": cannot open the save file: " + a.error);
     }
@@ -353,7 +366,9 @@ Result<std::vector<std::pair<std::string, StoreValue>>> SqliteStore::ReadCopy(co
     using Entries = std::vector<std::pair<std::string, StoreValue>>;
     using R = Result<Entries>;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = fs::exists(WithSuffix(file, "-wal"))
+                 ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+                 : SQLITE_OK;
     std::string error;
     auto check = [&]() -> int
     {
@@ -372,17 +387,18 @@ Result<std::vector<std::pair<std::string, StoreValue>>> SqliteStore::ReadCopy(co
         }
         return rc;
     };
-    // A WAL database in a folder this process cannot write has no shared-memory index to
-    // read through; with no journal left over (the last run closed cleanly) the file alone is
-    // the whole save and can be read as an unchanging one.
-    if (check() != SQLITE_OK && !fs::exists(WithSuffix(file, "-wal")))
+    // With no journal beside it (the last run closed cleanly) the file alone is the whole save
+    // and is read as an unchanging one: nothing is created, not even the shared-memory index a
+    // WAL database otherwise needs (which a read-only folder or a full disk cannot hold).
+    // A journal left by a killed run must be read too: then the usual read-only open.
+    if (!fs::exists(WithSuffix(file, "-wal")))
     {
         sqlite3_close_v2(db);
         db = nullptr;
         rc = sqlite3_open_v2((FileUri(file) + "?immutable=1").c_str(), &db,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-        check();
     }
+    check();
     if (rc != SQLITE_OK || !error.empty())
     {
         const std::string message = file.string() + ": cannot read the save file: " +

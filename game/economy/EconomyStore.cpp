@@ -26,8 +26,25 @@ std::int32_t EconomyStore::ReadInt(engine::World& world, std::string_view key, s
 
 void EconomyStore::Apply(engine::World& world, const engine::StoreBatch& batch, std::string_view what)
 {
+    // Through the save manager, so that a won match's staged gold is stored first, with it.
+    if (GameFlow::SaveManager* save = GameFlow::SaveManager::Instance(world))
+    {
+        (void)save->Commit(batch, what);
+        return;
+    }
     if (const engine::Status s = engine::StoreService::Of(world).Store().Apply(batch); !s)
     {
         world.GetLog().Error(std::string(what) + " not stored: " + s.Error());
     }
+}
+
+void EconomyStore::ApplyWin(engine::World& world, const engine::StoreBatch& batch, std::string_view what)
+{
+    GameFlow::SaveManager* save = GameFlow::SaveManager::Instance(world);
+    if (save && save->HasWinSaver())
+    {
+        save->Stage(batch);
+        return;
+    }
+    Apply(world, batch, what);
 }

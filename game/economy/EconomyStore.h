@@ -21,6 +21,10 @@ public:
     static std::int32_t Currency(engine::World& world);
     /// The integer stored under `key`, or `absent`.
     static std::int32_t ReadInt(engine::World& world, std::string_view key, std::int32_t absent);
-    /// Applies `batch` to the world's store; a refusal is logged as an error naming `what`.
+    /// Applies `batch` to the world's store (with whatever the save manager has staged); a
+    /// refusal is logged as an error naming `what`.
     static void Apply(engine::World& world, const engine::StoreBatch& batch, std::string_view what);
+    /// The first part of a won match: staged with the save manager when the flow will store
+    /// the win (one batch with the progress), else applied at once.
+    static void ApplyWin(engine::World& world, const engine::StoreBatch& batch, std::string_view what);
 };

@@ -111,11 +111,16 @@ void PlayerInventory::OnWin()
         screen->SetGoldValue(m_TempGold);
     }
     UpdateTotalGold();
+    // The won gold is stored with the level progress it earned, in one batch (see SaveManager).
+    engine::StoreBatch batch;
+    batch.SetInt(GameFlow::SaveManager::kCurrency, m_TotalGold);
+    EconomyStore::ApplyWin(GetWorld(), batch, "PlayerInventory: gold total " + std::to_string(m_TotalGold));
 }
 
 void PlayerInventory::OnLose()
 {
     UpdateTotalGold();
+    Store(nullptr);
 }
 
 void PlayerInventory::UpdateTotalGold()
@@ -123,7 +128,6 @@ void PlayerInventory::UpdateTotalGold()
     m_TotalGold = UpgradeRounding::SaturatingAdd(m_TotalGold, m_TempGold);
     m_TempGold = 0;
     ShowTotal();
-    Store(nullptr);
 }
 
 void PlayerInventory::ReduceGold(std::int32_t value)

@@ -22,7 +22,9 @@ class MainMenu;
 
 /// The player's gold wallet. Gold paid during a match is held as match gold and banked into
 /// the total when the match ends, won or lost; the total is stored ("Currency") on every
-/// change and shown on the main menu. Spending takes gold from the total, announces it on the
+/// change and shown on the main menu. Every addition saturates at the 32-bit range. A won
+/// match's total is stored in one batch with the progress it earned (staged with the save
+/// manager until the flow's win state stores both). Spending takes gold from the total, announces it on the
 /// gold-used channel and stores the new total — together with whatever the spender needs
 /// stored with it, in one store batch, so a purchase is never half saved.
 ///

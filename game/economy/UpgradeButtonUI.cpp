@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 std::int32_t UpgradeButtonUI::CalculateUpgradeCost(std::int32_t currentLevel)
 {
@@ -31,7 +32,7 @@ void UpgradeButtonUI::Awake()
 
 void UpgradeButtonUI::OnEnable()
 {
-    m_Level = ReadStoredLevel();
+    m_Level = EffectiveLevel();
     m_PlayerInventory = PlayerInventory::Instance(GetWorld());
     if (m_GoldUsedEventSO)
     {
@@ -86,6 +87,29 @@ std::int32_t UpgradeButtonUI::ReadStoredLevel() const
     return stored < 1 ? 1 : stored;
 }
 
+std::int32_t UpgradeButtonUI::EffectiveLevel() const
+{
+    const std::int32_t marker = EconomyStore::ReadInt(GetWorld(), k_CurrentGameplayLevel, 0);
+    return marker == LevelProgress() ? ReadStoredLevel() : 1;
+}
+
+void UpgradeButtonUI::AddEveryLevel(engine::StoreBatch& batch, std::int32_t ownLevel) const
+{
+    // Every button of the menu with the level it shows, reset ones included: the marker goes
+    // into the same batch, and with it alone a button's old level (from before a win reset
+    // it, in memory only) would count as current again.
+    std::vector<UpgradeButtonUI*> buttons;
+    GetSceneObject().GetScene().FindComponents(buttons, true);
+    for (const UpgradeButtonUI* button : buttons)
+    {
+        if (button != this && button->m_UpgradeNameText != m_UpgradeNameText)
+        {
+            batch.SetInt(button->m_UpgradeNameText, button->m_Level);
+        }
+    }
+    batch.SetInt(m_UpgradeNameText, ownLevel);
+}
+
 std::int32_t UpgradeButtonUI::LevelProgress() const
 {
     return EconomyStore::LevelProgress(GetWorld());
@@ -117,15 +141,15 @@ void UpgradeButtonUI::SaveUpgradeButtonData()
 {
     m_CurrentGameplayLevel = LevelProgress();
     engine::StoreBatch batch;
-    batch.SetInt(k_CurrentGameplayLevel, m_CurrentGameplayLevel).SetInt(m_UpgradeNameText, m_Level);
+    batch.SetInt(k_CurrentGameplayLevel, m_CurrentGameplayLevel);
+    AddEveryLevel(batch, m_Level);
     EconomyStore::Apply(GetWorld(), batch,
                         "upgrade \"" + m_UpgradeNameText + "\" level " + std::to_string(m_Level));
 }
 
 void UpgradeButtonUI::OnMainMenuDisplayed()
 {
-    const std::int32_t stored = EconomyStore::ReadInt(GetWorld(), k_CurrentGameplayLevel, 0);
-    m_Level = stored == LevelProgress() ? ReadStoredLevel() : 1;
+    m_Level = EffectiveLevel();
     m_UpgradeCost = CalculateUpgradeCost(m_Level);
     UpdateUI();
     if (m_UpgradeEventSO)
@@ -159,12 +183,14 @@ void UpgradeButtonUI::OnUpgradeButtonClicked()
         }
         return;
     }
-    // The new level and the progress it belongs to are stored with the gold that paid for
-    // it, in one batch: a run killed right after the purchase keeps both or neither.
+    // The new level, every other button's level and the progress they belong to are stored
+    // with the gold that paid for it, in one batch: a run killed right after the purchase
+    // keeps all of it or none.
     const std::int32_t bought = m_Level + 1;
     m_CurrentGameplayLevel = LevelProgress();
     engine::StoreBatch alsoStore;
-    alsoStore.SetInt(k_CurrentGameplayLevel, m_CurrentGameplayLevel).SetInt(m_UpgradeNameText, bought);
+    alsoStore.SetInt(k_CurrentGameplayLevel, m_CurrentGameplayLevel);
+    AddEveryLevel(alsoStore, bought);
     wallet->ReduceGold(m_UpgradeCost, alsoStore);
     m_Level = bought;
     m_UpgradeCost = CalculateUpgradeCost(m_Level);

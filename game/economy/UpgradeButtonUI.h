@@ -13,6 +13,7 @@
 
 namespace engine
 {
+class StoreBatch;
 class Button;
 class RectTransform;
 class SceneObject;
@@ -27,9 +28,12 @@ class PlayerInventory;
 /// stays where it was when they were stored: once a won match has moved it on, the button
 /// starts again at level 1 when the menu is shown.
 ///
-/// Stored values ("CurrentGameplayLevel" and the name key, integers) are written with every
-/// purchase, in the same store batch as the gold, and again when the button is disabled, so
-/// paid gold and the level it bought are never saved apart. Stored levels below 1 read as 1;
+/// Stored values ("CurrentGameplayLevel" and the name keys, integers) are written with every
+/// purchase, in the same store batch as the gold, and again when the button is disabled; each
+/// such batch holds the marker and every button's level as shown (reset ones included), so
+/// paid gold and the levels it bought are never saved apart, and a reset after a win cannot be
+/// undone by a kill. The stored level counts only while the marker equals the level
+/// progress, when the button is enabled as when the menu is shown. Stored levels below 1 read as 1;
 /// prices clamp to the 32-bit range instead of wrapping. Ownership: a component; the channels
 /// are shared assets, widgets and the wallet weak references.
 class UpgradeButtonUI : public engine::Component
@@ -79,6 +83,8 @@ private:
     void CanUpgrade();
     void SaveUpgradeButtonData();
     std::int32_t ReadStoredLevel() const;
+    std::int32_t EffectiveLevel() const;
+    void AddEveryLevel(engine::StoreBatch& batch, std::int32_t ownLevel) const;
     std::int32_t LevelProgress() const;
 
     engine::Handle<PlayerInventory> m_PlayerInventory;

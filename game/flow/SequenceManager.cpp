@@ -17,6 +17,7 @@
 #include "game/flow/SequenceDataSO.h"
 #include "game/flow/State.h"
 #include "game/flow/UnloadLastSceneState.h"
+#include "engine/store/StoreBatch.h"
 #include "game/save/SaveManager.h"
 #include "game/ui/GameoverScreen.h"
 #include "game/ui/Hud.h"
@@ -43,6 +44,10 @@ void SequenceManager::OnDestroy()
     if (m_StateMachine)
     {
         m_StateMachine->Stop();
+    }
+    if (SaveManager* save = SaveManager::Instance(GetWorld()))
+    {
+        save->SetWinSaver(false);
     }
 }
 
@@ -255,6 +260,11 @@ void SequenceManager::OnLevelSelectionDisplayed()
 void SequenceManager::OnGamePlayStarted(IState* load)
 {
     m_CurrentLevel = load;
+    // This match's win is stored by the win state, in one batch with the wallet's gold.
+    if (SaveManager* save = SaveManager::Instance(GetWorld()))
+    {
+        save->SetWinSaver(true);
+    }
     ShowUI<Hud>();
     if (AudioManager* audio = AudioManager::Find(GetWorld()))
     {
@@ -290,12 +300,15 @@ void SequenceManager::OnWinScreenDisplayed(IState* load)
         return;
     }
     const auto index = static_cast<std::int32_t>(it - m_LevelStates.begin());
+    // One batch for the whole win: the gold the wallet staged, the progress, the number.
+    engine::StoreBatch win;
     // A replay of an earlier level (chosen on the level select) leaves the progress alone.
     if (index == LevelProgress())
     {
-        save->SetLevelProgress(index < LevelCount() - 1 ? index + 1 : m_LoopLevelIndex);
+        win.SetInt(SaveManager::kLevelProgress, index < LevelCount() - 1 ? index + 1 : m_LoopLevelIndex);
     }
-    save->SetDummyLevelNumber(std::max(save->DummyLevelNumber(), 1) + 1);
+    win.SetInt(SaveManager::kDummyLevelNumber, std::max(save->DummyLevelNumber(), 1) + 1);
+    (void)save->Commit(win, "the won level " + std::to_string(index));
 }
 
 } // namespace GameFlow

@@ -88,7 +88,8 @@ public:
     /// The pause state's action: the pause menu over the battle screen, the game clock stopped.
     void OnPauseDisplayed();
     /// The win state's action for the level loaded by `load`: the level-complete screen and
-    /// the advanced progress and level number. A state that is no level's load state throws
+    /// the advanced progress and level number, stored in one batch with the gold the wallet
+    /// staged for this win. A state that is no level's load state throws
     /// engine::FatalError "currentLevel is invalid!" and saves nothing.
     void OnWinScreenDisplayed(IState* load);
 

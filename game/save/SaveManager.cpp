@@ -3,6 +3,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/StoreService.h"
 #include "game/data/StaticInstance.h"
+#include "engine/serial/JsonWriter.h"
 #include "game/save/KeyValueStoreUtils.h"
 
 namespace GameFlow
@@ -23,10 +24,66 @@ engine::KeyValueStore& SaveManager::Store() const
     return engine::StoreService::Of(GetWorld()).Store();
 }
 
+const engine::StoreValue* SaveManager::StagedValue(std::string_view key, bool& deleted) const
+{
+    deleted = false;
+    const std::vector<engine::StoreBatch::Write>& writes = m_Staged.Writes();
+    for (auto it = writes.rbegin(); it != writes.rend(); ++it)
+    {
+        if (it->key == key)
+        {
+            deleted = !it->value;
+            return it->value ? &*it->value : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void SaveManager::Stage(const engine::StoreBatch& writes)
+{
+    for (const engine::StoreBatch::Write& w : writes.Writes())
+    {
+        if (w.value)
+        {
+            m_Staged.Set(w.key, *w.value);
+        }
+        else
+        {
+            m_Staged.Delete(w.key);
+        }
+    }
+}
+
+engine::Status SaveManager::Commit(const engine::StoreBatch& writes, std::string_view what)
+{
+    engine::StoreBatch all = std::move(m_Staged);
+    m_Staged = engine::StoreBatch();
+    for (const engine::StoreBatch::Write& w : writes.Writes())
+    {
+        if (w.value)
+        {
+            all.Set(w.key, *w.value);
+        }
+        else
+        {
+            all.Delete(w.key);
+        }
+    }
+    engine::Status stored = Store().Apply(all);
+    if (!stored)
+    {
+        GetWorld().GetLog().Error(std::string(what) + " not stored: " + stored.Error());
+    }
+    return stored;
+}
+
 std::int32_t SaveManager::ReadInt(std::string_view key, std::int32_t absent) const
 {
     const engine::KeyValueStore& store = Store();
-    const std::optional<engine::StoreValue> value = store.Find(key);
+    bool deleted = false;
+    const engine::StoreValue* staged = StagedValue(key, deleted);
+    const std::optional<engine::StoreValue> value =
+        staged ? std::optional<engine::StoreValue>(*staged) : deleted ? std::nullopt : store.Find(key);
     if (!value)
     {
         return absent;
@@ -43,10 +100,9 @@ std::int32_t SaveManager::ReadInt(std::string_view key, std::int32_t absent) con
 
 void SaveManager::WriteInt(std::string_view key, std::int32_t value)
 {
-    if (const engine::Status s = Store().SetInt(key, value); !s)
-    {
-        GetWorld().GetLog().Error(s.Error());
-    }
+    engine::StoreBatch write;
+    write.SetInt(key, value);
+    (void)Commit(write, "\"" + std::string(key) + "\" = " + std::to_string(value));
 }
 
 std::int32_t SaveManager::LevelProgress() const
@@ -91,7 +147,8 @@ void SaveManager::SetQualityLevel(std::int32_t value)
 
 bool SaveManager::IsQualityLevelSaved() const
 {
-    return Store().HasKey(kQualityLevel);
+    bool deleted = false;
+    return StagedValue(kQualityLevel, deleted) || (!deleted && Store().HasKey(kQualityLevel));
 }
 
 AudioSettings SaveManager::LoadAudioSettings() const
@@ -101,10 +158,9 @@ AudioSettings SaveManager::LoadAudioSettings() const
 
 void SaveManager::SaveAudioSettings(const AudioSettings& settings)
 {
-    if (const engine::Status s = KeyValueStoreUtils::Write(Store(), kAudioSettings, settings); !s)
-    {
-        GetWorld().GetLog().Error(s.Error());
-    }
+    engine::StoreBatch write;
+    write.SetString(kAudioSettings, engine::JsonWriter::Write(settings));
+    (void)Commit(write, "the audio settings");
 }
 
 } // namespace GameFlow

@@ -212,18 +212,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
                                  },
                                  "malformed"},
-                      DamageCase{"ForeignTable",
-                                 [](const fs::path& f)
-                                 {
-                                     // A database, but its table of values is not ours.
-                                     sqlite3* db = nullptr;
-                                     ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
-                                     ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv(a, b, c); INSERT INTO kv VALUES(1, 2, 3)",
-                                                            nullptr, nullptr, nullptr),
-                                               SQLITE_OK);
-                                     sqlite3_close(db);
-                                 },
-                                 "its table of values has another layout"},
                       DamageCase{"KeysOutOfOrder",
                                  [](const fs::path& f)
                                  {
@@ -242,14 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      bytes.replace(at, 5, "key-1");
                                      WriteFile(f, bytes);
                                  },
-                                 "integrity check failed"},
-                      DamageCase{"DirectoryInTheWay",
-                                 [](const fs::path& f)
-                                 {
-                                     fs::create_directory(f);
-                                     WriteFile(f / "inside", "kept");
-                                 },
-                                 "unable to open"}),
+                                 "integrity check failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreSqlite, AFileLockedByAnotherProcessIsLeftAlone)

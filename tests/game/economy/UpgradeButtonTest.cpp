@@ -4,6 +4,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -83,7 +84,10 @@ TEST_F(EconomyUpgradeButtons, APurchaseStoresTheLevelWithTheGoldInOneBatchAtOnce
     {
         keys.push_back(write.key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"CurrentGameplayLevel", "Blast Radius", "Currency"}));
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"Blast Radius", "Brick Capacity", "Currency", "CurrentGameplayLevel",
+                                              "Speed"}))
+        << "the marker goes with every button's level, not only the bought one";
 
     bomb.OnUpgradeButtonClicked();
     EXPECT_EQ(wallet->TotalGold(), 50) << "too little gold buys nothing";

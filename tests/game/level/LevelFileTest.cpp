@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"tinyCells", "\"cellSize\": 1.0", "\"cellSize\": 0.1", "6:17",
                    "field \"grid.cellSize\": must be at least 0.25"},
         BrokenCase{"matchTime", "\"matchTime\": 5", "\"matchTime\": 0", "14:16",
-                   "field \"matchTime\": must be above 0"},
+                   "field \"matchTime\": must be from 1 to 3600 seconds"},
         BrokenCase{"platformSize", "\"size\": { \"x\": 8.0, \"y\": 0.6, \"z\": 5.0 } },\n",
                    "\"size\": { \"x\": 8.0, \"y\": 0.0, \"z\": 5.0 } },\n", "36:61",
                    "field \"platforms[0].size\""},

@@ -185,6 +185,10 @@ public:
         return engine::Status::Fail("cannot save \"" + std::string(key) +
                                     "\" in full.db: database or disk is full");
     }
+    engine::Status Apply(const engine::StoreBatch& batch) override
+    {
+        return Set(batch.Writes().front().key, 0);
+    }
 };
 
 TEST_F(SaveFixture, ARefusedWriteIsLoggedAsAnError)

@@ -1,19 +1,22 @@
 // Writes to a store as fast as it can and acknowledges each completed round on standard
-// output, until someone kills it. Usage: store_crash_child <database file>
+// output, until someone kills it or the rounds are done.
+// Usage: store_crash_child <database file> [rounds]
 #include "engine/core/Log.h"
 #include "engine/store/SqliteStore.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <database file>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <database file> [rounds]\n", argv[0]);
         return 2;
     }
+    const long rounds = argc == 3 ? std::atol(argv[2]) : -1;
     engine::Log log(true);
     auto opened = engine::SqliteStore::Open(argv[1], log);
     if (!opened)
@@ -22,7 +25,7 @@ int main(int argc, char** argv)
         return 2;
     }
     engine::SqliteStore& store = *opened.Value();
-    for (int i = 0;; ++i)
+    for (int i = 0; rounds < 0 || i < rounds; ++i)
     {
         if (!store.SetInt("counter", i))
         {
@@ -40,4 +43,5 @@ int main(int argc, char** argv)
             return 5;
         }
     }
+    return 0;
 }
