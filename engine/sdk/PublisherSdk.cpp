@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -28,9 +30,25 @@ std::string UtcNow()
 
 } // namespace
 
-PublisherSdk::PublisherSdk(World& world, std::filesystem::path dataDirectory)
-    : m_World(world), m_AnalyticsPath(std::move(dataDirectory) / kAnalyticsFile)
+PublisherSdk::PublisherSdk(World& world, std::filesystem::path dataDirectory) : m_World(world)
 {
+    if (dataDirectory.empty())
+    {
+        if (Result<PrivateFolder> folder = PrivateFolder::Create())
+        {
+            m_Private.emplace(std::move(folder.Value()));
+            dataDirectory = m_Private->Path();
+        }
+        else
+        {
+            m_World.GetLog().Error("publisher sdk: " + folder.Error() + "; level notices are kept in memory only");
+        }
+    }
+    m_AnalyticsPath = dataDirectory.empty() ? std::filesystem::path() : dataDirectory / kAnalyticsFile;
+    if (m_AnalyticsPath.empty())
+    {
+        return;
+    }
     std::error_code error;
     std::filesystem::create_directories(m_AnalyticsPath.parent_path(), error);
     if (error)
@@ -121,21 +139,53 @@ void PublisherSdk::Record(LevelNotice notice, LevelType type, std::int64_t level
                                  {"frame", e.frame},
                                  {"game_time", e.gameTime},
                                  {"utc", UtcNow()}};
-    // Opened per notice and flushed at once: notices are rare, and a crash right after one
-    // must not lose it.
-    errno = 0;
-    std::ofstream out(m_AnalyticsPath, std::ios::app);
-    if (out)
+    if (!m_AnalyticsPath.empty())
     {
-        out << line.dump() << '\n';
-        out.flush();
+        (void)Append(line.dump() + "\n");
     }
-    if (!out)
+}
+
+// Opened per notice and written at once: notices are rare, and a crash right after one must
+// not lose it.
+bool PublisherSdk::Append(const std::string& line)
+{
+    auto fail = [&](const std::string& why)
     {
-        m_World.GetLog().Error("publisher sdk: cannot append to '" + m_AnalyticsPath.string() +
-                               "': " + (errno != 0 ? std::strerror(errno) : "write failed") +
+        m_World.GetLog().Error("publisher sdk: cannot append to '" + m_AnalyticsPath.string() + "': " + why +
                                "; the notice is kept in memory only");
+        return false;
+    };
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(m_AnalyticsPath, ec);
+    if (!ec && size + line.size() > kMaxAnalyticsBytes)
+    {
+        std::filesystem::rename(m_AnalyticsPath, m_AnalyticsPath.string() + ".1", ec);
+        if (ec)
+        {
+            return fail("cannot rotate it: " + ec.message());
+        }
     }
+    const int fd = ::open(m_AnalyticsPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        return fail(errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
+    }
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        ::close(fd);
+        return fail("it is not a regular file");
+    }
+    const ssize_t written = ::write(fd, line.data(), line.size());
+    const int error = errno;
+    ::close(fd);
+    if (written != static_cast<ssize_t>(line.size()))
+    {
+        return fail(written < 0 ? std::strerror(error) : "the disk is full");
+    }
+    return true;
 }
 
 } // namespace engine

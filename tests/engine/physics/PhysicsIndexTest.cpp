@@ -180,3 +180,61 @@ TEST_P(PhysicsIndexCrowd, CrowdedCellsAnswerTheirEntriesAsTheyComeAndGo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PhysicsIndexCrowd, ::testing::Values(1, 2, 6, 7, 8, 13, 14, 40));
+
+namespace
+{
+
+// Entries spanning several crowded cells leave by their recorded place in each cell rather
+// than by a search: whatever the order of removals and in-place updates, every query answers
+// exactly what a brute-force scan of the live entries would.
+TEST(PhysicsIndex, OverlappingWideEntriesLeaveAndMoveInAnyOrder)
+{
+    ColliderIndex index(1.0f);
+    std::vector<IndexEntry> live;
+    for (std::uint32_t slot = 0; slot < 240; ++slot)
+    {
+        const float x = static_cast<float>((slot * 7) % 11) * 0.5f;
+        const float z = static_cast<float>((slot * 5) % 9) * 0.5f;
+        live.push_back(Box(slot, x, z, 2.3f));
+        index.Insert(live.back());
+    }
+    const auto check = [&](const char* when)
+    {
+        for (float qx = -0.5f; qx < 8.0f; qx += 1.5f)
+        {
+            const Bounds where{{qx, 0.0f, qx * 0.5f}, {qx + 0.7f, 1.0f, qx * 0.5f + 0.7f}};
+            std::vector<std::uint32_t> expected;
+            for (const IndexEntry& e : live)
+            {
+                if (e.bounds.Intersects(where))
+                {
+                    expected.push_back(e.slot);
+                }
+            }
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(Found(index, where), expected) << when << " at " << qx;
+        }
+    };
+    check("filled");
+    std::uint32_t step = 0;
+    while (!live.empty())
+    {
+        step = (step * 31 + 17) % 1009;
+        const std::size_t at = step % live.size();
+        if (step % 3 == 0)
+        {
+            // Nudged within the cells it covers: its copies change where they are.
+            IndexEntry& e = live[at];
+            e.bounds.max.x -= 0.05f;
+            index.Update(e.slot, e.bounds, 1);
+            check("after an update");
+            continue;
+        }
+        index.Remove(live[at].slot);
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+        check("after a removal");
+    }
+    EXPECT_EQ(index.Count(), 0u);
+}
+
+} // namespace

@@ -8,6 +8,11 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TempDirectory.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -187,6 +192,35 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// A replay file is input like any other: a pipe, a device or a runaway file is refused before
+// a byte is read, and a saved log replaces the old file whole.
+TEST(ReplayLog, LoadsOnlyRegularFilesAndSavesThroughATemporaryFile)
+{
+    engine::testing::TempDirectory dir("gb-replay");
+    ASSERT_EQ(mkfifo((dir / "pipe.rec").c_str(), 0600), 0);
+    auto fromPipe = engine::InputLog::Load(dir / "pipe.rec");
+    ASSERT_FALSE(fromPipe);
+    EXPECT_NE(fromPipe.Error().find("it is a pipe (FIFO), not a regular file"), std::string::npos) << fromPipe.Error();
+    auto fromZero = engine::InputLog::Load("/dev/zero");
+    ASSERT_FALSE(fromZero);
+    EXPECT_NE(fromZero.Error().find("/dev/zero: cannot read: it is a device"), std::string::npos) << fromZero.Error();
+
+    engine::InputLog log;
+    log.frames = 1;
+    log.hashes = {0x1234};
+    std::ofstream(dir / "match.rec") << "an older recording";
+    ASSERT_TRUE(log.Save(dir / "match.rec"));
+    auto loaded = engine::InputLog::Load(dir / "match.rec");
+    ASSERT_TRUE(loaded) << loaded.Error();
+    EXPECT_EQ(loaded.Value(), log);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    {
+        ++files;
+    }
+    EXPECT_EQ(files, 2u) << "no temporary file left beside it";
+}
 
 TEST(ReplayRun, SameSeedAndInputEndInTheSameState)
 {

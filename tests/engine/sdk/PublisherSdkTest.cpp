@@ -158,4 +158,53 @@ TEST_F(SdkRig, SdkUnwritableDirectoryIsReportedAndNoticesAreKept)
     EXPECT_EQ(sdk.GetEvents().size(), 1u);
 }
 
+// The notices file never grows without end: past its cap it becomes the one older file kept,
+// and the notices go on in a new one.
+TEST_F(SdkRig, SdkNoticesFileIsRotatedAtItsCap)
+{
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / PublisherSdk::kAnalyticsFile) << std::string(PublisherSdk::kMaxAnalyticsBytes - 10, 'o') << "\n";
+    std::ofstream(dir / (std::string(PublisherSdk::kAnalyticsFile) + ".1")) << "the oldest\n";
+    PublisherSdk& sdk = PublisherSdk::Install(h.GetWorld(), dir);
+    sdk.LevelStarted(LevelType::Regular, 1);
+    sdk.LevelCompleted(LevelType::Regular, 1);
+    const std::vector<nlohmann::json> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u) << "a new file after the rotation";
+    EXPECT_EQ(lines[0]["event"], "level_started");
+    EXPECT_EQ(std::filesystem::file_size(dir / (std::string(PublisherSdk::kAnalyticsFile) + ".1")),
+              PublisherSdk::kMaxAnalyticsBytes - 9)
+        << "the full file is the one kept; the oldest is gone";
+}
+
+// A link planted where the notices go (by another user, in a shared folder) is refused, and
+// its target is never touched.
+TEST_F(SdkRig, SdkNeverWritesThroughALinkInPlaceOfItsFile)
+{
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "victim") << "keep";
+    std::filesystem::create_symlink(dir / "victim", dir / PublisherSdk::kAnalyticsFile);
+    engine::LogCapture capture(h.GetWorld().GetLog());
+    PublisherSdk::Install(h.GetWorld(), dir).LevelStarted(LevelType::Regular, 0);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "it is a symbolic link"));
+    std::ifstream victim(dir / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep");
+}
+
+// Without a data folder the notices go to a private folder of the run, gone with the service.
+TEST_F(SdkRig, SdkWithoutADataFolderUsesAPrivateOneAndRemovesIt)
+{
+    std::filesystem::path folder;
+    {
+        Harness run;
+        PublisherSdk& sdk = PublisherSdk::Install(run.GetWorld());
+        folder = sdk.GetAnalyticsPath().parent_path();
+        sdk.LevelStarted(LevelType::Regular, 0);
+        ASSERT_TRUE(std::filesystem::exists(sdk.GetAnalyticsPath()));
+        EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << "no other user can plant anything there";
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+}
+
 } // namespace

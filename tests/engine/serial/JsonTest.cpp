@@ -170,7 +170,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "sample.json:3:24: field \"extra\": not a field of Sample"},
         ErrorCase{"not an object", "[1, 2]", "sample.json:1:1: expected an object (Sample), found a list"},
         ErrorCase{"nested not an object", Replace(kGood, "{\"r\": 1, \"g\": 0.5, \"b\": 0, \"a\": 1}", "7"),
-                  "sample.json:9:11: field \"tint\": expected an object (Color), found an integer"}),
+                  "sample.json:9:11: field \"tint\": expected an object (Color), found an integer"},
+        ErrorCase{"repeated key", Replace(kGood, "\"on\": true,", "\"on\": true, \"on\": false,"),
+                  "sample.json:3:15: duplicate key \"on\" (first given at line 3, column 3)"},
+        ErrorCase{"repeated escaped key", Replace(kGood, "\"level\": 2,", "\"level\": 2, \"lev\\u0065l\": 3,"),
+                  "sample.json:7:18: duplicate key \"level\" (first given at line 7, column 6)"},
+        ErrorCase{"repeated key in a text that does not parse", Replace(kGood, "\"on\": true,", "\"on\": 1, \"on\": ,"),
+                  "sample.json:3:18: malformed JSON: syntax error while parsing value - unexpected ','; expected '[', "
+                  "'{', or a literal"},
+        ErrorCase{"nested too deep", std::string(65, '[') + std::string(65, ']'),
+                  "sample.json:1:65: nested deeper than 64 levels"},
+        ErrorCase{"brackets inside strings do not nest", "{\"name\": \"" + std::string(100, '[') + "\"}",
+                  "sample.json:1:1: field \"on\": missing"}),
     [](const auto& info)
     {
         std::string name = info.param.what;
@@ -258,6 +269,15 @@ TEST(SerialJson, LocatesValuesBehindEscapedKeysAndNestedLists)
     engine::JsonPath absent;
     absent.PushKey("zz");
     EXPECT_EQ(doc.Value().Where(absent), "t");
+}
+
+TEST(SerialJson, SixtyFourLevelsReadAndAHundredThousandAreRefusedAtOnce)
+{
+    EXPECT_TRUE(JsonDocument::Parse(std::string(64, '[') + std::string(64, ']'), "deep"));
+    // Deep enough to overflow any recursive walk of the parsed value.
+    const auto doc = JsonDocument::Parse(std::string(100000, '[') + std::string(100000, ']'), "deeper");
+    ASSERT_FALSE(doc);
+    EXPECT_EQ(doc.Error(), "deeper:1:65: nested deeper than 64 levels");
 }
 
 TEST(SerialJson, UnreadableFileNamesThePath)

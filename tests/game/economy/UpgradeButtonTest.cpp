@@ -233,3 +233,79 @@ TEST_F(EconomyUpgradeButtons, APressOnTheCardBuysThroughTheButton)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace economy_test;
+
+class EconomyResetUpgrades : public EconomyFixture
+{
+};
+
+// After a win the menu shows every upgrade at level 1 (their stored levels belong to the old
+// progress). The first purchase writes the new marker: it must write every card's level with
+// it, or the cards not bought would read their old levels as current on the next start.
+TEST_F(EconomyResetUpgrades, AFirstPurchaseAfterAWinStoresTheResetLevelsOfTheOtherCards)
+{
+    Put("Currency", 500);
+    Put("LevelProgress", 1);
+    Put("CurrentGameplayLevel", 0);
+    for (std::string_view name :
+         {EconomySetup::kBombUpgradeName, EconomySetup::kBrickUpgradeName, EconomySetup::kSpeedUpgradeName})
+    {
+        Put(name, 4);
+    }
+    Build();
+    ShowMenu();
+    ASSERT_EQ(Card(EconomySetup::kSpeedUpgradeName).m_Level, 1) << "reset by the moved progress";
+    store->batches.clear();
+
+    Card(EconomySetup::kBombUpgradeName).OnUpgradeButtonClicked();
+    ASSERT_EQ(store->batches.size(), 1u);
+    EXPECT_EQ(Store().GetInt("CurrentGameplayLevel"), 1);
+    EXPECT_EQ(Store().GetInt(EconomySetup::kBombUpgradeName), 2);
+    EXPECT_EQ(Store().GetInt(EconomySetup::kBrickUpgradeName), 1);
+    EXPECT_EQ(Store().GetInt(EconomySetup::kSpeedUpgradeName), 1);
+    EXPECT_EQ(Store().GetInt("Currency"), 400);
+}
+
+// The same reset held only in memory is stored when the menu is left, in one batch per card
+// with every card's level: no card's exit can make another card's old level current.
+TEST_F(EconomyResetUpgrades, LeavingTheMenuAfterAWinStoresEveryResetLevelWithTheMarker)
+{
+    Put("LevelProgress", 1);
+    Put("CurrentGameplayLevel", 0);
+    Put(EconomySetup::kBrickUpgradeName, 4);
+    Build();
+    ShowMenu();
+    store->batches.clear();
+    LeaveMenu();
+    ASSERT_FALSE(store->batches.empty());
+    for (const engine::StoreBatch& batch : store->batches)
+    {
+        bool marker = false;
+        bool brick = false;
+        for (const auto& write : batch.Writes())
+        {
+            marker = marker || write.key == "CurrentGameplayLevel";
+            brick = brick || write.key == EconomySetup::kBrickUpgradeName;
+        }
+        EXPECT_EQ(marker, brick) << "a batch with the marker holds the brick card's level too";
+    }
+    EXPECT_EQ(Store().GetInt(EconomySetup::kBrickUpgradeName), 1);
+}
+
+// A stored level counts only with its marker, already when the card is first enabled: a card
+// that is switched off before the menu is ever announced must not store its old level under
+// the new marker.
+TEST_F(EconomyResetUpgrades, AStoredLevelWithAnOldMarkerReadsAsOneFromTheStart)
+{
+    Put("LevelProgress", 2);
+    Put("CurrentGameplayLevel", 1);
+    Put(EconomySetup::kSpeedUpgradeName, 6);
+    Build();
+    EXPECT_EQ(Card(EconomySetup::kSpeedUpgradeName).m_Level, 1);
+}
+
+} // namespace

@@ -2,7 +2,10 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/scene/ConstructionScope.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/StoreBatch.h"
 #include "engine/store/StoreService.h"
+#include "game/data/IntEventChannelSO.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/TextLabel.h"
 #include "game/events/LevelCompletedEvent.h"
@@ -12,6 +15,7 @@
 #include "game/ui/LevelSelectionScreen.h"
 #include "game/ui/MainMenu.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -67,6 +71,55 @@ TEST_F(FlowProgress, SuccessiveWinsLoopFromTheLoopLevelAfterTheLast)
         EXPECT_EQ(Save().DummyLevelNumber(), table[i].numberAfter) << "win " << i + 1;
     }
     EXPECT_EQ(Current<MainMenu>()->m_LevelText->GetText(), "LEVEL 10");
+}
+
+// A memory store that keeps every batch it was asked to apply.
+class RecordingStore : public engine::MemoryStore
+{
+public:
+    engine::Status Apply(const engine::StoreBatch& batch) override
+    {
+        batches.push_back(batch);
+        return engine::MemoryStore::Apply(batch);
+    }
+    std::vector<engine::StoreBatch> batches;
+};
+
+std::vector<std::string> Keys(const engine::StoreBatch& batch)
+{
+    std::vector<std::string> keys;
+    for (const auto& write : batch.Writes())
+    {
+        keys.push_back(write.key);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// The gold is banked on the game-won notice, the progress and the number when the win screen
+// opens; in between nothing is stored, and then all three land in one batch, so a run killed
+// at any moment has either the whole win or none of it.
+TEST_F(FlowProgress, AWonMatchStoresItsGoldProgressAndNumberInOneBatch)
+{
+    auto owned = std::make_unique<RecordingStore>();
+    RecordingStore& store = *owned;
+    engine::StoreService::Of(World()).SetStore(std::move(owned));
+    EXPECT_TRUE(Press(OpenLevelSelect().m_QuickPlayButton));
+    ASSERT_TRUE(WaitFor<Hud>());
+    store.batches.clear();
+    auto gold = engine::AssetRegistry::Of(World()).Load<IntEventChannelSO>("data/channels/GoldCollected");
+    ASSERT_TRUE(gold) << gold.Error();
+    gold.Value()->RaiseEvent(120);
+    Match().Win();
+    EXPECT_TRUE(store.batches.empty()) << "nothing of the win is stored before the win screen";
+    EXPECT_EQ(Save().Currency(), 120) << "the staged total reads back meanwhile";
+    EXPECT_FALSE(store.HasKey(SaveManager::kCurrency));
+    ASSERT_TRUE(WaitFor<LevelCompleteScreen>());
+    ASSERT_EQ(store.batches.size(), 1u);
+    EXPECT_EQ(Keys(store.batches[0]), (std::vector<std::string>{"Currency", "DummyLevelNumber", "LevelProgress"}));
+    EXPECT_EQ(store.GetInt(SaveManager::kCurrency), 120);
+    EXPECT_EQ(store.GetInt(SaveManager::kLevelProgress), 1);
+    EXPECT_EQ(store.GetInt(SaveManager::kDummyLevelNumber), 2);
 }
 
 TEST_F(FlowProgress, ReplayingAnEarlierLevelKeepsTheProgress)

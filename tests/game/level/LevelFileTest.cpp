@@ -1,11 +1,13 @@
 #include "MatchFixture.h"
 
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/CharacterRig.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/character/MaterialLibrary.h"
 #include "game/level/LevelLoader.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -84,7 +86,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "field \"grid.columns\": expected an integer"},
         BrokenCase{"unknownDistribution", "\"Uniform\"", "\"Even\"", "19:21",
                    "expected one of Uniform, Random"},
-        BrokenCase{"malformed", "\"reward\": 100,", "\"reward\": 100,,", "15:17", "malformed JSON"}),
+        BrokenCase{"malformed", "\"reward\": 100,", "\"reward\": 100,,", "15:17", "malformed JSON"},
+        // Values past what the game's numbers hold: each would overflow something later.
+        BrokenCase{"hugeReward", "\"reward\": 100", "\"reward\": 2147483647", "15:13",
+                   "field \"reward\": must be from 0 to 1000000"},
+        BrokenCase{"longMatch", "\"matchTime\": 5", "\"matchTime\": 3601", "14:16",
+                   "field \"matchTime\": must be from 1 to 3600 seconds"},
+        BrokenCase{"hugeCells", "\"cellSize\": 1.0", "\"cellSize\": 1e38", "6:17",
+                   "field \"grid.cellSize\": must be at most 16"},
+        BrokenCase{"farStart", "\"start\": { \"x\": 0.0, \"y\": 0.0, \"z\": -3.0 }",
+                   "\"start\": { \"x\": 3e38, \"y\": 0.0, \"z\": -3.0 }", "22:14",
+                   "field \"player.start\": every component must be from -10000 to 10000"},
+        BrokenCase{"farPlatform", "\"center\": { \"x\": 0.0, \"y\": -0.3, \"z\": -4.5 }",
+                   "\"center\": { \"x\": 0.0, \"y\": -0.3, \"z\": -10000.5 }", "36:17",
+                   "field \"platforms[0].center\": every component must be from -10000 to 10000"},
+        BrokenCase{"hugeTrigger", "\"size\": { \"x\": 40.0,", "\"size\": { \"x\": 40000.0,", "41:13",
+                   "field \"fallTrigger.size\": every component must be at most 10000"},
+        BrokenCase{"repeatedKey", "\"reward\": 100,", "\"reward\": 100, \"reward\": 5,", "15:18",
+                   "duplicate key \"reward\" (first given at line 15, column 3)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelFile, TheShippedLevelsRead)
@@ -96,6 +115,24 @@ TEST(LevelFile, TheShippedLevelsRead)
         engine::Result<LevelData> level = LevelLoader::LoadFile(file);
         EXPECT_TRUE(level.IsOk()) << level.Error();
     }
+}
+
+// Platforms past the cap are refused at the list, before anything is built.
+TEST(LevelFile, AtMost4096Platforms)
+{
+    const std::string platform =
+        "{ \"center\": { \"x\": 0.0, \"y\": -0.3, \"z\": -4.5 }, \"size\": { \"x\": 1.0, \"y\": 0.6, \"z\": 1.0 } },\n";
+    std::string many;
+    for (int i = 0; i < 4097; ++i)
+    {
+        many += platform;
+    }
+    const std::string text = Edit(SmallLevel(), "\"platforms\": [\n", "\"platforms\": [\n" + many);
+    engine::Result<LevelData> level = LevelLoader::Parse(text, "many.json");
+    ASSERT_FALSE(level);
+    EXPECT_NE(level.Error().find("many.json:35:16: field \"platforms\": holds 4099 platforms; at most 4096"),
+              std::string::npos)
+        << level.Error();
 }
 
 TEST(LevelFile, TheFirstLineIsTheFarRow)
@@ -112,6 +149,57 @@ TEST(LevelFile, TheFirstLineIsTheFarRow)
 class LevelLoad : public MatchFixture
 {
 };
+
+// A scene reference names a level by content name; one that climbs out of the content folder
+// is refused before any file is opened.
+TEST_F(LevelLoad, ALevelPathOutsideTheContentFolderIsRefused)
+{
+    LevelBuilder::Register(World(), "../content/levels/test_small", 0);
+    engine::LogCapture capture(World().GetLog());
+    engine::AsyncOperation op = World().Scenes().LoadSceneAsync("../content/levels/test_small");
+    ASSERT_TRUE(harness.StepUntil([&] { return op.IsDone(); }, 10));
+    ASSERT_TRUE(op.Failed());
+    EXPECT_NE(op.Error().find("\"../content/levels/test_small\" is not a relative path inside the content directory"),
+              std::string::npos)
+        << op.Error();
+}
+
+// The largest level the reader accepts goes through the real loader, plays and unloads; every
+// platform's collider comes out of the physics index again.
+TEST_F(LevelLoad, FourThousandNinetySixPlatformsLoadPlayAndUnload)
+{
+    engine::testing::TempDirectory content;
+    const std::filesystem::path source = std::filesystem::path(GB_SOURCE_DIR) / "content";
+    std::filesystem::copy(source / "data", content / "data", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(source / "events", content / "events", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(content / "levels");
+    // A field of overlapping slabs, many per query cell, spread within the coordinate range.
+    std::string platforms;
+    for (int i = 0; i < 4094; ++i)
+    {
+        const int x = (i * 37) % 181 - 90;
+        const int z = (i * 53) % 167 - 83;
+        platforms += "{ \"center\": { \"x\": " + std::to_string(x) + ".5, \"y\": -0.3, \"z\": " + std::to_string(z) +
+                     ".5 }, \"size\": { \"x\": 3.0, \"y\": 0.6, \"z\": 3.0 } },\n";
+    }
+    std::ofstream(content / "levels/crowded.json") << Edit(SmallLevel(), "\"platforms\": [\n", "\"platforms\": [\n" + platforms);
+    engine::AssetRegistry::Of(World()).SetContentDirectory(content.Path());
+
+    const auto start = std::chrono::steady_clock::now();
+    Load("levels/crowded");
+    ASSERT_FALSE(HasFailure());
+    std::vector<engine::BoxCollider*> boxes;
+    battle->FindComponents(boxes, true);
+    EXPECT_GE(boxes.size(), 4096u);
+    StartMatch();
+    harness.Step(30);
+    engine::AsyncOperation unload = World().Scenes().UnloadSceneAsync(battle->GetHandle());
+    ASSERT_TRUE(harness.StepUntil([&] { return unload.IsDone(); }, 10));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(World().Scenes().GetSceneByPath("levels/crowded"), nullptr);
+    // A guard against the quadratic unload coming back, far above the release build's time.
+    EXPECT_LT(seconds, 60.0);
+}
 
 TEST_F(LevelLoad, ABrokenLevelFailsTheLoadWithItsMessageAndBuildsNothing)
 {
