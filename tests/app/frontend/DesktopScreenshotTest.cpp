@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 #include <string>
 #include <sys/wait.h>
 
@@ -98,7 +99,9 @@ TEST(AppDesktop, UnknownOptionPrintsUsageAndExitsWithTwo)
 std::string CheckShot(const std::string& name, int display, const std::string& arguments, int frames,
                       float fieldTop, float fieldBottom)
 {
-    const auto dir = std::filesystem::temp_directory_path();
+    // A folder of this process: other checkouts run the same tests on the same machine.
+    const auto dir = std::filesystem::temp_directory_path() / ("gb-desktop-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
     const std::string png = (dir / (name + ".png")).string();
     const std::string log = (dir / (name + ".log")).string();
     const auto data = dir / (name + "_data");
@@ -172,7 +175,8 @@ TEST(AppDesktop, TerminationSignalQuitsTheGameAndKeepsEverySetting)
     {
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the desktop cannot be started";
     }
-    const auto dir = std::filesystem::temp_directory_path();
+    const auto dir = std::filesystem::temp_directory_path() / ("gb-desktop-term-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
     const std::string log = (dir / "gb_desktop_term.log").string();
     const auto data = dir / "gb_desktop_term_data";
     std::filesystem::remove_all(data);
