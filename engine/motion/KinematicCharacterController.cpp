@@ -106,7 +106,10 @@ void KinematicCharacterController::FixedUpdate()
         vy = 0.0f;
     }
 
+    // The capsule is placed once for the whole step: the sweeps skip the character's own body,
+    // so moving its transform between them would only make each sweep re-sync it.
     const Vector3 start = GetTransform().GetPosition();
+    const WorldShape shape = m_Capsule->ComputeWorldShape();
     bool hitGround = false;
     Vector3 groundNormal = Vector3::Up();
     bool unused = false;
@@ -118,15 +121,13 @@ void KinematicCharacterController::FixedUpdate()
     float lifted = 0.0f;
     if (m_Grounded && planar.LengthSquared() > 0.0f)
     {
-        lifted = SlideMove({0.0f, m_StepOffset, 0.0f}, false, unused, unusedNormal).y;
+        lifted = SlideMove(shape, Vector3::Zero(), {0.0f, m_StepOffset, 0.0f}, false, unused, unusedNormal).y;
         pos.y += lifted;
-        GetTransform().SetPosition(pos);
     }
-    pos += SlideMove(planar * dt, false, unused, unusedNormal);
-    GetTransform().SetPosition(pos);
+    pos += SlideMove(shape, pos - start, planar * dt, false, unused, unusedNormal);
     // Gravity, or a short probe that keeps a walking character on the ground.
     const float down = m_Grounded ? -(lifted + m_SkinWidth + m_SnapDistance) : vy * dt;
-    const Vector3 vertical = SlideMove({0.0f, down, 0.0f}, true, hitGround, groundNormal);
+    const Vector3 vertical = SlideMove(shape, pos - start, {0.0f, down, 0.0f}, true, hitGround, groundNormal);
     if (m_Grounded && !hitGround)
     {
         // Walked off an edge: drop the lift; the fall starts with the next step.
@@ -147,24 +148,27 @@ float KinematicCharacterController::Move(Vector3 displacement)
 {
     bool grounded = false;
     Vector3 normal;
-    const Vector3 moved = SlideMove(displacement, false, grounded, normal);
+    if (!m_Capsule)
+    {
+        return 0.0f;
+    }
+    const Vector3 moved = SlideMove(m_Capsule->ComputeWorldShape(), Vector3::Zero(), displacement, false, grounded, normal);
     GetTransform().SetPosition(GetTransform().GetPosition() + moved);
     return moved.Length();
 }
 
-Vector3 KinematicCharacterController::SlideMove(Vector3 displacement, bool vertical, bool& grounded,
-                                                Vector3& groundNormal)
+Vector3 KinematicCharacterController::SlideMove(const WorldShape& shape, Vector3 from, Vector3 displacement,
+                                                bool vertical, bool& grounded, Vector3& groundNormal)
 {
     grounded = false;
-    if (!m_Capsule || displacement.LengthSquared() < kMinMove * kMinMove)
+    if (displacement.LengthSquared() < kMinMove * kMinMove)
     {
         return Vector3::Zero();
     }
     PhysicsWorld& physics = Physics();
-    const WorldShape shape = m_Capsule->ComputeWorldShape();
     const LayerMask mask = physics.GetLayerCollisionMask(GetSceneObject().GetLayer());
     const float minGroundY = std::cos(m_SlopeLimit * math::kDegToRad);
-    Vector3 offset;
+    Vector3 offset = from;
     Vector3 remaining = displacement;
     for (int i = 0; i < kSlideIterations && remaining.LengthSquared() > kMinMove * kMinMove; ++i)
     {
@@ -202,7 +206,7 @@ Vector3 KinematicCharacterController::SlideMove(Vector3 displacement, bool verti
             remaining -= n * into;
         }
     }
-    return offset;
+    return offset - from;
 }
 
 } // namespace engine

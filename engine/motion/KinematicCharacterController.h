@@ -2,6 +2,7 @@
 
 #include "engine/core/Vector3.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/WorldShape.h"
 #include "engine/scene/Component.h"
 
 namespace engine
@@ -89,7 +90,10 @@ protected:
 
 private:
     PhysicsWorld& Physics() const;
-    Vector3 SlideMove(Vector3 displacement, bool vertical, bool& grounded, Vector3& groundNormal);
+    // Collide-and-slide of `shape` placed `from` away from where it was computed; returns the
+    // motion made.
+    Vector3 SlideMove(const WorldShape& shape, Vector3 from, Vector3 displacement, bool vertical, bool& grounded,
+                      Vector3& groundNormal);
     void TurnTowardMotion(float dt);
 
     Handle<CapsuleCollider> m_Capsule;

@@ -16,23 +16,21 @@ void PhysicsWorld::FindTriggerContacts()
         m_Index.Query(r.bounds,
                       [&](const IndexEntry& entry)
                       {
+                          // The cell's copy of the tag turns solid neighbours and other layers
+                          // away before the record is read.
                           const std::uint32_t other = entry.slot;
-                          if (other == slot)
+                          if (other == slot || (!r.trigger && (entry.tag & kTagTrigger) == 0) ||
+                              (m_LayerMasks[r.layer] & LayerBit(static_cast<int>(entry.tag & kTagLayerMask))) == 0)
                           {
                               return;
                           }
                           const ColliderRecord& o = m_Colliders[other];
-                          if (!r.trigger && !o.trigger)
-                          {
-                              return;
-                          }
                           // Two bodies find each other: the lower slot reports.
                           if (o.body >= 0 && (other < slot || o.body == r.body))
                           {
                               return;
                           }
-                          if (&o.collider->GetSceneObject() == owner ||
-                              (m_LayerMasks[r.layer] & LayerBit(o.layer)) == 0)
+                          if (&o.collider->GetSceneObject() == owner)
                           {
                               return;
                           }

@@ -79,10 +79,38 @@ float PointBoxDistanceSq(const WorldShape& box, Vector3 p)
     return (shape_tests::ClosestPointOnBox(box, p) - p).LengthSquared();
 }
 
+// A segment along one world axis and a box on the world axes: the gap on each axis is the
+// distance between two intervals, exactly, with no search.
+float AxisSegmentAlignedBoxDistanceSq(const WorldShape& box, Vector3 a, Vector3 b)
+{
+    const float lo[3] = {box.center.x - box.half.x, box.center.y - box.half.y, box.center.z - box.half.z};
+    const float hi[3] = {box.center.x + box.half.x, box.center.y + box.half.y, box.center.z + box.half.z};
+    const float pa[3] = {a.x, a.y, a.z};
+    const float pb[3] = {b.x, b.y, b.z};
+    float sum = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float s0 = std::min(pa[i], pb[i]);
+        const float s1 = std::max(pa[i], pb[i]);
+        const float gap = std::max({lo[i] - s1, 0.0f, s0 - hi[i]});
+        sum += gap * gap;
+    }
+    return sum;
+}
+
 // The squared distance from a point of the segment to a box is convex along the segment, so a
 // golden-section search finds its minimum; 40 rounds shrink the interval below 1e-8 of its length.
+// An upright capsule against a tile (the usual pair) needs none of it.
 float SegmentBoxDistanceSq(const WorldShape& box, Vector3 a, Vector3 b)
 {
+    // Within a micrometre of an axis counts as along it: the interval gap is then off by no more.
+    constexpr float kAlong = 1e-6f;
+    const int alongAxes = (std::fabs(a.x - b.x) > kAlong ? 1 : 0) + (std::fabs(a.y - b.y) > kAlong ? 1 : 0) +
+                          (std::fabs(a.z - b.z) > kAlong ? 1 : 0);
+    if (box.axisAligned && alongAxes <= 1)
+    {
+        return AxisSegmentAlignedBoxDistanceSq(box, a, b);
+    }
     constexpr float kInvPhi = 0.6180339887f;
     float lo = 0.0f;
     float hi = 1.0f;
