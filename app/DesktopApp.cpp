@@ -7,6 +7,7 @@
 #include "app/InputBridge.h"
 #include "app/LevelShortcut.h"
 #include "app/UiPainter.h"
+#include "app/icon/IconArt.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/gl/GlRenderer.h"
@@ -120,6 +121,8 @@ int RunDesktop(const AppOptions& options)
     engine::WindowSettings ws;
     ws.hidden = capture;
     ws.vsync = !capture;
+    ws.appId = IconArt::kDesktopId;
+    ws.icon = IconArt::ForWindow(128);
     auto window = engine::PlatformWindow::Create(ws);
     if (!window)
     {

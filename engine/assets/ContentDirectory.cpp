@@ -3,6 +3,12 @@
 #include <cstdlib>
 #include <system_error>
 
+// The build passes the install layout's own relative path, so a changed CMAKE_INSTALL_DATADIR
+// or BINDIR moves the lookup along with the files.
+#ifndef GB_CONTENT_FROM_BINDIR
+#define GB_CONTENT_FROM_BINDIR "../share/groundbreak/content"
+#endif
+
 namespace engine
 {
 
@@ -43,23 +49,35 @@ Result<fs::path> ContentDirectory::Resolve(const std::optional<fs::path>& explic
             "path is unknown: " +
             ec.message() + ")");
     }
-    for (fs::path dir = exe.parent_path();; dir = dir.parent_path())
+    return BesideExecutable(exe);
+}
+
+// The installed place is tried first: an installed game must never pick up a stray content/
+// folder above its prefix (say /content on a build machine) while its own files are there.
+Result<fs::path> ContentDirectory::BesideExecutable(const fs::path& executable)
+{
+    std::error_code ec;
+    const fs::path installed = (executable.parent_path() / InstalledLocation()).lexically_normal();
+    if (fs::is_directory(installed, ec))
     {
-        for (const fs::path& candidate : {dir / "content", dir / "share" / "groundbreak" / "content"})
+        return Result<fs::path>::Ok(installed);
+    }
+    for (fs::path dir = executable.parent_path();; dir = dir.parent_path())
+    {
+        if (fs::is_directory(dir / "content", ec))
         {
-            if (fs::is_directory(candidate, ec))
-            {
-                return Result<fs::path>::Ok(candidate);
-            }
+            return Result<fs::path>::Ok(dir / "content");
         }
         if (dir == dir.root_path() || dir.empty())
         {
             break;
         }
     }
-    return Result<fs::path>::Fail(
-        "cannot find the content directory: set GB_CONTENT_DIR (no content/ beside " + exe.string() +
-        " or above it)");
+    return Result<fs::path>::Fail("cannot find the content directory: set GB_CONTENT_DIR (neither " +
+                                  installed.string() + " nor a content/ folder beside " + executable.string() +
+                                  " or above it)");
 }
+
+fs::path ContentDirectory::InstalledLocation() { return GB_CONTENT_FROM_BINDIR; }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cassert>
 #include <unordered_map>
 
 namespace engine
@@ -73,6 +74,41 @@ PadAxis MapAxis(Uint8 a)
     default: return PadAxis::LeftX;
     }
 }
+
+// SDL 2 takes the X11 WM_CLASS and the Wayland app_id from these variables when its video
+// subsystem starts; docks match either against the desktop entry's id to group the window
+// with its launcher and show its icon. A value already in the environment wins, so a launcher
+// or a sandbox that names the window itself keeps its name.
+void ClaimAppId(const std::string& appId)
+{
+    if (appId.empty())
+    {
+        return;
+    }
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
+// SDL copies the pixels, so the surface only borrows the icon's bytes for the call. With valid
+// sizes the surface fails only when memory runs out.
+Status SetIcon(SDL_Window* window, const WindowIcon& icon)
+{
+    if (icon.width <= 0 || icon.height <= 0)
+    {
+        return Status::Ok();
+    }
+    assert(icon.rgba.size() == static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height) * 4);
+    void* pixels = const_cast<std::uint8_t*>(icon.rgba.data());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, icon.width, icon.height, 32, icon.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+    {
+        return Status::Fail(std::string("cannot set the window icon: ") + SDL_GetError());
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+    return Status::Ok();
+}
 } // namespace
 
 PlatformWindow::PlatformWindow(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
@@ -80,6 +116,7 @@ PlatformWindow::PlatformWindow(std::unique_ptr<Impl> impl) : m_Impl(std::move(im
 Result<std::unique_ptr<PlatformWindow>> PlatformWindow::Create(const WindowSettings& settings)
 {
     using R = Result<std::unique_ptr<PlatformWindow>>;
+    ClaimAppId(settings.appId);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
     {
         return R::Fail(std::string("cannot start SDL video: ") + SDL_GetError());
@@ -108,6 +145,12 @@ Result<std::unique_ptr<PlatformWindow>> PlatformWindow::Create(const WindowSetti
         return R::Fail(err);
     }
     SDL_SetWindowMinimumSize(impl->window, 270, 480);
+    if (const Status icon = SetIcon(impl->window, settings.icon); !icon)
+    {
+        SDL_DestroyWindow(impl->window);
+        SDL_Quit();
+        return R::Fail(icon.Error());
+    }
     impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context)
     {

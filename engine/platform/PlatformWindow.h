@@ -3,6 +3,7 @@
 #include "engine/core/Result.h"
 #include "engine/platform/PlatformEvent.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +11,20 @@
 namespace engine
 {
 
+/// A picture for the window manager to show for the window (task bar, switcher, title bar).
+struct WindowIcon
+{
+    int width = 0;                  ///< pixels
+    int height = 0;                 ///< pixels
+    std::vector<std::uint8_t> rgba; ///< width × height × 4 bytes, rows top to bottom, straight alpha
+};
+
 /// How the window opens.
 struct WindowSettings
 {
     std::string title = "groundbreak"; ///< title bar text
+    std::string appId;                 ///< id docks group the window by (the desktop entry's); empty: SDL's own
+    WindowIcon icon;                   ///< the window's icon; empty: the window manager's default
     int width = 540;                   ///< client width in screen points (portrait phone)
     int height = 960;                  ///< client height in screen points
     bool hidden = false;               ///< never shown (off-screen rendering, benchmarks)
