@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)store.SetFloat(key, in.ConsumeFloatingPoint<float>());
             break;
         default:
-            (void)store.SetString(key, in.ConsumeRandomLengthString(512));
+            (void)store.SetString(key, in.ConsumeRandomLengthString(64 * 1024));
             break;
         }
     }

@@ -1,24 +1,44 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for a bounded time and prints one line per target.
-#   tools/run-fuzz.sh BUILD_DIR [SECONDS_PER_TARGET] [TARGET...]
-# Corpora grow across runs in BUILD_DIR/fuzz-corpus/<target>; seeds come from fuzz/seeds/<target>
-# and the shipped content. A crash, a sanitizer report, a failed assert, a leak or a hang leaves
-# its input in BUILD_DIR/fuzz-artifacts/<target>/ (reproduce: BUILD_DIR/fuzz/fuzz_<target> FILE)
-# and makes the script exit with 1.
+# Runs every fuzz target of a fuzz build, the given total time split evenly across the targets,
+# with inputs of up to 64 KiB, and prints one line per target (executions, coverage, result).
+#   tools/run-fuzz.sh BUILD_DIR [TOTAL_SECONDS] [TARGET...]
+# Corpora grow across runs in BUILD_DIR/fuzz-corpus/<target>; seeds come from fuzz/seeds/<target>,
+# the inputs kept in fuzz/corpus/<target> and the shipped content. A crash, a sanitizer report,
+# a failed assert, a leak or a hang leaves its input in BUILD_DIR/fuzz-artifacts/<target>/ and a
+# copy in fuzz/corpus/<target>/ (the test command replays that folder: commit the input with
+# its fix), and makes the script exit with 1. Reproduce: BUILD_DIR/fuzz/fuzz_<target> FILE.
 set -euo pipefail
 build=$(cd "${1:?build dir}" && pwd)
-seconds=${2:-30}
+total=${2:-30}
 shift 2 2>/dev/null || shift $#
 root=$(cd "$(dirname "$0")/.." && pwd)
 wanted=("$@")
+max_len=65536
+
+targets=()
+for exe in "$build"/fuzz/fuzz_*; do
+  [[ -x "$exe" ]] || continue
+  name=${exe##*/fuzz_}
+  if ((${#wanted[@]})) && [[ " ${wanted[*]} " != *" $name "* ]]; then
+    continue
+  fi
+  targets+=("$name")
+done
+((${#targets[@]})) || { echo "run-fuzz: no fuzz targets in $build/fuzz" >&2; exit 2; }
+seconds=$((total / ${#targets[@]}))
+((seconds >= 1)) || seconds=1
+echo "fuzzing ${#targets[@]} targets for ${seconds}s each (inputs up to $max_len bytes)"
 
 seeds_for() {
   local name=$1 dir=$2
   mkdir -p "$dir"
   [[ -d "$root/fuzz/seeds/$name" ]] && cp -n "$root/fuzz/seeds/$name"/* "$dir"/ 2>/dev/null || true
+  [[ -d "$root/fuzz/corpus/$name" ]] && cp -n "$root/fuzz/corpus/$name"/* "$dir"/ 2>/dev/null || true
   case "$name" in
     level_file)
       cp -n "$root"/content/levels/*.json "$dir"/ 2>/dev/null || true ;;
+    replay_file)
+      cp -n "$root"/tests/app/headless/data/*.rec "$dir"/ 2>/dev/null || true ;;
     asset_json)
       find "$root/content" -name '*.json' ! -path '*/levels/*' -print0 |
         while IFS= read -r -d '' f; do cp -n "$f" "$dir/$(echo "${f#"$root"/content/}" | tr / _)"; done ;;
@@ -51,22 +71,21 @@ PY
 
 status=0
 printf '%-16s %10s %8s  %s\n' target runs cov result
-for exe in "$build"/fuzz/fuzz_*; do
-  [[ -x "$exe" ]] || continue
-  name=${exe##*/fuzz_}
-  if ((${#wanted[@]})) && [[ " ${wanted[*]} " != *" $name "* ]]; then
-    continue
-  fi
+for name in "${targets[@]}"; do
+  exe="$build/fuzz/fuzz_$name"
   corpus="$build/fuzz-corpus/$name"
   artifacts="$build/fuzz-artifacts/$name"
   mkdir -p "$corpus" "$artifacts"
   seeds_for "$name" "$corpus"
   log="$build/fuzz-artifacts/$name.log"
   dict=()
-  [[ "$name" != save_database && "$name" != save_values && "$name" != level_scene ]] && dict=(-dict="$root/fuzz/json.dict")
+  [[ "$name" != save_database && "$name" != save_values && "$name" != level_scene && "$name" != replay_file ]] &&
+    dict=(-dict="$root/fuzz/json.dict")
+  before=$(ls "$artifacts" | wc -l)
   set +e
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$exe" "$corpus" "${dict[@]}" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
+    "$exe" "$corpus" "${dict[@]}" -max_total_time="$seconds" -max_len="$max_len" -len_control=0 \
+    -timeout=60 -rss_limit_mb=4096 \
     -artifact_prefix="$artifacts/" -print_final_stats=1 > "$log" 2>&1
   rc=$?
   set -e
@@ -75,7 +94,13 @@ for exe in "$build"/fuzz/fuzz_*; do
   if ((rc == 0)); then
     result=ok
   else
-    result="FAILED (exit $rc): $(ls -t "$artifacts" | head -1) — see $log"
+    found=$(ls -t "$artifacts" | head -1)
+    if (($(ls "$artifacts" | wc -l) > before)) && [[ -n "$found" ]]; then
+      mkdir -p "$root/fuzz/corpus/$name"
+      cp "$artifacts/$found" "$root/fuzz/corpus/$name/"
+      found="$found (kept in fuzz/corpus/$name)"
+    fi
+    result="FAILED (exit $rc): $found — see $log"
     status=1
   fi
   printf '%-16s %10s %8s  %s\n' "$name" "$runs" "$cov" "$result"
