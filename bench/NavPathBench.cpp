@@ -2,6 +2,7 @@
 // pulls the path) across a 50×50 field, beside bare Detour findPath + findStraightPath on an
 // identical mesh with the polygon references already known. Two fields: open ground, and ground
 // cut by three walls of holes with one gap each.
+#include "BenchLevels.h"
 #include "PairTimer.h"
 
 #include "engine/nav/NavAgent.h"
@@ -12,6 +13,8 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <malloc.h>
 #include <vector>
 
 namespace
@@ -178,6 +181,70 @@ void BM_NavAgentPathVsBareDetour(benchmark::State& state)
     state.counters["bare_corners"] = corners;
 }
 BENCHMARK(BM_NavAgentPathVsBareDetour)->ArgName("walls")->Arg(0)->Arg(1)->MinTime(1.0);
+
+// The navigation layout the level builder makes of a level: every grid cell with a tile, and
+// the platforms behind both ends as walkable rectangles.
+engine::NavGridBuilder LayoutOf(const LevelData& level)
+{
+    const float cell = level.grid.cellSize;
+    engine::NavGridBuilder layout({-static_cast<float>(level.grid.columns) * cell * 0.5f, 0.0f,
+                                   -static_cast<float>(level.grid.rows) * cell * 0.5f},
+                                  level.grid.columns, level.grid.rows, cell);
+    for (const LevelBox& platform : level.platforms)
+    {
+        const engine::Vector3 half = platform.size * 0.5f;
+        layout.AddWalkableRect({platform.center.x - half.x, platform.center.z - half.z,
+                                platform.center.x + half.x, platform.center.z + half.z});
+    }
+    return layout;
+}
+
+// Heap bytes in use by the process (small blocks and mapped ones).
+double HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// Building the navigation surface of a side × side level (its grid and both platforms), per
+// field tile, and the heap the surface and one agent on it keep per field tile. Load time is
+// to stay linear in the field's area: the per-tile figure flat from 10×10 to 256×256.
+void BM_NavSurfaceBuild(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    const engine::NavGridBuilder layout = LayoutOf(bench::SquareLevel(side));
+    const double tiles = static_cast<double>(side) * static_cast<double>(side);
+    double heap = 0.0;
+    {
+        engine::testing::Harness harness;
+        engine::NavMesh& mesh = engine::NavMesh::Of(harness.GetScene());
+        engine::SceneObject& o = harness.GetScene().CreateObject("agent");
+        const double before = HeapInUse();
+        const engine::Status built = mesh.Build(layout);
+        if (!built)
+        {
+            state.SkipWithError(built.Error().c_str());
+            return;
+        }
+        o.AddComponent<engine::NavAgent>();
+        heap = HeapInUse() - before;
+    }
+    engine::testing::Harness harness;
+    engine::NavMesh& mesh = engine::NavMesh::Of(harness.GetScene());
+    double total = 0.0;
+    for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = mesh.Build(layout).IsOk();
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ok);
+        total += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    }
+    state.counters["us_per_tile"] = total / static_cast<double>(state.iterations()) / tiles;
+    state.counters["bytes_per_tile"] = heap / tiles;
+    state.counters["polygons"] = mesh.GetPolygonCount();
+}
+BENCHMARK(BM_NavSurfaceBuild)->ArgName("side")->Arg(10)->Arg(100)->Arg(250)->Arg(256)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

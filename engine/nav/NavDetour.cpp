@@ -48,32 +48,57 @@ std::string DetourError(dtStatus status)
     return s;
 }
 
-// Detour's creation parameters for the polygons; the arrays stay owned by the caller.
-dtNavMeshCreateParams CreateParams(const NavLattice& lattice, const NavPolygons& polygons,
+// Detour's creation parameters for one tile; the arrays stay owned by the caller.
+dtNavMeshCreateParams CreateParams(const NavLattice& lattice, const NavPolygons::Tile& tile,
                                    const std::vector<unsigned short>& flags, const std::vector<unsigned char>& areas)
 {
     dtNavMeshCreateParams params{};
-    params.verts = polygons.GetVertices().data();
-    params.vertCount = polygons.GetVertexCount();
-    params.polys = polygons.GetPolys().data();
+    params.verts = tile.verts.data();
+    params.vertCount = static_cast<int>(tile.verts.size() / 3);
+    params.polys = tile.polys.data();
     params.polyFlags = flags.data();
     params.polyAreas = areas.data();
-    params.polyCount = polygons.GetPolygonCount();
+    params.polyCount = tile.polyCount;
     params.nvp = NavPolygons::kCorners;
     const Vector3 origin = lattice.GetOrigin();
     const float cs = lattice.GetCellSize();
-    params.bmin[0] = origin.x;
+    const int x0 = tile.x * lattice.GetTileWidth();
+    const int z0 = tile.z * lattice.GetTileHeight();
+    params.bmin[0] = origin.x + static_cast<float>(x0) * cs;
     params.bmin[1] = origin.y;
-    params.bmin[2] = origin.z;
-    params.bmax[0] = origin.x + static_cast<float>(lattice.GetWidth()) * cs;
+    params.bmin[2] = origin.z + static_cast<float>(z0) * cs;
+    params.bmax[0] = origin.x + static_cast<float>(std::min(x0 + lattice.GetTileWidth(), lattice.GetWidth())) * cs;
     params.bmax[1] = origin.y + 1.0f;
-    params.bmax[2] = origin.z + static_cast<float>(lattice.GetHeight()) * cs;
+    params.bmax[2] = origin.z + static_cast<float>(std::min(z0 + lattice.GetTileHeight(), lattice.GetHeight())) * cs;
     params.walkableHeight = 2.0f;
     params.walkableRadius = 0.0f;
     params.walkableClimb = 0.5f;
-    params.cs = cs / static_cast<float>(NavPolygons::kQuantaPerCell);
+    params.tileX = tile.x;
+    params.tileY = tile.z;
+    params.cs = cs / static_cast<float>(NavLattice::kQuantaPerCell);
     params.ch = 0.1f;
     params.buildBvTree = true;
+    return params;
+}
+
+// The tile grid Detour lays the tiles on. With one tile its size is the tile's own bounds, as
+// Detour derives it for a single-tile mesh.
+dtNavMeshParams MeshParams(const NavLattice& lattice, const NavPolygons& polygons)
+{
+    dtNavMeshParams params{};
+    const Vector3 origin = lattice.GetOrigin();
+    const float cs = lattice.GetCellSize();
+    params.orig[0] = origin.x;
+    params.orig[1] = origin.y;
+    params.orig[2] = origin.z;
+    params.tileWidth = origin.x + static_cast<float>(lattice.GetTileWidth()) * cs - origin.x;
+    params.tileHeight = origin.z + static_cast<float>(lattice.GetTileHeight()) * cs - origin.z;
+    params.maxTiles = lattice.GetTileCount();
+    params.maxPolys = 1;
+    for (const NavPolygons::Tile& tile : polygons.GetTiles())
+    {
+        params.maxPolys = std::max(params.maxPolys, tile.polyCount);
+    }
     return params;
 }
 
@@ -98,7 +123,8 @@ struct NavDetour::Detour
         filter.setExcludeFlags(kHoleFlag);
     }
 
-    Status Init(unsigned char* data, int dataSize, int polyCount);
+    Status AddTile(const NavLattice& lattice, const NavPolygons::Tile& tile, dtTileRef& ref);
+    Status InitQueries(int polyCount);
 };
 
 NavDetour::NavDetour() = default;
@@ -108,47 +134,83 @@ NavDetour& NavDetour::operator=(NavDetour&&) noexcept = default;
 
 Status NavDetour::Upload(const NavLattice& lattice, const NavPolygons& polygons)
 {
-    const std::vector<unsigned short> flags(static_cast<std::size_t>(polygons.GetPolygonCount()), kWalkFlag);
+    auto next = std::make_unique<Detour>();
+    next->nav.reset(dtAllocNavMesh());
+    if (!next->nav)
+    {
+        return Status::Fail("navigation grid: out of memory");
+    }
+    const dtNavMeshParams params = MeshParams(lattice, polygons);
+    if (const dtStatus status = next->nav->init(&params); dtStatusFailed(status))
+    {
+        return Status::Fail("navigation grid: Detour could not lay out " + std::to_string(params.maxTiles) +
+                            " tiles: " + DetourError(status));
+    }
+    std::vector<std::uint32_t> polyRef(static_cast<std::size_t>(polygons.GetPolygonCount()), 0);
+    std::vector<std::int32_t> slotFirst(static_cast<std::size_t>(lattice.GetTileCount()), 0);
+    for (const NavPolygons::Tile& tile : polygons.GetTiles())
+    {
+        dtTileRef tileRef = 0;
+        if (Status added = next->AddTile(lattice, tile, tileRef); !added)
+        {
+            return added;
+        }
+        const dtPolyRef base = next->nav->getPolyRefBase(next->nav->getTileByRef(tileRef));
+        slotFirst[next->nav->decodePolyIdTile(tileRef)] = tile.firstPoly;
+        for (int i = 0; i < tile.polyCount; ++i)
+        {
+            polyRef[static_cast<std::size_t>(tile.firstPoly + i)] = base | static_cast<dtPolyRef>(i);
+        }
+    }
+    if (Status queries = next->InitQueries(polygons.GetPolygonCount()); !queries)
+    {
+        return queries;
+    }
+    m = std::move(next);
+    m_PolyRef = std::move(polyRef);
+    m_SlotFirst = std::move(slotFirst);
+    return Status::Ok();
+}
+
+// Builds one tile's Detour data and adds it to the mesh, which then owns it.
+Status NavDetour::Detour::AddTile(const NavLattice& lattice, const NavPolygons::Tile& tile, dtTileRef& ref)
+{
+    const std::vector<unsigned short> flags(static_cast<std::size_t>(tile.polyCount), kWalkFlag);
     const std::vector<unsigned char> areas(flags.size(), 0);
-    dtNavMeshCreateParams params = CreateParams(lattice, polygons, flags, areas);
+    dtNavMeshCreateParams params = CreateParams(lattice, tile, flags, areas);
+    const std::string where = lattice.GetTileCount() == 1 ? std::string()
+                                                          : " of tile (" + std::to_string(tile.x) + ", " +
+                                                                std::to_string(tile.z) + ")";
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize))
     {
-        return Status::Fail("navigation grid: Detour rejected the polygon data (" +
+        return Status::Fail("navigation grid: Detour rejected the polygon data" + where + " (" +
                             std::to_string(params.polyCount) + " polygons, " + std::to_string(params.vertCount) +
                             " vertices)");
     }
-    auto next = std::make_unique<Detour>();
-    if (Status s = next->Init(data, dataSize, params.polyCount); !s)
-    {
-        return s;
-    }
-    m = std::move(next);
-    m_Base = m->nav->getPolyRefBase(m->nav->getTileAt(0, 0, 0));
-    return Status::Ok();
-}
-
-// Takes the tile data (freed here on failure) and sets up both queries.
-Status NavDetour::Detour::Init(unsigned char* data, int dataSize, int polyCount)
-{
-    nav.reset(dtAllocNavMesh());
-    query.reset(dtAllocNavMeshQuery());
-    sliced.reset(dtAllocNavMeshQuery());
-    if (!nav || !query || !sliced)
-    {
-        dtFree(data);
-        return Status::Fail("navigation grid: out of memory");
-    }
-    dtStatus status = nav->init(data, dataSize, DT_TILE_FREE_DATA);
+    const dtStatus status = nav->addTile(data, dataSize, DT_TILE_FREE_DATA, 0, &ref);
     if (dtStatusFailed(status))
     {
         dtFree(data);
-        return Status::Fail("navigation grid: Detour could not take the tile: " + DetourError(status));
+        return Status::Fail("navigation grid: Detour could not take the tile" + where + ": " + DetourError(status));
     }
-    // The search must be able to open every polygon, or long paths come back partial.
+    return Status::Ok();
+}
+
+Status NavDetour::Detour::InitQueries(int polyCount)
+{
+    query.reset(dtAllocNavMeshQuery());
+    sliced.reset(dtAllocNavMeshQuery());
+    if (!query || !sliced)
+    {
+        return Status::Fail("navigation grid: out of memory");
+    }
+    // The search must be able to open every polygon, or long paths come back partial; Detour
+    // numbers its search nodes in 16 bits, so past 65535 polygons a search that would open more
+    // ends with the path to the nearest point it reached.
     const int nodes = std::min(65535, polyCount + 16);
-    status = query->init(nav.get(), nodes);
+    dtStatus status = query->init(nav.get(), nodes);
     if (dtStatusSucceed(status))
     {
         status = sliced->init(nav.get(), nodes);
@@ -158,6 +220,12 @@ Status NavDetour::Detour::Init(unsigned char* data, int dataSize, int polyCount)
         return Status::Fail("navigation grid: Detour could not set up its queries: " + DetourError(status));
     }
     return Status::Ok();
+}
+
+std::size_t NavDetour::PolyOf(std::uint32_t ref) const
+{
+    const std::size_t slot = m->nav->decodePolyIdTile(ref);
+    return static_cast<std::size_t>(m_SlotFirst[slot]) + m->nav->decodePolyIdPoly(ref);
 }
 
 bool NavDetour::IsWalkable(std::uint32_t ref) const

@@ -13,7 +13,7 @@ namespace engine
 {
 
 /// The third stage of a navigation build and the queries on its result: the polygons uploaded
-/// as a Detour mesh, with one query object for immediate questions and one for the agents'
+/// as a Detour mesh of one or more tiles (Detour links the tiles along their shared edges), with one query object for immediate questions and one for the agents'
 /// sliced searches. Polygon references are Detour's 32-bit ones (0 for none); the only file that
 /// sees Detour is NavDetour.cpp, which converts its status codes. Ownership: owns the Detour mesh
 /// and queries; movable, not copyable.
@@ -39,10 +39,10 @@ public:
     /// True once a mesh was uploaded.
     bool IsBuilt() const { return m != nullptr; }
 
-    /// The reference of polygon `poly` (its index in the uploaded polygons).
-    std::uint32_t RefOf(std::int32_t poly) const { return m_Base | static_cast<std::uint32_t>(poly); }
-    /// The polygon index of a reference.
-    std::size_t PolyOf(std::uint32_t ref) const { return static_cast<std::size_t>(ref & ~m_Base); }
+    /// The reference of polygon `poly` (its number in the uploaded polygons).
+    std::uint32_t RefOf(std::int32_t poly) const { return m_PolyRef[static_cast<std::size_t>(poly)]; }
+    /// The polygon number of a valid reference.
+    std::size_t PolyOf(std::uint32_t ref) const;
     /// True when the polygon is walkable (not a hole).
     bool IsWalkable(std::uint32_t ref) const;
     /// Makes the polygon walkable or a hole.
@@ -76,7 +76,8 @@ private:
     struct Detour;
 
     std::unique_ptr<Detour> m;
-    std::uint32_t m_Base = 0;
+    std::vector<std::uint32_t> m_PolyRef;  // polygon number → reference
+    std::vector<std::int32_t> m_SlotFirst; // Detour's tile slot → number of the tile's first polygon
 };
 
 } // namespace engine

@@ -37,6 +37,10 @@ public:
     void SetVisibleMask(const std::vector<bool>& mask);
     /// Adds a walkable rectangle (world X/Z).
     void AddWalkableRect(const NavRect& rect);
+    /// Cuts a surface larger than `cells` × `cells` into navigation tiles that size (at most
+    /// 64); 0, the default, keeps a surface of up to 64 × 64 in one tile and cuts a larger one
+    /// into tiles of 32.
+    void SetTileSide(int cells) { m_TileSide = cells < 0 ? 0 : cells; }
 
     /// World corner of cell (0, 0) (lowest X and Z; Y = walking height).
     Vector3 GetOrigin() const { return m_Origin; }
@@ -50,6 +54,8 @@ public:
     bool IsCellWalkable(int column, int row) const;
     /// The extra rectangles.
     const std::vector<NavRect>& GetRects() const { return m_Rects; }
+    /// Cells along a navigation tile's side asked for (0 for the default).
+    int GetTileSide() const { return m_TileSide; }
     /// World centre of a cell (any lattice cell, inside the grid or not).
     Vector3 CellCenter(int column, int row) const;
 
@@ -58,6 +64,7 @@ private:
     int m_Columns;
     int m_Rows;
     float m_CellSize;
+    int m_TileSide = 0;
     std::vector<std::uint8_t> m_Walkable;
     std::vector<NavRect> m_Rects;
 };

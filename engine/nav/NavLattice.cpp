@@ -7,6 +7,27 @@
 namespace engine
 {
 
+namespace
+{
+// A snapped cell coordinate held where it cannot overflow; a rectangle reaching that far fails
+// the tile limit anyway.
+int ClampCell(float cells)
+{
+    constexpr float kFar = static_cast<float>(1 << 28);
+    return static_cast<int>(std::clamp(cells, -kFar, kFar));
+}
+
+int BitsFor(long long count)
+{
+    int bits = 0;
+    while ((1LL << bits) < count)
+    {
+        ++bits;
+    }
+    return bits;
+}
+} // namespace
+
 Result<NavLattice> NavLattice::Lay(const NavGridBuilder& layout)
 {
     const float cs = layout.GetCellSize();
@@ -22,13 +43,19 @@ Result<NavLattice> NavLattice::Lay(const NavGridBuilder& layout)
     int maxC = layout.GetColumns() - 1;
     int maxR = layout.GetRows() - 1;
     std::vector<CellSpan> spans;
-    for (const NavRect& r : layout.GetRects())
+    for (std::size_t i = 0; i < layout.GetRects().size(); ++i)
     {
+        const NavRect& r = layout.GetRects()[i];
+        if (std::isnan(r.minX) || std::isnan(r.minZ) || std::isnan(r.maxX) || std::isnan(r.maxZ))
+        {
+            return Result<NavLattice>::Fail("navigation grid: walkable rectangle " + std::to_string(i + 1) +
+                                            " has a corner that is not a number");
+        }
         // Cells whose centre lies inside the rectangle.
-        const CellSpan s{static_cast<int>(std::ceil((r.minX - origin.x) / cs - 0.5f)),
-                         static_cast<int>(std::ceil((r.minZ - origin.z) / cs - 0.5f)),
-                         static_cast<int>(std::floor((r.maxX - origin.x) / cs - 0.5f)),
-                         static_cast<int>(std::floor((r.maxZ - origin.z) / cs - 0.5f))};
+        const CellSpan s{ClampCell(std::ceil((r.minX - origin.x) / cs - 0.5f)),
+                         ClampCell(std::ceil((r.minZ - origin.z) / cs - 0.5f)),
+                         ClampCell(std::floor((r.maxX - origin.x) / cs - 0.5f)),
+                         ClampCell(std::floor((r.maxZ - origin.z) / cs - 0.5f))};
         if (s.c1 < s.c0 || s.r1 < s.r0)
         {
             continue;
@@ -48,11 +75,9 @@ Result<NavLattice> NavLattice::Lay(const NavGridBuilder& layout)
                                         " x " + std::to_string(layout.GetRows()) +
                                         " and no walkable rectangle)");
     }
-    if (static_cast<long long>(lattice.m_Width) > kMaxSide || static_cast<long long>(lattice.m_Height) > kMaxSide)
+    if (Status tiled = lattice.ChooseTiles(layout.GetTileSide()); !tiled)
     {
-        return Result<NavLattice>::Fail("navigation grid: " + std::to_string(lattice.m_Width) + " x " +
-                                        std::to_string(lattice.m_Height) +
-                                        " cells exceed one navigation tile (at most 16383 cells a side)");
+        return Result<NavLattice>::Fail(tiled.Error());
     }
     lattice.m_Origin = {origin.x + static_cast<float>(minC) * cs, origin.y, origin.z + static_cast<float>(minR) * cs};
     lattice.m_CellSize = cs;
@@ -60,6 +85,36 @@ Result<NavLattice> NavLattice::Lay(const NavGridBuilder& layout)
     lattice.m_MinRow = minR;
     lattice.MarkWalkable(layout, spans);
     return Result<NavLattice>::Ok(std::move(lattice));
+}
+
+// One tile of the lattice's own size when it fits in one (every field the game ships does, and
+// its searches keep the polygon order they always had), else square tiles. A polygon reference
+// of 32 bits keeps 10 for Detour's salt, which leaves 22 for the tile and the polygon in it.
+Status NavLattice::ChooseTiles(int tileSide)
+{
+    const int one = tileSide <= 0 ? kOneTileSide : std::min(tileSide, kOneTileSide);
+    const int side = tileSide <= 0 ? kTileSide : one;
+    if (m_Width <= one && m_Height <= one)
+    {
+        m_TileWidth = m_Width;
+        m_TileHeight = m_Height;
+        m_TilesX = m_TilesZ = 1;
+        return Status::Ok();
+    }
+    const long long tilesX = (static_cast<long long>(m_Width) + side - 1) / side;
+    const long long tilesZ = (static_cast<long long>(m_Height) + side - 1) / side;
+    const long long maxTiles = 1LL << (kRefBits - BitsFor(static_cast<long long>(side) * side));
+    if (tilesX * tilesZ > maxTiles)
+    {
+        return Status::Fail("navigation grid: " + std::to_string(m_Width) + " x " + std::to_string(m_Height) +
+                            " cells need " + std::to_string(tilesX * tilesZ) + " navigation tiles of " +
+                            std::to_string(side) + " x " + std::to_string(side) + " cells (at most " +
+                            std::to_string(maxTiles) + ")");
+    }
+    m_TileWidth = m_TileHeight = side;
+    m_TilesX = static_cast<int>(tilesX);
+    m_TilesZ = static_cast<int>(tilesZ);
+    return Status::Ok();
 }
 
 void NavLattice::MarkWalkable(const NavGridBuilder& layout, const std::vector<CellSpan>& spans)

@@ -41,8 +41,9 @@ public:
     /// The navigation surface of `scene` (created on first use, empty until built).
     static NavMesh& Of(Scene& scene) { return scene.GetSystem<NavMesh>(); }
 
-    /// Builds (or rebuilds) the surface. Fails with a message when the layout is empty, too
-    /// large for one Detour tile, or Detour rejects it; the previous surface then stays.
+    /// Builds (or rebuilds) the surface. Fails with a message when the layout is empty, needs
+    /// more navigation tiles than a polygon reference can number, or Detour rejects it; the
+    /// previous surface then stays.
     Status Build(const NavGridBuilder& layout);
     /// True once a surface was built.
     bool IsBuilt() const;

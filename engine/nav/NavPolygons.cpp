@@ -1,44 +1,88 @@
 #include "engine/nav/NavPolygons.h"
 
-#include <string>
+#include <algorithm>
 
 namespace engine
 {
 
+struct NavPolygons::Span
+{
+    int x0, z0, x1, z1; // lattice cells [x0, x1) × [z0, z1)
+
+    Span(const NavLattice& lattice, int tileX, int tileZ)
+        : x0(tileX * lattice.GetTileWidth()), z0(tileZ * lattice.GetTileHeight()),
+          x1(std::min(x0 + lattice.GetTileWidth(), lattice.GetWidth())),
+          z1(std::min(z0 + lattice.GetTileHeight(), lattice.GetHeight()))
+    {
+    }
+    bool Holds(int x, int z) const { return x >= x0 && z >= z0 && x < x1 && z < z1; }
+};
+
 Result<NavPolygons> NavPolygons::Make(const NavLattice& lattice)
 {
     NavPolygons out;
-    out.m_CellPoly.assign(static_cast<std::size_t>(lattice.GetCellCount()), -1);
-    for (int i = 0; i < lattice.GetCellCount(); ++i)
-    {
-        if (lattice.IsWalkable(i))
-        {
-            out.m_CellPoly[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(out.m_PolyCell.size());
-            out.m_PolyCell.push_back(i);
-        }
-    }
+    out.Number(lattice);
     if (out.m_PolyCell.empty())
     {
         return Result<NavPolygons>::Fail("navigation grid: no walkable cell");
     }
-    // One quad per walkable cell on shared lattice vertices.
-    std::vector<std::int32_t> vertIndex(
-        static_cast<std::size_t>(lattice.GetWidth() + 1) * static_cast<std::size_t>(lattice.GetHeight() + 1), -1);
-    out.m_Polys.reserve(out.m_PolyCell.size() * 2 * kCorners);
-    for (const std::int32_t cell : out.m_PolyCell)
+    for (Tile& tile : out.m_Tiles)
     {
-        out.AddPolygon(lattice, cell, vertIndex);
-    }
-    if (out.m_Verts.size() / 3 >= 0xffff || out.m_PolyCell.size() >= 0xffff)
-    {
-        return Result<NavPolygons>::Fail(
-            "navigation grid: " + std::to_string(out.m_PolyCell.size()) +
-            " walkable cells exceed one navigation tile (at most 65534 polygons and vertices)");
+        out.MakeTile(lattice, tile);
     }
     return Result<NavPolygons>::Ok(std::move(out));
 }
 
-void NavPolygons::AddPolygon(const NavLattice& lattice, int cell, std::vector<std::int32_t>& vertIndex)
+// Numbers the walkable cells tile by tile, row by row in each tile.
+void NavPolygons::Number(const NavLattice& lattice)
+{
+    m_CellPoly.assign(static_cast<std::size_t>(lattice.GetCellCount()), -1);
+    for (int tz = 0; tz < lattice.GetTilesZ(); ++tz)
+    {
+        for (int tx = 0; tx < lattice.GetTilesX(); ++tx)
+        {
+            const Span span(lattice, tx, tz);
+            Tile tile;
+            tile.x = tx;
+            tile.z = tz;
+            tile.firstPoly = static_cast<int>(m_PolyCell.size());
+            for (int z = span.z0; z < span.z1; ++z)
+            {
+                for (int x = span.x0; x < span.x1; ++x)
+                {
+                    const int cell = z * lattice.GetWidth() + x;
+                    if (lattice.IsWalkable(cell))
+                    {
+                        m_CellPoly[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(m_PolyCell.size());
+                        m_PolyCell.push_back(cell);
+                    }
+                }
+            }
+            tile.polyCount = static_cast<int>(m_PolyCell.size()) - tile.firstPoly;
+            if (tile.polyCount > 0)
+            {
+                m_Tiles.push_back(std::move(tile));
+            }
+        }
+    }
+}
+
+// One quad per walkable cell of the tile on the tile's shared vertices.
+void NavPolygons::MakeTile(const NavLattice& lattice, Tile& tile) const
+{
+    const Span span(lattice, tile.x, tile.z);
+    std::vector<std::int32_t> vertIndex(static_cast<std::size_t>(span.x1 - span.x0 + 1) *
+                                            static_cast<std::size_t>(span.z1 - span.z0 + 1),
+                                        -1);
+    tile.polys.reserve(static_cast<std::size_t>(tile.polyCount) * 2 * kCorners);
+    for (int p = tile.firstPoly; p < tile.firstPoly + tile.polyCount; ++p)
+    {
+        AddPolygon(lattice, span, m_PolyCell[static_cast<std::size_t>(p)], tile, vertIndex);
+    }
+}
+
+void NavPolygons::AddPolygon(const NavLattice& lattice, const Span& span, int cell, Tile& tile,
+                             std::vector<std::int32_t>& vertIndex) const
 {
     const int width = lattice.GetWidth();
     const int x = cell % width;
@@ -48,12 +92,22 @@ void NavPolygons::AddPolygon(const NavLattice& lattice, int cell, std::vector<st
     // the other order is accepted silently but sends straight paths along the lattice.
     const int cx[4] = {x, x, x + 1, x + 1};
     const int cz[4] = {z, z + 1, z + 1, z};
-    // The neighbour across edge j (corner j to corner j+1): west, north, east, south.
+    // The neighbour across edge j (corner j to corner j+1): west, north, east, south, the
+    // order of Detour's portal directions.
     const int nx[4] = {x - 1, x, x + 1, x};
     const int nz[4] = {z, z + 1, z, z - 1};
+    const int vw = span.x1 - span.x0 + 1;
     for (int j = 0; j < 4; ++j)
     {
-        m_Polys.push_back(Vertex(lattice, cx[j], cz[j], vertIndex));
+        std::int32_t& idx = vertIndex[static_cast<std::size_t>((cz[j] - span.z0) * vw + (cx[j] - span.x0))];
+        if (idx < 0)
+        {
+            idx = static_cast<std::int32_t>(tile.verts.size() / 3);
+            tile.verts.push_back(static_cast<unsigned short>((cx[j] - span.x0) * NavLattice::kQuantaPerCell));
+            tile.verts.push_back(0);
+            tile.verts.push_back(static_cast<unsigned short>((cz[j] - span.z0) * NavLattice::kQuantaPerCell));
+        }
+        tile.polys.push_back(static_cast<unsigned short>(idx));
     }
     for (int j = 0; j < 4; ++j)
     {
@@ -63,30 +117,21 @@ void NavPolygons::AddPolygon(const NavLattice& lattice, int cell, std::vector<st
             const std::int32_t p = m_CellPoly[static_cast<std::size_t>(nz[j] * width + nx[j])];
             if (p >= 0)
             {
-                nei = static_cast<unsigned short>(p);
+                nei = span.Holds(nx[j], nz[j]) ? static_cast<unsigned short>(p - tile.firstPoly)
+                                               : static_cast<unsigned short>(kPortal | j);
             }
         }
-        m_Polys.push_back(nei);
+        tile.polys.push_back(nei);
     }
-}
-
-unsigned short NavPolygons::Vertex(const NavLattice& lattice, int x, int z, std::vector<std::int32_t>& vertIndex)
-{
-    std::int32_t& idx = vertIndex[static_cast<std::size_t>(z * (lattice.GetWidth() + 1) + x)];
-    if (idx < 0)
-    {
-        idx = static_cast<std::int32_t>(m_Verts.size() / 3);
-        m_Verts.push_back(static_cast<unsigned short>(x * kQuantaPerCell));
-        m_Verts.push_back(0);
-        m_Verts.push_back(static_cast<unsigned short>(z * kQuantaPerCell));
-    }
-    return static_cast<unsigned short>(idx);
 }
 
 void NavPolygons::DropMesh()
 {
-    std::vector<unsigned short>().swap(m_Verts);
-    std::vector<unsigned short>().swap(m_Polys);
+    for (Tile& tile : m_Tiles)
+    {
+        std::vector<unsigned short>().swap(tile.verts);
+        std::vector<unsigned short>().swap(tile.polys);
+    }
 }
 
 } // namespace engine

@@ -10,21 +10,34 @@ namespace engine
 {
 
 /// The second stage of a navigation build: one square polygon per walkable lattice cell, with
-/// the neighbour across each of its edges, as the polygon mesh Detour's builder takes (vertices
-/// on the lattice in vertex units, four corners then four neighbours per polygon). Also the
-/// cell ↔ polygon index the surface keeps once the mesh is uploaded. Ownership: a plain value.
+/// the neighbour across each of its edges, cut along the lattice's tiles into the polygon meshes
+/// Detour's builder takes (per tile: vertices on the lattice in vertex units from the tile's
+/// corner, four corners then four neighbours per polygon; an edge whose neighbour lies in the
+/// next tile is marked as a portal that way). Polygons are numbered tile by tile, row by row in
+/// each; with one tile the numbers are the walkable cells in lattice order. Also the cell ↔
+/// polygon index the surface keeps once the meshes are uploaded. Ownership: a plain value.
 class NavPolygons
 {
 public:
-    /// Vertex units along a cell's edge.
-    static constexpr int kQuantaPerCell = 4;
     /// Corners of a polygon.
     static constexpr int kCorners = 4;
     /// A polygon edge without a neighbour (and the end of a corner list).
     static constexpr unsigned short kNoNeighbour = 0xffff;
+    /// Neighbour data of an edge whose neighbour lies in the next tile across edge j: kPortal | j.
+    static constexpr unsigned short kPortal = 0x8000;
 
-    /// Makes the polygons of `lattice`; fails with a message when no cell is walkable or the
-    /// polygons or vertices exceed Detour's 16-bit indices.
+    /// The polygon mesh of one tile.
+    struct Tile
+    {
+        int x = 0;                        ///< tile column
+        int z = 0;                        ///< tile row
+        int firstPoly = 0;                ///< number of its first polygon
+        int polyCount = 0;                ///< its polygons, numbered from firstPoly on
+        std::vector<unsigned short> verts; ///< x y z per vertex, in vertex units from the tile's corner
+        std::vector<unsigned short> polys; ///< per polygon: corner vertices, then the neighbour of each edge
+    };
+
+    /// Makes the polygons of `lattice`; fails with a message when no cell is walkable.
     static Result<NavPolygons> Make(const NavLattice& lattice);
 
     /// Number of polygons.
@@ -33,24 +46,22 @@ public:
     std::int32_t PolyOfCell(int cell) const { return m_CellPoly[static_cast<std::size_t>(cell)]; }
     /// The lattice cell of polygon `poly`.
     std::int32_t CellOfPoly(std::size_t poly) const { return m_PolyCell[poly]; }
-
-    /// Number of mesh vertices.
-    int GetVertexCount() const { return static_cast<int>(m_Verts.size() / 3); }
-    /// Vertex positions, x y z in vertex units from the lattice origin.
-    const std::vector<unsigned short>& GetVertices() const { return m_Verts; }
-    /// Per polygon: its corner vertices, then its neighbour polygon across each edge.
-    const std::vector<unsigned short>& GetPolys() const { return m_Polys; }
-    /// Frees the mesh once uploaded; the cell ↔ polygon index stays.
+    /// The tiles holding polygons (tiles without a walkable cell are left out).
+    const std::vector<Tile>& GetTiles() const { return m_Tiles; }
+    /// Frees the meshes once uploaded; the cell ↔ polygon index stays.
     void DropMesh();
 
 private:
-    void AddPolygon(const NavLattice& lattice, int cell, std::vector<std::int32_t>& vertIndex);
-    unsigned short Vertex(const NavLattice& lattice, int x, int z, std::vector<std::int32_t>& vertIndex);
+    struct Span; // a tile's cells on the lattice
+
+    void Number(const NavLattice& lattice);
+    void MakeTile(const NavLattice& lattice, Tile& tile) const;
+    void AddPolygon(const NavLattice& lattice, const Span& span, int cell, Tile& tile,
+                    std::vector<std::int32_t>& vertIndex) const;
 
     std::vector<std::int32_t> m_CellPoly; // lattice cell → polygon, −1 for none
     std::vector<std::int32_t> m_PolyCell; // polygon → lattice cell
-    std::vector<unsigned short> m_Verts;
-    std::vector<unsigned short> m_Polys;
+    std::vector<Tile> m_Tiles;
 };
 
 } // namespace engine

@@ -1,6 +1,4 @@
-#include "engine/nav/NavAgent.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/testing/Harness.h"
+#include "NavFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -11,71 +9,8 @@ using namespace engine;
 namespace
 {
 
-// Moves its object toward the agent's steering target at a fixed speed, like a simple mover.
-class TestMover : public Component
-{
-public:
-    void Update() override
-    {
-        NavAgent* agent = GetComponent<NavAgent>();
-        if (!agent || !agent->HasPath() || agent->IsPathPending())
-        {
-            return;
-        }
-        const float remaining = agent->GetRemainingDistance();
-        const Vector3 pos = GetTransform().GetPosition();
-        Vector3 to = agent->GetSteeringTarget() - pos;
-        to.y = 0.0f;
-        const float step = std::min({speed * Time().DeltaTime(), remaining, to.Length()});
-        if (step > 0.0f)
-        {
-            GetTransform().SetPosition(pos + to.Normalized() * step);
-        }
-    }
-    float speed = 4.0f;
-};
-
-// True when a segment crosses the open square of cell (cx, cz) of size 1.
-bool CrossesCell(Vector3 a, Vector3 b, int cx, int cz)
-{
-    for (int i = 1; i < 100; ++i)
-    {
-        const Vector3 p = Vector3::Lerp(a, b, static_cast<float>(i) / 100.0f);
-        if (p.x > static_cast<float>(cx) + 0.01f && p.x < static_cast<float>(cx + 1) - 0.01f &&
-            p.z > static_cast<float>(cz) + 0.01f && p.z < static_cast<float>(cz + 1) - 0.01f)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
-class NavFixture : public ::testing::Test
-{
-protected:
-    NavMesh& Mesh() { return NavMesh::Of(m_Harness.GetScene()); }
-    void BuildGrid(int columns, int rows)
-    {
-        NavGridBuilder layout({0, 0, 0}, columns, rows, 1.0f);
-        ASSERT_TRUE(Mesh().Build(layout).IsOk());
-    }
-    NavAgent& AddAgent(Vector3 at)
-    {
-        SceneObject& o = m_Harness.GetScene().CreateObject("agent");
-        o.GetTransform().SetPosition(at);
-        NavAgent& agent = o.AddComponent<NavAgent>();
-        o.AddComponent<TestMover>();
-        return agent;
-    }
-    bool CellWalkableUnder(Vector3 p)
-    {
-        int c = 0;
-        int r = 0;
-        return Mesh().FindCell(p, c, r) && Mesh().IsCellWalkable(c, r);
-    }
-
-    engine::testing::Harness m_Harness;
-};
+using nav_test::CrossesCell;
+using nav_test::NavFixture;
 
 using NavMeshSurface = NavFixture;
 using NavAgentPaths = NavFixture;
@@ -90,12 +25,18 @@ TEST_F(NavMeshSurface, BuildRejectsLayoutsItCannotHold)
     };
     NavGridBuilder allHidden({0, 0, 0}, 2, 2, 1.0f);
     allHidden.SetVisibleMask({false, false, false, false});
+    NavGridBuilder farRect({0, 0, 0}, 4, 4, 1.0f);
+    farRect.AddWalkableRect({0.0f, 0.0f, 1e30f, 1.0f});
+    NavGridBuilder nanRect({0, 0, 0}, 4, 4, 1.0f);
+    nanRect.AddWalkableRect({std::nanf(""), 0.0f, std::nanf(""), 1.0f});
     const std::vector<Case> cases = {
         {"zero cell size", NavGridBuilder({0, 0, 0}, 4, 4, 0.0f), "cell size must be positive"},
         {"no cells", NavGridBuilder({0, 0, 0}, 0, 0, 1.0f), "no cells"},
         {"every cell hidden", allHidden, "no walkable cell"},
-        {"too wide", NavGridBuilder({0, 0, 0}, 20000, 1, 1.0f), "exceed one navigation tile"},
-        {"too many cells", NavGridBuilder({0, 0, 0}, 300, 300, 1.0f), "exceed one navigation tile"},
+        {"too long", NavGridBuilder({0, 0, 0}, 140000, 1, 1.0f),
+         "140000 x 1 cells need 4375 navigation tiles of 32 x 32 cells (at most 4096)"},
+        {"a rectangle far away", farRect, "navigation tiles of 32 x 32 cells (at most 4096)"},
+        {"a rectangle that is not a number", nanRect, "walkable rectangle 1 has a corner that is not a number"},
     };
     for (const Case& c : cases)
     {
