@@ -16,6 +16,7 @@ import json
 import os
 import pathlib
 import re
+import resource
 import shlex
 import subprocess
 import sys
@@ -24,7 +25,7 @@ import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 DEFAULT_BASELINE = "660fc6f"
-MEASURES = ("wall", "frame", "last")
+MEASURES = ("wall", "cpu", "frame", "last")
 GAME_TIME = re.compile(r"([0-9.]+) s of game time")
 NUMBER = re.compile(r"[-+]?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?")
 
@@ -99,8 +100,13 @@ def expand(command, side):
         raise RowError(f"unknown placeholder {e} in: {command}")
 
 
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def run_once(command, json_out, side):
-    """Runs a command on one side; returns (wall seconds, its output or its benchmark JSON)."""
+    """Runs a command on one side; returns (wall seconds, CPU seconds, its output or its benchmark JSON)."""
     text = expand(command, side)
     args = shlex.split(text)
     out_file = None
@@ -112,20 +118,24 @@ def run_once(command, json_out, side):
     with tempfile.TemporaryDirectory(prefix="gb-compare-") as data:
         env = dict(os.environ, XDG_DATA_HOME=data)
         start = time.perf_counter()
+        cpu_start = children_cpu()
         done = subprocess.run(args, cwd=side["src"], env=env, capture_output=True, text=True)
         wall = time.perf_counter() - start
+        cpu = children_cpu() - cpu_start
     if done.returncode != 0:
         raise RowError(f"'{text}' exited {done.returncode}: {done.stderr.strip()[-400:]}")
     output = done.stdout
     if out_file:
         output = pathlib.Path(out_file.name).read_text()
         os.unlink(out_file.name)
-    return wall, output
+    return wall, cpu, output
 
 
-def figure(measure, wall, output, text):
+def figure(measure, wall, cpu, output, text):
     if measure == "wall":
         return wall
+    if measure == "cpu":
+        return cpu
     if measure == "frame":
         m = GAME_TIME.search(output)
         if not m or float(m.group(1)) <= 0:
@@ -190,9 +200,9 @@ def main(argv):
             print(f"compare: {args.runs} x 2 runs of: {command}", flush=True)
             for _ in range(max(1, args.runs)):
                 for side in (base, tree):
-                    wall, output = run_once(command, json_out, side)
+                    wall, cpu, output = run_once(command, json_out, side)
                     for r in group:
-                        value = figure(r["measure"], wall, output, command)
+                        value = figure(r["measure"], wall, cpu, output, command)
                         samples.setdefault((id(r), side["label"]), []).append(value)
     except (RowError, subprocess.CalledProcessError, OSError, json.JSONDecodeError) as e:
         print(f"compare: {e}", file=sys.stderr)
