@@ -62,7 +62,11 @@ Status AtomicFile::Write(const std::filesystem::path& file, std::string_view byt
 {
     const std::filesystem::path folder = file.parent_path();
     // mkstemp makes the name unique and the file private (0600); it gets the usual mode below.
-    std::string pattern = (folder / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
+    // Appended piece by piece: GCC 12's -Wrestrict misreads `"." + name + …` at -O3.
+    std::string name = ".";
+    name += file.filename().string();
+    name += ".tmp-XXXXXX";
+    std::string pattern = (folder / name).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
     {

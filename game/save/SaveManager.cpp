@@ -102,7 +102,12 @@ void SaveManager::WriteInt(std::string_view key, std::int32_t value)
 {
     engine::StoreBatch write;
     write.SetInt(key, value);
-    (void)Commit(write, "\"" + std::string(key) + "\" = " + std::to_string(value));
+    // Appended piece by piece: GCC 12's -Wrestrict misreads `"\"" + key + …` at -O3.
+    std::string what = "\"";
+    what += key;
+    what += "\" = ";
+    what += std::to_string(value);
+    (void)Commit(write, what);
 }
 
 std::int32_t SaveManager::LevelProgress() const
