@@ -1,6 +1,6 @@
-#include "app/CommandLine.h"
-#include "app/DesktopApp.h"
-#include "app/HeadlessApp.h"
+#include "app/headless/CommandLine.h"
+#include "app/desktop/DesktopApp.h"
+#include "app/headless/HeadlessApp.h"
 
 #include <cstdio>
 #include <exception>
@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     }
     try
     {
-        return options.headless ? app::RunHeadless(options) : app::RunDesktop(options);
+        return options.mode == app::AppMode::Desktop ? app::RunDesktop(options) : app::RunHeadless(options);
     }
     catch (const std::exception& e)
     {

@@ -12,6 +12,9 @@
 #include "game/flow/BootLoader.h"
 #include "game/flow/BootLoaderEnvironment.h"
 #include "game/flow/FlowPrefabs.h"
+#include "game/flow/SequenceDataSO.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/World.h"
 
 namespace GameFlow
 {
@@ -114,6 +117,25 @@ void BootSceneBuilder::Build(engine::Scene& scene, std::shared_ptr<VoidEventChan
     SceneObject& boot = scene.CreateObject("BootLoader");
     boot.AddComponent<BootLoader>().m_SequenceManagerTemplate =
         engine::PrefabRef(FlowPrefabs::kSequenceManager);
+}
+
+void BootSceneBuilder::BuildBattleOnly(engine::Scene& scene, const SequenceDataSO& data,
+                                       std::shared_ptr<VoidEventChannelSO> gameStart)
+{
+    BuildCameras(scene, data.m_MainMenuDisplayedEventSO, std::move(gameStart));
+    engine::World& world = scene.GetWorld();
+    for (const engine::PrefabRef& asset : data.m_PreloadedAssets)
+    {
+        // The sequence data was validated when it was loaded: a name that does not resolve is
+        // reported the way the flow reports it.
+        const engine::Result<const engine::Prefab*> prefab = asset.Resolve(world);
+        if (!prefab)
+        {
+            world.GetLog().Error("boot scene: preloaded asset: " + prefab.Error());
+            continue;
+        }
+        prefab.Value()->Instantiate(scene, {}, engine::Quaternion::Identity());
+    }
 }
 
 } // namespace GameFlow

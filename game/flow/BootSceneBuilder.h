@@ -4,6 +4,11 @@
 
 class VoidEventChannelSO;
 
+namespace GameFlow
+{
+class SequenceDataSO;
+} // namespace GameFlow
+
 namespace engine
 {
 class Scene;
@@ -24,6 +29,10 @@ public:
     /// Builds into `scene`; the channels drive the backdrop.
     static void Build(engine::Scene& scene, std::shared_ptr<VoidEventChannelSO> mainMenuDisplayed,
                       std::shared_ptr<VoidEventChannelSO> gameStart);
+    /// Builds a boot scene for one battle into `scene`: the cameras and the objects the flow
+    /// would preload (`data`'s list: saves, audio, UI, wallet…), no backdrop and no flow.
+    static void BuildBattleOnly(engine::Scene& scene, const SequenceDataSO& data,
+                                std::shared_ptr<VoidEventChannelSO> gameStart);
 };
 
 } // namespace GameFlow

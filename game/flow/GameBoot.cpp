@@ -85,7 +85,14 @@ engine::Status GameBoot::Setup(engine::World& world, const GameBootOptions& opti
     engine::Scene& boot = world.Scenes().CreateScene("Boot");
     world.Scenes().SetActiveScene(boot.GetHandle());
     engine::ConstructionScope scope(world);
-    BootSceneBuilder::Build(boot, data.Value()->m_MainMenuDisplayedEventSO, gameStart.Value());
+    if (options.battleOnly)
+    {
+        BootSceneBuilder::BuildBattleOnly(boot, *data.Value(), gameStart.Value());
+    }
+    else
+    {
+        BootSceneBuilder::Build(boot, data.Value()->m_MainMenuDisplayedEventSO, gameStart.Value());
+    }
     return engine::Status::Ok();
 }
 

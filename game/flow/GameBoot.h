@@ -22,14 +22,17 @@ struct GameBootOptions
         contentDirectory; ///< content root (default: ContentDirectory::Resolve)
     std::optional<std::filesystem::path>
         dataDirectory; ///< where the SDK stand-in writes (default: a temp folder)
+    bool battleOnly = false; ///< a boot scene for one battle: its preloaded objects and cameras, no flow
 };
 
-/// The one entry point that turns a world into the game, the same for the desktop window, the
-/// headless runner and the scenario tests: registers the asset types, makes sure the services
+/// The one entry point that turns a world into the game, the same for every session (window,
+/// headless runs, benchmarks, tests): registers the asset types, makes sure the services
 /// the game needs exist (quality settings, the publisher SDK stand-in, the UI), loads and
 /// checks the sequence settings, registers the flow's and the battle's prefabs and a scene
 /// builder for every level of the sequence (LevelBuilder), and builds the boot scene, whose
-/// BootLoader starts the flow on the first frame after the SDK reports ready. The key-value
+/// BootLoader starts the flow on the first frame after the SDK reports ready. A battle-only
+/// boot scene holds the same preloaded objects (saves, audio, UI, wallet) and cameras without
+/// the flow, for a battle started straight from its level file. The key-value
 /// store is the caller's choice: open the persistent one first (StoreService::OpenPersistent)
 /// or get the in-memory one. Ownership: nothing; everything belongs to the world.
 class GameBoot

@@ -1,4 +1,4 @@
-#include "app/BackKey.h"
+#include "app/desktop/BackKey.h"
 #include "app/LevelShortcut.h"
 #include "engine/input/InputSystem.h"
 #include "engine/testing/Harness.h"

@@ -1,4 +1,4 @@
-#include "app/InputBridge.h"
+#include "app/desktop/InputBridge.h"
 #include "engine/input/InputSystem.h"
 #include "engine/testing/Harness.h"
 

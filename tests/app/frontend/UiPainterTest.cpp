@@ -1,4 +1,4 @@
-#include "app/UiPainter.h"
+#include "app/desktop/UiPainter.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/scene/ConstructionScope.h"

@@ -1,0 +1,301 @@
+#include "app/desktop/DesktopLoop.h"
+
+#include "app/desktop/DemoScene.h"
+#include "app/desktop/DemoUi.h"
+#include "app/headless/PilotScript.h"
+#include "app/icon/IconArt.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/input/InputSystem.h"
+#include "engine/mixer/MixerAudioBackend.h"
+#include "engine/platform/PlatformWindow.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/ConstructionScope.h"
+#include "engine/scene/Display.h"
+#include "engine/scene/World.h"
+#include "engine/store/DataDirectory.h"
+#include "engine/text/FontAtlas.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ui/View.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace app
+{
+
+namespace
+{
+constexpr double kFrameSeconds = 1.0 / 62.0;
+constexpr int kCaptureDrawnFrames = 30;
+
+// The session on the real saves of --data-dir (or the XDG data folder), with the publisher
+// stand-in's notes beside them.
+GameSessionOptions SessionOptions(const AppOptions& options)
+{
+    GameSessionOptions session;
+    session.seed = options.seed;
+    session.skill = options.skill;
+    session.saves = SessionSaves::Persistent;
+    std::optional<std::filesystem::path> named;
+    if (!options.dataDir.empty())
+    {
+        named = options.dataDir;
+        session.saveDirectory = named;
+    }
+    if (auto dir = engine::DataDirectory::Resolve(named))
+    {
+        session.notesDirectory = dir.Value();
+    }
+    return session;
+}
+
+// " showing <screen>" for the game's current screen, so a screenshot says what it shows.
+std::string ShownScreen(const GameSession& session)
+{
+    const GameFlow::View* view = session.CurrentView();
+    return view ? " showing " + view->GetSceneObject().GetName() : std::string();
+}
+} // namespace
+
+DesktopLoop::DesktopLoop(const AppOptions& options) : m_Options(options) {}
+
+DesktopLoop::~DesktopLoop()
+{
+    // The pilot borrows the session; the renderer's GL objects go before the window's context.
+    m_Pilot.reset();
+    m_Session.reset();
+    m_Renderer.reset();
+}
+
+engine::Result<std::unique_ptr<DesktopLoop>> DesktopLoop::Create(const AppOptions& options)
+{
+    using R = engine::Result<std::unique_ptr<DesktopLoop>>;
+    std::unique_ptr<DesktopLoop> loop(new DesktopLoop(options));
+    if (const engine::Status opened = loop->Open(); !opened)
+    {
+        return R::Fail(opened.Error());
+    }
+    if (const engine::Status booted = loop->BootContent(); !booted)
+    {
+        return R::Fail(booted.Error());
+    }
+    return R::Ok(std::move(loop));
+}
+
+// The font, the window, the session's world with the window's services, the renderer, sound.
+engine::Status DesktopLoop::Open()
+{
+    const bool capture = !m_Options.screenshot.empty();
+    auto fontPath = engine::FontAtlas::FindFontFile("DejaVuSans-Bold.ttf");
+    auto font = fontPath ? engine::FontAtlas::Load(fontPath.Value())
+                         : engine::Result<std::unique_ptr<engine::FontAtlas>>::Fail(fontPath.Error());
+    if (!font)
+    {
+        return engine::Status::Fail(font.Error());
+    }
+    m_Font = std::move(font.Value());
+    engine::WindowSettings ws;
+    ws.hidden = capture;
+    ws.vsync = !capture;
+    ws.appId = IconArt::kDesktopId;
+    ws.icon = IconArt::ForWindow(128);
+    auto window = engine::PlatformWindow::Create(ws);
+    if (!window)
+    {
+        return engine::Status::Fail(window.Error());
+    }
+    m_Window = std::move(window.Value());
+    m_Session = std::make_unique<GameSession>(SessionOptions(m_Options));
+    engine::World& world = m_Session->GetWorld();
+    auto& render = world.EmplaceService<engine::RenderWorld>();
+    world.EmplaceService<engine::QualitySettings>();
+    auto renderer = engine::GlRenderer::Create(render.Meshes(), *m_Font);
+    if (!renderer)
+    {
+        return engine::Status::Fail(renderer.Error());
+    }
+    m_Renderer = std::move(renderer.Value());
+    m_Drawer = std::make_unique<FrameDrawer>(*m_Font);
+    world.GetLog().Info("renderer: " + m_Window->RendererName());
+    m_Bridge.emplace(engine::InputSystem::Of(world));
+    engine::UiSystem::Of(world);
+    engine::Display::Of(world).SetSize(m_Window->DrawableWidth(), m_Window->DrawableHeight());
+    if (auto mixer = engine::MixerAudioBackend::Create())
+    {
+        engine::AudioSystem::Of(world).SetBackend(std::move(mixer.Value()));
+    }
+    else
+    {
+        world.GetLog().Warning("no sound: " + mixer.Error());
+    }
+    return engine::Status::Ok();
+}
+
+// The game on its saves, or the renderer's test field.
+engine::Status DesktopLoop::BootContent()
+{
+    if (m_Options.demo)
+    {
+        engine::World& world = m_Session->GetWorld();
+        engine::ConstructionScope scope(world);
+        engine::Scene& scene = world.Scenes().CreateScene("Demo");
+        BuildDemoScene(scene);
+        BuildDemoUi(scene);
+        return engine::Status::Ok();
+    }
+    return m_Session->Boot();
+}
+
+void DesktopLoop::StartPilot(SessionScript script)
+{
+    m_PilotScript = std::move(script);
+    m_Pilot.emplace(*m_Session, m_PilotScript, [](const std::string& text) { std::fputs(text.c_str(), stdout); });
+}
+
+bool DesktopLoop::PollEvents()
+{
+    engine::World& world = m_Session->GetWorld();
+    const engine::Display& display = engine::Display::Of(world);
+    m_Events.clear();
+    m_Window->PollEvents(m_Events);
+    bool running = true;
+    for (const engine::PlatformEvent& e : m_Events)
+    {
+        m_Bridge->Feed(e, static_cast<float>(display.GetWidth()), static_cast<float>(display.GetHeight()));
+        switch (e.type)
+        {
+        case engine::PlatformEventType::Quit:
+            running = false;
+            break;
+        case engine::PlatformEventType::FocusLost:
+        case engine::PlatformEventType::FocusGained:
+            world.NotifyApplicationFocus(e.type == engine::PlatformEventType::FocusGained);
+            break;
+        case engine::PlatformEventType::Minimized:
+        case engine::PlatformEventType::Restored:
+            world.NotifyApplicationPause(e.type == engine::PlatformEventType::Minimized);
+            break;
+        default:
+            break;
+        }
+    }
+    return running;
+}
+
+// The pilot's step before the frame; a round of autoplay that ended begins the next (on the
+// level the saves are at); a pilot whose step failed says why and leaves the game to the player.
+void DesktopLoop::StepPilot()
+{
+    if (!m_Pilot)
+    {
+        return;
+    }
+    m_Pilot->BeforeFrame();
+    if (m_Pilot->Failed())
+    {
+        std::fprintf(stderr, "groundbreak: %s\n", m_Pilot->Error().c_str());
+        m_Pilot.reset();
+    }
+    else if (m_Pilot->Done())
+    {
+        m_Pilot.reset();
+        if (m_Options.autoplay)
+        {
+            StartPilot(PilotScript::WindowRound(std::nullopt));
+        }
+    }
+}
+
+void DesktopLoop::Step(float seconds)
+{
+    engine::World& world = m_Session->GetWorld();
+    engine::Display::Of(world).SetSize(m_Window->DrawableWidth(), m_Window->DrawableHeight());
+    StepPilot();
+    m_Session->Frame(seconds);
+    if (!m_Options.demo)
+    {
+        m_Back.AfterFrame(world);
+    }
+    ++m_Frame;
+}
+
+void DesktopLoop::Draw(float now)
+{
+    m_Drawer->Draw(m_Session->GetWorld(), *m_Renderer, m_Window->DrawableWidth(), m_Window->DrawableHeight(), now);
+}
+
+engine::Status DesktopLoop::Capture()
+{
+    const engine::Bitmap img = m_Renderer->ReadFinal();
+    if (auto written = img.WritePng(m_Options.screenshot); !written)
+    {
+        return engine::Status::Fail(written.Error());
+    }
+    const engine::RenderStats& s = m_Renderer->Stats();
+    std::printf("groundbreak: wrote %s (%dx%d, %d draw calls, %lld triangles)%s\n", m_Options.screenshot.c_str(),
+                img.width, img.height, s.drawCalls, static_cast<long long>(s.triangles),
+                ShownScreen(*m_Session).c_str());
+    return engine::Status::Ok();
+}
+
+int DesktopLoop::Run()
+{
+    if (const engine::Status level = PilotScript::CheckLevel(*m_Session, m_Options.level); !level)
+    {
+        // A command-line mistake: said before anything is played.
+        std::fprintf(stderr, "groundbreak: %s\n", level.Error().c_str());
+        m_Session->Quit();
+        return 2;
+    }
+    // With --level or --autoplay, the pilot takes the game through the menus.
+    if (m_Options.autoplay && !m_Options.demo)
+    {
+        StartPilot(PilotScript::WindowRound(m_Options.level));
+    }
+    else if (m_Options.level)
+    {
+        StartPilot(PilotScript::ToLevel(*m_Options.level));
+    }
+    const bool capture = !m_Options.screenshot.empty();
+    double last = m_Window->Seconds();
+    while (PollEvents())
+    {
+        const double now = m_Window->Seconds();
+        Step(capture ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1)));
+        last = now;
+        if (!capture)
+        {
+            Draw(static_cast<float>(now));
+            m_Renderer->Present();
+            m_Window->SwapBuffers();
+            // Without vsync (virtual displays, some drivers) the loop would spin: cap it near 60 Hz.
+            m_Window->WaitUntil(now + kFrameSeconds);
+            continue;
+        }
+        // A capture runs its frames as fast as the machine allows and draws only the last few
+        // (enough for a screen's fade-in), so reaching a late screen does not cost a render a frame.
+        if (m_Frame + kCaptureDrawnFrames > m_Options.frames)
+        {
+            Draw(static_cast<float>(m_Frame) / 60.0f);
+        }
+        if (m_Frame >= m_Options.frames)
+        {
+            const engine::Status shot = Capture();
+            m_Session->Quit();
+            if (!shot)
+            {
+                std::fprintf(stderr, "groundbreak: %s\n", shot.Error().c_str());
+                return 1;
+            }
+            return 0;
+        }
+    }
+    // Closing the window, SIGINT and SIGTERM all end here: every scene is torn down, so each
+    // manager's OnDisable stores what it holds.
+    m_Session->Quit();
+    return 0;
+}
+
+} // namespace app

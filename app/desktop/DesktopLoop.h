@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/desktop/BackKey.h"
+#include "app/desktop/FrameDrawer.h"
+#include "app/desktop/InputBridge.h"
+#include "app/headless/CommandLine.h"
+#include "app/headless/ScriptRunner.h"
+#include "app/headless/SessionScript.h"
+#include "engine/core/Result.h"
+#include "engine/platform/PlatformEvent.h"
+#include "game/session/GameSession.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine
+{
+class FontAtlas;
+class GlRenderer;
+class PlatformWindow;
+} // namespace engine
+
+namespace app
+{
+
+/// The windowed game, one frame at a time: poll the window's events into the input, step the
+/// session (the pilot's presses, the bot, the world, the back key), draw, and — when a
+/// screenshot was asked for — capture it. The game itself is a GameSession on the real saves.
+/// Ownership: owns the window, the renderer, the font, the session and the pilot.
+class DesktopLoop
+{
+public:
+    /// Opens the window and the renderer and boots the game (or the renderer's test field);
+    /// fails with what failed.
+    static engine::Result<std::unique_ptr<DesktopLoop>> Create(const AppOptions& options);
+    ~DesktopLoop();
+    DesktopLoop(const DesktopLoop&) = delete;
+    DesktopLoop& operator=(const DesktopLoop&) = delete;
+
+    /// Runs until the window closes (or the screenshot is written); returns the exit code.
+    int Run();
+
+private:
+    explicit DesktopLoop(const AppOptions& options);
+    engine::Status Open();
+    engine::Status BootContent();
+    bool PollEvents();
+    void Step(float seconds);
+    void StartPilot(SessionScript script);
+    void StepPilot();
+    void Draw(float now);
+    engine::Status Capture();
+
+    AppOptions m_Options;
+    std::unique_ptr<engine::FontAtlas> m_Font;
+    std::unique_ptr<engine::PlatformWindow> m_Window;
+    std::unique_ptr<GameSession> m_Session; // after the window: the world goes first
+    std::unique_ptr<engine::GlRenderer> m_Renderer;
+    std::unique_ptr<FrameDrawer> m_Drawer;
+    std::optional<InputBridge> m_Bridge;
+    BackKey m_Back;
+    SessionScript m_PilotScript;
+    std::optional<ScriptRunner> m_Pilot;
+    std::vector<engine::PlatformEvent> m_Events;
+    int m_Frame = 0;
+};
+
+} // namespace app

@@ -1,0 +1,331 @@
+#include "game/bot/BattleWalkMap.h"
+
+#include "engine/grid/GridLayout.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "game/battle/BattlegroundManager.h"
+#include "game/battle/GameLayers.h"
+#include "game/battle/Ground.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+constexpr std::int32_t kStraight = 10;
+constexpr std::int32_t kDiagonal = 14;
+constexpr std::int32_t kNearEdge = 8;  // a cell beside a hole or the void
+constexpr std::int32_t kInDanger = 80; // a tile about to break: only to get out of it
+constexpr std::int32_t kMaxCellsPerSide = 640;
+constexpr int kLookAhead = 4;
+
+struct Rect
+{
+    float minX, minZ, maxX, maxZ;
+};
+
+} // namespace
+
+bool BattleWalkMap::Build(engine::World& world)
+{
+    BattlegroundManager* battleground = BattlegroundManager::Instance(world);
+    if (!battleground)
+    {
+        return false;
+    }
+    engine::Scene& scene = battleground->GetScene();
+    const engine::GridLayout* grid = engine::GridLayout::FindIn(scene);
+    if (!grid)
+    {
+        return false;
+    }
+    m_Battleground = battleground;
+    m_CellSize = grid->GetCellSize().x + grid->GetSpacing().x;
+    const engine::Vector3 first = grid->GetCellPosition(0);
+    const float gridMinX = first.x - m_CellSize * 0.5f;
+    const float gridMinZ = first.z - m_CellSize * 0.5f;
+    Rect bounds{gridMinX, gridMinZ, gridMinX + m_CellSize * static_cast<float>(grid->GetColumns()),
+                gridMinZ + m_CellSize * static_cast<float>(grid->GetRows())};
+    std::vector<Rect> platforms;
+    for (const auto& object : scene.GetObjects())
+    {
+        if (object->GetLayer() != GameLayers::kPlatform || !object->IsActiveInHierarchy())
+        {
+            continue;
+        }
+        const engine::Vector3 c = object->GetTransform().GetPosition();
+        const engine::Vector3 half = object->GetTransform().GetLocalScale() * 0.5f;
+        platforms.push_back({c.x - half.x, c.z - half.z, c.x + half.x, c.z + half.z});
+    }
+    for (const Rect& r : platforms)
+    {
+        bounds = {std::min(bounds.minX, r.minX), std::min(bounds.minZ, r.minZ), std::max(bounds.maxX, r.maxX),
+                  std::max(bounds.maxZ, r.maxZ)};
+    }
+    // The lattice keeps the grid's cell lines, so every tile sits in exactly one cell.
+    const float limit = m_CellSize * static_cast<float>(kMaxCellsPerSide);
+    const float left = std::min(std::ceil((gridMinX - bounds.minX) / m_CellSize) * m_CellSize, limit);
+    const float below = std::min(std::ceil((gridMinZ - bounds.minZ) / m_CellSize) * m_CellSize, limit);
+    m_MinX = gridMinX - left;
+    m_MinZ = gridMinZ - below;
+    m_Columns = std::clamp(static_cast<std::int32_t>(std::ceil((bounds.maxX - m_MinX) / m_CellSize)), 1,
+                           kMaxCellsPerSide);
+    m_Rows = std::clamp(static_cast<std::int32_t>(std::ceil((bounds.maxZ - m_MinZ) / m_CellSize)), 1,
+                        kMaxCellsPerSide);
+    const std::size_t cells = static_cast<std::size_t>(m_Columns) * static_cast<std::size_t>(m_Rows);
+    m_Tiles.assign(cells, nullptr);
+    m_Platform.assign(cells, 0);
+    m_Walkable.assign(cells, 0);
+    m_Danger.assign(cells, 0);
+    m_Edge.assign(cells, 0);
+    m_Cost.assign(cells, kUnreachable);
+    m_Previous.assign(cells, -1);
+    m_QueueNext.assign(cells, -1);
+    m_QueuePrev.assign(cells, -1);
+    m_From = -1;
+
+    m_TileList.clear();
+    battleground->GetSceneObject().GetComponentsInChildren<Ground>(m_TileList, true);
+    for (Ground* tile : m_TileList)
+    {
+        const std::int32_t cell = CellOf(tile->GetTransform().GetPosition());
+        if (cell >= 0)
+        {
+            m_Tiles[static_cast<std::size_t>(cell)] = tile;
+        }
+    }
+    for (std::int32_t cell = 0; cell < CellCount(); ++cell)
+    {
+        const engine::Vector3 c = CenterOf(cell);
+        for (const Rect& r : platforms)
+        {
+            if (c.x > r.minX && c.x < r.maxX && c.z > r.minZ && c.z < r.maxZ)
+            {
+                m_Platform[static_cast<std::size_t>(cell)] = 1;
+            }
+        }
+    }
+    return true;
+}
+
+bool BattleWalkMap::IsBuiltFor(const BattlegroundManager* battleground) const
+{
+    return battleground && m_Battleground.Get() == battleground;
+}
+
+void BattleWalkMap::Refresh(const std::vector<WalkDanger>& dangers)
+{
+    for (std::size_t cell = 0; cell < m_Walkable.size(); ++cell)
+    {
+        const Ground* tile = m_Tiles[cell];
+        m_Walkable[cell] = m_Platform[cell] != 0 || (tile && tile->IsWalkable()) ? 1 : 0;
+        m_Danger[cell] = 0;
+    }
+    // Cells beside a hole or the void cost more to enter, so paths keep a cell's width off edges.
+    for (std::int32_t z = 0; z < m_Rows; ++z)
+    {
+        for (std::int32_t x = 0; x < m_Columns; ++x)
+        {
+            bool edge = false;
+            for (int dz = -1; dz <= 1 && !edge; ++dz)
+            {
+                for (int dx = -1; dx <= 1 && !edge; ++dx)
+                {
+                    const std::int32_t nx = x + dx;
+                    const std::int32_t nz = z + dz;
+                    edge = nx < 0 || nz < 0 || nx >= m_Columns || nz >= m_Rows ||
+                           !IsWalkable(nz * m_Columns + nx);
+                }
+            }
+            m_Edge[static_cast<std::size_t>(z * m_Columns + x)] = edge ? 1 : 0;
+        }
+    }
+    for (const WalkDanger& danger : dangers)
+    {
+        const float reach = danger.radius + m_CellSize * 0.5f;
+        const std::int32_t c0 = CellOf({danger.center.x - reach, 0.0f, danger.center.z - reach});
+        const std::int32_t c1 = CellOf({danger.center.x + reach, 0.0f, danger.center.z + reach});
+        const std::int32_t x0 = c0 >= 0 ? c0 % m_Columns : 0;
+        const std::int32_t z0 = c0 >= 0 ? c0 / m_Columns : 0;
+        const std::int32_t x1 = c1 >= 0 ? c1 % m_Columns : m_Columns - 1;
+        const std::int32_t z1 = c1 >= 0 ? c1 / m_Columns : m_Rows - 1;
+        for (std::int32_t z = z0; z <= z1; ++z)
+        {
+            for (std::int32_t x = x0; x <= x1; ++x)
+            {
+                const std::int32_t cell = z * m_Columns + x;
+                const Ground* tile = m_Tiles[static_cast<std::size_t>(cell)];
+                if (tile && tile->CurrentOwner() != danger.owner &&
+                    (CenterOf(cell) - danger.center).Length() <= reach)
+                {
+                    m_Danger[static_cast<std::size_t>(cell)] = 1;
+                }
+            }
+        }
+    }
+}
+
+void BattleWalkMap::Enqueue(std::int32_t cell, std::int32_t cost)
+{
+    std::int32_t& head = m_Bucket[cost & (kRing - 1)];
+    m_QueuePrev[static_cast<std::size_t>(cell)] = -1;
+    m_QueueNext[static_cast<std::size_t>(cell)] = head;
+    if (head >= 0)
+    {
+        m_QueuePrev[static_cast<std::size_t>(head)] = cell;
+    }
+    head = cell;
+}
+
+void BattleWalkMap::Dequeue(std::int32_t cell, std::int32_t cost)
+{
+    const std::int32_t prev = m_QueuePrev[static_cast<std::size_t>(cell)];
+    const std::int32_t next = m_QueueNext[static_cast<std::size_t>(cell)];
+    (prev >= 0 ? m_QueueNext[static_cast<std::size_t>(prev)] : m_Bucket[cost & (kRing - 1)]) = next;
+    if (next >= 0)
+    {
+        m_QueuePrev[static_cast<std::size_t>(next)] = prev;
+    }
+}
+
+// Dijkstra's search with a bucket queue (Dial's): the step costs are small integers, so the
+// cheapest waiting cell is found by walking the ring forward instead of keeping a heap, which
+// matters on big fields where every look searches every cell.
+void BattleWalkMap::Search(std::int32_t from)
+{
+    static_assert(kDiagonal + kInDanger + kNearEdge < kRing, "a step must stay within the ring");
+    std::fill(m_Cost.begin(), m_Cost.end(), kUnreachable);
+    std::fill(m_Previous.begin(), m_Previous.end(), -1);
+    m_From = from;
+    if (from < 0)
+    {
+        return;
+    }
+    std::fill(std::begin(m_Bucket), std::end(m_Bucket), -1);
+    m_Cost[static_cast<std::size_t>(from)] = 0;
+    Enqueue(from, 0);
+    std::int32_t waiting = 1;
+    for (std::int32_t cost = 0; waiting > 0; ++cost)
+    {
+        while (true)
+        {
+            const std::int32_t cell = m_Bucket[cost & (kRing - 1)];
+            if (cell < 0)
+            {
+                break;
+            }
+            Dequeue(cell, cost);
+            --waiting;
+            const std::int32_t x = cell % m_Columns;
+            const std::int32_t z = cell / m_Columns;
+            for (int dz = -1; dz <= 1; ++dz)
+            {
+                for (int dx = -1; dx <= 1; ++dx)
+                {
+                    const std::int32_t nx = x + dx;
+                    const std::int32_t nz = z + dz;
+                    if ((dx == 0 && dz == 0) || nx < 0 || nz < 0 || nx >= m_Columns || nz >= m_Rows)
+                    {
+                        continue;
+                    }
+                    const std::int32_t next = nz * m_Columns + nx;
+                    if (!IsWalkable(next))
+                    {
+                        continue;
+                    }
+                    // A diagonal step squeezes past two corners: both must hold.
+                    if (dx != 0 && dz != 0 &&
+                        (!IsWalkable(z * m_Columns + nx) || !IsWalkable(nz * m_Columns + x)))
+                    {
+                        continue;
+                    }
+                    std::int32_t step = dx != 0 && dz != 0 ? kDiagonal : kStraight;
+                    step += m_Danger[static_cast<std::size_t>(next)] != 0 ? kInDanger : 0;
+                    step += m_Edge[static_cast<std::size_t>(next)] != 0 ? kNearEdge : 0;
+                    const std::int32_t total = cost + step;
+                    std::int32_t& known = m_Cost[static_cast<std::size_t>(next)];
+                    if (total < known)
+                    {
+                        // With no negative step, a cell still improvable has not left the queue.
+                        if (known != kUnreachable)
+                        {
+                            Dequeue(next, known);
+                        }
+                        else
+                        {
+                            ++waiting;
+                        }
+                        known = total;
+                        m_Previous[static_cast<std::size_t>(next)] = cell;
+                        Enqueue(next, total);
+                    }
+                }
+            }
+        }
+    }
+}
+
+std::int32_t BattleWalkMap::CellOf(engine::Vector3 world) const
+{
+    const float fx = (world.x - m_MinX) / m_CellSize;
+    const float fz = (world.z - m_MinZ) / m_CellSize;
+    if (!(fx >= 0.0f && fz >= 0.0f && fx < static_cast<float>(m_Columns) && fz < static_cast<float>(m_Rows)))
+    {
+        return -1;
+    }
+    return static_cast<std::int32_t>(fz) * m_Columns + static_cast<std::int32_t>(fx);
+}
+
+engine::Vector3 BattleWalkMap::CenterOf(std::int32_t cell) const
+{
+    return {m_MinX + (static_cast<float>(cell % m_Columns) + 0.5f) * m_CellSize, 0.0f,
+            m_MinZ + (static_cast<float>(cell / m_Columns) + 0.5f) * m_CellSize};
+}
+
+bool BattleWalkMap::StraightWalk(std::int32_t from, std::int32_t to) const
+{
+    const engine::Vector3 a = CenterOf(from);
+    const engine::Vector3 b = CenterOf(to);
+    const float length = (b - a).Length();
+    const int samples = std::max(1, static_cast<int>(length / (m_CellSize * 0.25f)));
+    for (int i = 1; i <= samples; ++i)
+    {
+        const float t = static_cast<float>(i) / static_cast<float>(samples);
+        if (!IsWalkable(CellOf(a + (b - a) * t)))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int32_t BattleWalkMap::NextWaypoint(std::int32_t goal) const
+{
+    if (goal < 0 || m_From < 0 || m_Cost[static_cast<std::size_t>(goal)] == kUnreachable)
+    {
+        return -1;
+    }
+    // Walk back from the goal, keeping the last few cells before the start.
+    std::int32_t recent[kLookAhead + 1];
+    int count = 0;
+    for (std::int32_t cell = goal; cell != -1; cell = m_Previous[static_cast<std::size_t>(cell)])
+    {
+        for (int i = std::min(count, kLookAhead); i > 0; --i)
+        {
+            recent[i] = recent[i - 1];
+        }
+        recent[0] = cell;
+        count = std::min(count + 1, kLookAhead + 1);
+    }
+    // recent[0] is the start; recent[1..] lead away from it.
+    for (int i = count - 1; i >= 1; --i)
+    {
+        if (i == 1 || StraightWalk(m_From, recent[i]))
+        {
+            return recent[i];
+        }
+    }
+    return goal;
+}
