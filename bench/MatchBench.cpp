@@ -38,8 +38,9 @@
 #include "engine/scene/World.h"
 #include "engine/scene/WorldService.h"
 #include "engine/serial/JsonWriter.h"
-#include "game/autoplay/AutoplayRun.h"
-#include "game/autoplay/HeadlessMatch.h"
+#include "app/headless/AutoplayRun.h"
+#include "game/bot/AutoplayBot.h"
+#include "game/session/GameSession.h"
 #include "game/level/LevelLoader.h"
 
 #include <algorithm>
@@ -137,15 +138,24 @@ private:
     fs::path m_Root;
 };
 
-HeadlessMatchOptions MatchOptions(const std::string& level, std::uint64_t seed)
+// A battle on its own (no menus around it), started at once.
+GameSessionOptions MatchOptions(const std::string& level, std::uint64_t seed)
 {
-    HeadlessMatchOptions options;
-    options.level = level;
+    GameSessionOptions options;
+    options.battle = BattleOnly{level, 0, true};
     options.seed = seed;
     options.frameDelta = kFrame;
     options.contentDirectory = BenchContent::Get().Content();
-    options.dataDirectory = BenchContent::Get().Data();
+    options.notesDirectory = BenchContent::Get().Data();
     return options;
+}
+
+// Runs one frame of a battle-only session (the bot looking first when `driveBot`); false once
+// its battle has a result.
+bool StepBattle(GameSession& session, bool driveBot = true)
+{
+    session.SetAutoplay(driveBot);
+    return session.Frame() && session.MatchesFinished() == 0;
 }
 
 // A match that goes on: when one ends (time over, a fall) the next seed starts, so a benchmark
@@ -160,12 +170,12 @@ public:
     double Frame(bool& wentOn, double* botSeconds = nullptr)
     {
         const auto t0 = Clock::now();
-        if (AutoplayBot* bot = m_Match->GetBot())
+        if (AutoplayBot* bot = m_Match->Bot())
         {
             bot->BeforeFrame();
         }
         const auto t1 = Clock::now();
-        wentOn = m_Match->Step(false);
+        wentOn = StepBattle(*m_Match, false);
         const auto t2 = Clock::now();
         if (botSeconds)
         {
@@ -187,7 +197,7 @@ public:
         }
     }
 
-    HeadlessMatch& Match() { return *m_Match; }
+    GameSession& Match() { return *m_Match; }
     /// Matches started so far.
     int Started() const { return m_Started; }
 
@@ -196,8 +206,8 @@ private:
     {
         m_Match.reset();
         m_Match =
-            std::make_unique<HeadlessMatch>(MatchOptions(m_Level, static_cast<std::uint64_t>(1 + m_Started)));
-        if (const engine::Status started = m_Match->Start(); !started)
+            std::make_unique<GameSession>(MatchOptions(m_Level, static_cast<std::uint64_t>(1 + m_Started)));
+        if (const engine::Status started = m_Match->Boot(); !started)
         {
             throw std::runtime_error(started.Error());
         }
@@ -205,7 +215,7 @@ private:
     }
 
     std::string m_Level;
-    std::unique_ptr<HeadlessMatch> m_Match;
+    std::unique_ptr<GameSession> m_Match;
     int m_Started = 0;
 };
 
@@ -398,8 +408,8 @@ void BM_RealTimeFactor(benchmark::State& state)
 
         // The same level's scene, laid out as the match had it at the start, nothing else
         // ticking: only its physics world steps, one fixed step at a time, for the same game time.
-        HeadlessMatch bare(MatchOptions("levels/level_0", 1));
-        if (const engine::Status started = bare.Start(); !started)
+        GameSession bare(MatchOptions("levels/level_0", 1));
+        if (const engine::Status started = bare.Boot(); !started)
         {
             state.SkipWithError(started.Error().c_str());
             return;
@@ -497,10 +507,10 @@ void BM_MatchAllocations(benchmark::State& state)
     AllocationPhases::Split phases{};
     for (auto _ : state)
     {
-        HeadlessMatchOptions options = MatchOptions(kLongLevel, 1);
+        GameSessionOptions options = MatchOptions(kLongLevel, 1);
         options.skill = 1.0f; // a sharp player does not fall through a hole before the measure
-        HeadlessMatch match(options);
-        if (const engine::Status started = match.Start(); !started)
+        GameSession match(options);
+        if (const engine::Status started = match.Boot(); !started)
         {
             state.SkipWithError(started.Error().c_str());
             return;
@@ -511,13 +521,13 @@ void BM_MatchAllocations(benchmark::State& state)
         bool wentOn = true;
         for (int i = 0; i < kWarmFrames && wentOn; ++i)
         {
-            wentOn = match.Step();
+            wentOn = StepBattle(match);
         }
         // Up to the frame before the result: the last one hands over to the result screens.
         while (wentOn)
         {
             split.BeforeFrame();
-            wentOn = match.Step();
+            wentOn = StepBattle(match);
             const AllocationPhases::Split& frame = split.AfterFrame();
             if (wentOn)
             {

@@ -8,12 +8,11 @@
 // world's tick (opponent, physics, UI) plus the same drawing, for scale.
 #include "AllocationCounter.h"
 
-#include "app/CurrentScreen.h"
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DemoUi.h"
-#include "app/desktop/DesktopApp.h"
-#include "app/LevelShortcut.h"
-#include "app/desktop/UiPainter.h"
+#include "app/desktop/FrameDrawer.h"
+#include "app/headless/PilotScript.h"
+#include "app/headless/ScriptRunner.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/render/Canvas2D.h"
@@ -25,7 +24,7 @@
 #include "engine/scene/World.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/ui/UiSystem.h"
-#include "game/flow/GameBoot.h"
+#include "game/session/GameSession.h"
 #include "game/ui/Hud.h"
 
 #include <benchmark/benchmark.h>
@@ -103,31 +102,6 @@ Rig& GetRig()
     return rig;
 }
 
-// Draws a world's frame as the desktop does: draw list, UI painted onto the canvas, the GL
-// frame, and a wait for the GPU so the time is the whole frame.
-struct FrameDrawer
-{
-    engine::DrawListBuilder builder;
-    engine::DrawList list;
-    engine::Canvas2D canvas;
-    app::UiPainter painter;
-    std::vector<engine::UiDrawItem> items;
-
-    explicit FrameDrawer(const engine::FontAtlas& font) : painter(font) {}
-
-    void Draw(Rig& rig, engine::World& world, engine::RenderWorld& render,
-              const engine::QualitySettings& quality, const engine::RenderView& view, float now,
-              const engine::DrawListOptions& options = {})
-    {
-        builder.Build(render, list, options);
-        canvas.Begin(kWidth, kHeight);
-        engine::UiSystem::Of(world).BuildDrawList(items);
-        painter.Paint(items, canvas, now);
-        rig.renderer->RenderFrame(list, view, &canvas, quality.Effective(), kWidth, kHeight);
-        rig.renderer->Finish();
-    }
-};
-
 void ReportDraws(benchmark::State& state, const engine::GlRenderer& renderer)
 {
     const auto& s = renderer.Stats();
@@ -144,10 +118,14 @@ void RunFrames(benchmark::State& state, const engine::DrawListOptions& options, 
         state.SkipWithError(rig.error.c_str());
         return;
     }
-    FrameDrawer drawer(*rig.font);
+    app::FrameDrawer drawer(*rig.font);
     const engine::RenderView view = app::DemoOverviewView(static_cast<float>(kWidth) / kHeight, kSide);
     rig.renderer->SetPerObjectDraws(perObject);
-    auto frame = [&] { drawer.Draw(rig, *rig.world, *rig.render, *rig.quality, view, 10.0f, options); };
+    auto frame = [&]
+    {
+        drawer.Draw(*rig.world, *rig.renderer, kWidth, kHeight, 10.0f, view, options);
+        rig.renderer->Finish(); // the whole frame, not only its submission
+    };
     frame(); // warm: targets, buffers and batch storage reach their steady size
     const std::uint64_t allocsBefore = alloc_counter::Count();
     for (auto _ : state)
@@ -185,33 +163,31 @@ void BM_RenderFrame_NoFaceCulling(benchmark::State& state)
 // match, so the opponent is out bombing and building.
 struct GameRig
 {
-    std::unique_ptr<engine::World> world;
-    engine::RenderWorld* render = nullptr;
-    engine::QualitySettings* quality = nullptr;
+    std::unique_ptr<GameSession> session;
     std::string error;
 
-    GameRig()
+    GameRig() : session(std::make_unique<GameSession>(GameSessionOptions{}))
     {
-        engine::WorldSettings settings;
-        settings.echoLog = false;
-        world = std::make_unique<engine::World>(settings);
-        render = &world->EmplaceService<engine::RenderWorld>();
-        quality = &world->EmplaceService<engine::QualitySettings>();
-        engine::Display::Of(*world).SetSize(kWidth, kHeight);
-        if (const engine::Status boot = GameFlow::GameBoot::Setup(*world); !boot)
+        engine::World& world = session->GetWorld();
+        world.EmplaceService<engine::RenderWorld>();
+        world.EmplaceService<engine::QualitySettings>();
+        engine::Display::Of(world).SetSize(kWidth, kHeight);
+        if (const engine::Status boot = session->Boot(); !boot)
         {
             error = boot.Error();
             return;
         }
-        app::LevelShortcut shortcut(kLastLevel);
+        const SessionScript script = PilotScript::ToLevel(kLastLevel);
+        ScriptRunner pilot(*session, script, [](const std::string&) {});
         for (int i = 0; i < 2000 && !InBattle(); ++i)
         {
-            if (const engine::Status s = shortcut.BeforeFrame(*world); !s)
+            pilot.BeforeFrame();
+            if (pilot.Failed())
             {
-                error = s.Error();
+                error = pilot.Error();
                 return;
             }
-            world->Tick(1.0f / 60.0f);
+            session->Frame();
         }
         if (!InBattle())
         {
@@ -220,10 +196,10 @@ struct GameRig
         }
         for (int i = 0; i < 600; ++i)
         {
-            world->Tick(1.0f / 60.0f);
+            session->Frame();
         }
     }
-    bool InBattle() const { return app::CurrentScreen<GameFlow::Hud>(*world) != nullptr; }
+    bool InBattle() const { return session->Current<GameFlow::Hud>() != nullptr; }
     static constexpr int kLastLevel = 4;
 };
 
@@ -241,14 +217,13 @@ void BM_RenderFrame_GameBattle(benchmark::State& state)
         state.SkipWithError(game.error.c_str());
         return;
     }
-    FrameDrawer drawer(*rig.font);
+    app::FrameDrawer drawer(*rig.font);
     float now = 10.0f;
     auto frame = [&]
     {
-        game.world->Tick(1.0f / 60.0f);
-        const engine::RenderView view =
-            app::MainCameraView(*game.world, static_cast<float>(kWidth) / kHeight);
-        drawer.Draw(rig, *game.world, *game.render, *game.quality, view, now += 1.0f / 60.0f);
+        game.session->Frame();
+        drawer.Draw(game.session->GetWorld(), *rig.renderer, kWidth, kHeight, now += 1.0f / 60.0f);
+        rig.renderer->Finish();
     };
     frame();
     for (auto _ : state)
@@ -256,7 +231,7 @@ void BM_RenderFrame_GameBattle(benchmark::State& state)
         frame();
     }
     ReportDraws(state, *rig.renderer);
-    state.counters["instances"] = static_cast<double>(drawer.list.InstanceCount());
+    state.counters["instances"] = static_cast<double>(drawer.List().InstanceCount());
 }
 
 // The CPU half alone: walking the renderers, neighbour culling and filling batches.

@@ -167,7 +167,7 @@ const std::vector<OptionSpec>& OptionTable()
          kDesktop | kHeadless | kBatch | kScript, &Skill, &NeedsAutoplayOrScript},
         {"--matches", "N", "play N autoplay matches (match i with seed S + i) and print a table", kHeadless | kBatch,
          [](const std::string* v, AppOptions& o) { return Count("--matches", *v, o.matches); }, &NeedsAutoplay},
-        {"--jobs", "J", "spread the matches over J threads (default 1)", kBatch,
+        {"--jobs", "J", "spread the matches over J threads (default 1)", kHeadless | kBatch,
          [](const std::string* v, AppOptions& o) { return Count("--jobs", *v, o.jobs); }, &NeedsMatches},
         {"--report", "FILE", "write the autoplay matches' figures as JSON (one match or many)", kHeadless | kBatch,
          [](const std::string* v, AppOptions& o) { return Path("--report", "a file name", *v, o.report); },

@@ -546,18 +546,18 @@ void AutoplayBot::Stop()
 
 void AutoplayBot::Tap()
 {
-    m_Tap.Down(m_World, TapPoint());
+    m_Tap.Down(m_World, FieldTapPoint(m_World));
     ++m_Taps;
 }
 
-engine::Vector2 AutoplayBot::TapPoint() const
+engine::Vector2 AutoplayBot::FieldTapPoint(const engine::World& world)
 {
-    const engine::Display* display = m_World.FindService<engine::Display>();
+    const engine::Display* display = world.FindService<engine::Display>();
     const engine::Vector2 size = display
                                      ? display->GetSize()
                                      : engine::Vector2{static_cast<float>(engine::Display::kDefaultWidth),
                                                        static_cast<float>(engine::Display::kDefaultHeight)};
-    const engine::InputSystem& input = *m_World.FindService<engine::InputSystem>();
+    const engine::InputSystem& input = *world.FindService<engine::InputSystem>();
     // The middle of the field, unless a widget sits there.
     for (const engine::Vector2 f : {engine::Vector2{0.5f, 0.55f}, engine::Vector2{0.5f, 0.7f},
                                     engine::Vector2{0.25f, 0.6f}, engine::Vector2{0.75f, 0.6f}})

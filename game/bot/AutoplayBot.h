@@ -49,6 +49,9 @@ public:
 
     /// Taps made so far.
     std::int32_t Taps() const { return m_Taps; }
+    /// Where a tap lands on the field and on no widget: the middle of the screen, else a little
+    /// off it (screen pixels).
+    static engine::Vector2 FieldTapPoint(const engine::World& world);
 
 private:
     enum class Plan : std::uint8_t
@@ -85,7 +88,6 @@ private:
     void Steer(const Sight& sight, engine::Vector3 toward, float magnitude);
     void Stop();
     void Tap();
-    engine::Vector2 TapPoint() const;
     bool IsMine(std::int32_t cell, const Sight& sight) const;
 
     engine::World& m_World;

@@ -1,4 +1,5 @@
 #include "AiFixture.h"
+#include "engine/testing/Harness.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/ConstructionScope.h"
@@ -23,7 +24,7 @@ protected:
     {
         Teleport(OpponentCharacter(), at);
         OpponentCharacter().GetTransform().SetRotation(engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
-        harness.Step();
+        Step();
         Inventory(Opponent()).Add(Asset<InventoryItemDataSO>("data/items/Bomb"));
         Opponent().DropBomb();
         ASSERT_EQ(Opponent().GetBombCount(), 0);
@@ -36,11 +37,11 @@ TEST_F(AIControllerBlasts, RunningAwayAvoidsTheTilesItsBombWillHitWhileItIsPendi
     // the bomb goes off 1.5 units ahead; its own tiles are safe from its bomb.
     const Vector3 at{0.5f, 0.0f, 1.5f};
     Teleport(OpponentCharacter(), at);
-    harness.Step();
+    Step();
     EXPECT_EQ(Opponent().GetRunAwayPoint(), (Vector3{-1.5f, 0.0f, -1.5f}));
     DropAt(at);
     EXPECT_EQ(Opponent().GetRunAwayPoint(), (Vector3{-1.5f, 0.0f, 0.5f})) << "the farthest safe tile";
-    harness.StepSeconds(AIController::kBlastWindow);
+    StepSeconds(AIController::kBlastWindow);
     EXPECT_EQ(Opponent().GetRunAwayPoint(), (Vector3{-1.5f, 0.0f, -1.5f})) << "the bomb has gone off";
 }
 
@@ -70,7 +71,7 @@ TEST_F(AIControllerBlasts, ATileToBombIsDrawnAgainWhileItsOwnBombIsAboutToHitIt)
         hits += Opponent().GetDestroyGroundPoint() == blasted ? 1 : 0;
     }
     EXPECT_EQ(hits, 0) << "one tile of eight, drawn four times over";
-    harness.StepSeconds(AIController::kBlastWindow);
+    StepSeconds(AIController::kBlastWindow);
     for (int draw = 0; draw < 200; ++draw)
     {
         hits += Opponent().GetDestroyGroundPoint() == blasted ? 1 : 0;

@@ -190,14 +190,15 @@ TEST_F(AIDifficulty, LevelZeroPutsBackTheAuthoredBattleDataAndLeavesTheSmartness
 class AIDifficultyLevels : public AiFixture
 {
 protected:
+    void SetUp() override { BootGame(); }
     engine::Scene& LoadScene(const std::string& path)
     {
         engine::AsyncOperation op = World().Scenes().LoadSceneAsync(path);
-        EXPECT_TRUE(harness.StepUntil([&] { return op.IsDone(); }, 10));
+        EXPECT_TRUE(StepUntil([&] { return op.IsDone(); }, 10));
         EXPECT_FALSE(op.Failed()) << op.Error();
         engine::Scene& scene = *World().Scenes().GetSceneByPath(path);
         World().Scenes().SetActiveScene(scene.GetHandle());
-        harness.Step(2);
+        Step(2);
         return scene;
     }
 };
@@ -220,7 +221,7 @@ TEST_F(AIDifficultyLevels, EachLevelsDifficultyAppliesAndZeroRestoresTheAuthored
     EXPECT_FLOAT_EQ(Opponent().AISmartness(), 0.9f);
 
     engine::AsyncOperation unload = World().Scenes().UnloadSceneAsync(first.GetHandle());
-    ASSERT_TRUE(harness.StepUntil([&] { return unload.IsDone(); }, 10));
+    ASSERT_TRUE(StepUntil([&] { return unload.IsDone(); }, 10));
     LoadScene("levels/test_small");
     EXPECT_FLOAT_EQ(Opponent().BattleData()->MoveSpeed(), 5.5f);
     EXPECT_FLOAT_EQ(Opponent().GetSpeed(), 5.5f);

@@ -23,7 +23,7 @@ protected:
     {
         const Vector3 at = Opponent().GetTransform().GetPosition();
         Vector3 nearest;
-        if (!battle->FindSystem<engine::NavMesh>()->SamplePosition(at, nearest))
+        if (!Scene().FindSystem<engine::NavMesh>()->SamplePosition(at, nearest))
         {
             return 1e9f;
         }
@@ -40,7 +40,7 @@ protected:
     // One frame, noting how high the opponent stands and how far off the surface.
     void Watch()
     {
-        harness.Step();
+        Step();
         lowest = std::min(lowest, Opponent().GetTransform().GetPosition().y);
         farthestOff = std::max(farthestOff, OffSurface());
     }
@@ -137,7 +137,7 @@ TEST_F(AIMatch, ItWalksAroundAWallOfHolesToTheHoleItIsSentToAndRebuildsItFromThe
     }
     // Ten bricks on its back, collected at its spawner while its controller is off.
     Opponent().SetEnabled(false);
-    harness.StepSeconds(2.0f);
+    StepSeconds(2.0f);
     Collect(OpponentCharacter(), {2.4f, 0.0f, 6.0f}, 1.5f);
     ASSERT_EQ(Opponent().GetBricksCount(), 10);
     Opponent().SetEnabled(true);
@@ -145,7 +145,7 @@ TEST_F(AIMatch, ItWalksAroundAWallOfHolesToTheHoleItIsSentToAndRebuildsItFromThe
     ASSERT_EQ(Opponent().GetDestination(), target.GetTransform().GetPosition());
 
     float closestToGap = 1e9f;
-    ASSERT_TRUE(harness.StepUntil(
+    ASSERT_TRUE(StepUntil(
         [&]
         {
             const Vector3 at = Opponent().GetTransform().GetPosition();
@@ -162,7 +162,7 @@ TEST_F(AIMatch, ItWalksAroundAWallOfHolesToTheHoleItIsSentToAndRebuildsItFromThe
     EXPECT_LT(fromTarget, GroundBuilder::kBuildRadius) << "within the builder's reach";
 
     builder.SetEnabled(true);
-    harness.StepSeconds(1.0f);
+    StepSeconds(1.0f);
     EXPECT_TRUE(target.IsWalkable());
     EXPECT_EQ(target.CurrentOwner(), &Opponent().GetSceneObject());
     EXPECT_LE(Opponent().GetBricksCount(), 7) << "three bricks for it, then on to the next hole";
@@ -174,7 +174,7 @@ TEST_F(AIMatch, WithNoWayToThePlayerItKeepsChoosingWithoutFallingOrFloodingTheSe
 {
     LoadLive("levels/test_ai_split");
     StartMatch();
-    engine::NavMesh& surface = *battle->FindSystem<engine::NavMesh>();
+    engine::NavMesh& surface = *Scene().FindSystem<engine::NavMesh>();
     const std::uint64_t searchesBefore = surface.GetSearchCount();
     std::vector<std::size_t> transitionsBy;
     for (int second = 0; second < 40; ++second)
@@ -199,7 +199,7 @@ TEST_F(AIMatch, WithNothingToCollectItGoesBackToChoosingInsteadOfWaitingForEver)
 {
     LoadLive("levels/test_ai_field");
     std::vector<CollectibleSpawner*> spawners;
-    battle->FindComponents(spawners);
+    Scene().FindComponents(spawners);
     for (CollectibleSpawner* spawner : spawners)
     {
         if (spawner->Owner() == &Opponent().GetSceneObject())
@@ -207,7 +207,7 @@ TEST_F(AIMatch, WithNothingToCollectItGoesBackToChoosingInsteadOfWaitingForEver)
             spawner->GetSceneObject().SetActive(false);
         }
     }
-    harness.StepSeconds(12.0f);
+    StepSeconds(12.0f);
     const auto idles = std::count(transitions.begin(), transitions.end(), "Idle");
     EXPECT_GE(idles, 2) << "an empty spawner sends it back to choose every little while";
     EXPECT_EQ(Opponent().GetBombCount(), 0);

@@ -27,7 +27,7 @@ protected:
         brick = Asset<InventoryItemDataSO>("data/items/Brick");
         bomb = Asset<InventoryItemDataSO>("data/items/Bomb");
         std::vector<CollectibleSpawner*> spawners;
-        battle->FindComponents(spawners);
+        Scene().FindComponents(spawners);
         for (CollectibleSpawner* spawner : spawners)
         {
             if (spawner->Owner() == &Opponent().GetSceneObject())
@@ -37,7 +37,7 @@ protected:
         }
         OpponentCharacter().GetComponent<GroundBuilder>()->SetEnabled(false);
         Teleport(OpponentCharacter(), {0.0f, 0.0f, 3.0f});
-        harness.Step();
+        Step();
     }
 
     MyIntefaceState::IState& State(const std::string& name)
@@ -82,7 +82,7 @@ protected:
     void EnterAndSettle(const std::string& name, bool arrive)
     {
         Machine().Initialize(State(name));
-        harness.Step();
+        Step();
         if (arrive)
         {
             ArriveAtPathEnd();
@@ -102,7 +102,7 @@ protected:
         Teleport(OpponentCharacter(), back.Length() > 0.1f ? end + back.Normalized() * 0.1f : end);
         // Planned afresh from there, as if it had walked the corridor.
         Opponent().NavigationAgent()->SetDestination(Opponent().GetDestination());
-        harness.Step();
+        Step();
     }
 
     float RunAnimation() { return Opponent().AnimatorInChildClass()->GetFloat(AIController::SpeedHash); }
@@ -316,10 +316,10 @@ TEST_F(AIStates, AnAgentStoppedShortOfACollectionPointIsSentAgainButNotWithinHal
         const Vector3 at = point + Vector3{0.0f, 0.0f, -shortBy};
         Teleport(OpponentCharacter(), at);
         Opponent().NavigationAgent()->SetDestination(at);
-        harness.StepSeconds(AIController::kResendInterval);
+        StepSeconds(AIController::kResendInterval);
         ASSERT_TRUE(Opponent().HasArrived());
         Machine().Update();
-        harness.Step();
+        Step();
         const Vector3 heading = Opponent().NavigationAgent()->GetDestination();
         if (shortBy < 0.5f)
         {
@@ -337,10 +337,10 @@ TEST_F(AIStates, NoHeadwayForAWhileSendsTheMachineBackToIdle)
 {
     // Waiting at a spawner that gives nothing: arrived, and nothing changes.
     EnterAndSettle("CollectBomb", true);
-    harness.StepSeconds(AIController::kStuckSeconds - 0.5f);
+    StepSeconds(AIController::kStuckSeconds - 0.5f);
     Machine().Update();
     EXPECT_TRUE(transitions.empty());
-    harness.StepSeconds(0.6f);
+    StepSeconds(0.6f);
     Machine().Update();
     EXPECT_EQ(transitions, std::vector<std::string>{"Idle"});
 }

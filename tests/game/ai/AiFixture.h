@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/game/level/MatchFixture.h"
+#include "tests/game/GameFixture.h"
 
 #include "engine/nav/NavAgent.h"
 #include "game/ai/StateMachineAI.h"
@@ -10,7 +10,7 @@
 
 // A battle scene with the opponent deciding for itself; the player stands still (nothing steers
 // it) unless a test moves it.
-class AiFixture : public MatchFixture
+class AiFixture : public gbtest::GameFixture
 {
 protected:
     // Loads `level` with the opponent live and starts recording its transitions.

@@ -1,4 +1,4 @@
-#include "tests/game/economy/GameRun.h"
+#include "tests/game/GameFixture.h"
 
 #include "engine/testing/TempDirectory.h"
 #include "game/data/BattleDataSO.h"
@@ -11,7 +11,6 @@
 namespace
 {
 
-using economy_test::GameRun;
 using namespace GameFlow;
 
 /// Copies the store files as they are on disk this moment: what a run killed now leaves behind.
@@ -29,56 +28,59 @@ void CopyStoreFiles(const std::filesystem::path& from, const std::filesystem::pa
 // Win the first level, go back to the menu and buy upgrades between two more matches lost on
 // time (which pay half the reward and keep the level progress, so the upgrades stay), then
 // start the game again on what the disk holds at the moment of the last purchase.
-TEST(EconomyScenario, GoldLevelsAndStatsSurviveARestartRightAfterThePurchases)
+class EconomyScenario : public gbtest::GameFixture
 {
-    engine::testing::TempDirectory data("gb-economy");
+};
+
+TEST_F(EconomyScenario, GoldLevelsAndStatsSurviveARestartRightAfterThePurchases)
+{
     engine::testing::TempDirectory killed("gb-economy-killed");
     std::int32_t gold = 0;
     {
-        GameRun run(data.Path());
-        ASSERT_TRUE(run.WaitFor<MainMenu>());
-        EXPECT_EQ(run.Wallet().TotalGold(), 0);
+        BootGame(data.Path());
+        ASSERT_TRUE(WaitFor<MainMenu>());
+        EXPECT_EQ(Wallet().TotalGold(), 0);
 
-        run.Play(0);
-        run.TimeOver(); // an even field: the player wins the tie
-        ASSERT_TRUE(run.WaitFor<LevelCompleteScreen>());
-        const std::int32_t won = run.Current<LevelCompleteScreen>()->GoldValue();
+        Play(0);
+        TimeOver(); // an even field: the player wins the tie
+        ASSERT_TRUE(WaitFor<LevelCompleteScreen>());
+        const std::int32_t won = Current<LevelCompleteScreen>()->GoldValue();
         EXPECT_GE(won, 150) << "reward 100 + a bonus of 50 to 199";
         EXPECT_LE(won, 299);
-        EXPECT_EQ(run.Wallet().TotalGold(), won);
-        ASSERT_TRUE(run.Press(run.Current<LevelCompleteScreen>()->m_NextButton));
-        ASSERT_TRUE(run.WaitFor<MainMenu>());
-        EXPECT_EQ(run.Current<MainMenu>()->TotalGold(), won);
-        EXPECT_EQ(GameFlow::SaveManager::Instance(run.World())->LevelProgress(), 1);
+        EXPECT_EQ(Wallet().TotalGold(), won);
+        ASSERT_TRUE(Press(Current<LevelCompleteScreen>()->m_NextButton));
+        ASSERT_TRUE(WaitFor<MainMenu>());
+        EXPECT_EQ(Current<MainMenu>()->TotalGold(), won);
+        EXPECT_EQ(Save().LevelProgress(), 1);
 
         const char* order[] = {"Blast Radius", "Brick Capacity", "Speed"};
         for (int bought = 0; bought < 3; ++bought)
         {
             if (bought > 0)
             {
-                const std::int32_t before = run.Wallet().TotalGold();
-                run.Play(1);
-                run.OpponentTakesTiles();
-                run.TimeOver();
-                ASSERT_TRUE(run.WaitFor<GameoverScreen>());
-                const std::int32_t paid = run.Wallet().TotalGold() - before;
+                const std::int32_t before = Wallet().TotalGold();
+                Play(1);
+                OpponentTakesTiles();
+                TimeOver();
+                ASSERT_TRUE(WaitFor<GameoverScreen>());
+                const std::int32_t paid = Wallet().TotalGold() - before;
                 EXPECT_GE(paid, 125) << "half of 150 + a bonus of 50 to 199";
                 EXPECT_LE(paid, 274);
-                ASSERT_TRUE(run.Press(run.Current<GameoverScreen>()->m_GoToMainMenuButton));
-                ASSERT_TRUE(run.WaitFor<MainMenu>());
+                ASSERT_TRUE(Press(Current<GameoverScreen>()->m_GoToMainMenuButton));
+                ASSERT_TRUE(WaitFor<MainMenu>());
                 for (int i = 0; i < bought; ++i)
                 {
-                    EXPECT_EQ(run.Card(order[i]).m_Level, 2) << order[i] << " kept across the lost match";
+                    EXPECT_EQ(Card(order[i]).m_Level, 2) << order[i] << " kept across the lost match";
                 }
             }
-            const std::int32_t before = run.Wallet().TotalGold();
+            const std::int32_t before = Wallet().TotalGold();
             ASSERT_GE(before, 100);
-            run.Buy(order[bought]);
-            EXPECT_EQ(run.Card(order[bought]).m_Level, 2) << order[bought];
-            EXPECT_EQ(run.Wallet().TotalGold(), before - 100);
+            Buy(order[bought]);
+            EXPECT_EQ(Card(order[bought]).m_Level, 2) << order[bought];
+            EXPECT_EQ(Wallet().TotalGold(), before - 100);
         }
-        gold = run.Wallet().TotalGold();
-        auto stats = run.Asset<BattleDataSO>("data/battle/PlayerBattleData");
+        gold = Wallet().TotalGold();
+        auto stats = Asset<BattleDataSO>("data/battle/PlayerBattleData");
         EXPECT_FLOAT_EQ(stats->DamageRadius(), 2.75f);
         EXPECT_EQ(stats->MaxCarryInBack(), 11);
         EXPECT_FLOAT_EQ(stats->MoveSpeed(), 6.3f);
@@ -91,23 +93,23 @@ TEST(EconomyScenario, GoldLevelsAndStatsSurviveARestartRightAfterThePurchases)
     {
         SCOPED_TRACE(directory == &killed ? "restarted after a kill on the menu"
                                           : "restarted after quitting");
-        GameRun again(directory->Path());
-        ASSERT_TRUE(again.WaitFor<MainMenu>());
-        again.m_Harness.Step();
-        EXPECT_EQ(again.Wallet().TotalGold(), gold);
-        EXPECT_EQ(again.Current<MainMenu>()->TotalGold(), gold);
+        BootGame(directory->Path());
+        ASSERT_TRUE(WaitFor<MainMenu>());
+        Step();
+        EXPECT_EQ(Wallet().TotalGold(), gold);
+        EXPECT_EQ(Current<MainMenu>()->TotalGold(), gold);
         for (const char* name : {"Blast Radius", "Brick Capacity", "Speed"})
         {
-            EXPECT_EQ(again.Card(name).m_Level, 2) << name;
-            EXPECT_EQ(again.Card(name).m_UpgradeCost, 120) << name;
+            EXPECT_EQ(Card(name).m_Level, 2) << name;
+            EXPECT_EQ(Card(name).m_UpgradeCost, 120) << name;
         }
-        auto stats = again.Asset<BattleDataSO>("data/battle/PlayerBattleData");
+        auto stats = Asset<BattleDataSO>("data/battle/PlayerBattleData");
         EXPECT_FLOAT_EQ(
             stats->DamageRadius(),
-            again.Asset<StatsProgressionSO>("data/progression/BombProgression")->GetUpgradeValue(2));
+            Asset<StatsProgressionSO>("data/progression/BombProgression")->GetUpgradeValue(2));
         EXPECT_EQ(stats->MaxCarryInBack(), 11);
         EXPECT_FLOAT_EQ(stats->MoveSpeed(), 6.3f);
-        EXPECT_EQ(GameFlow::SaveManager::Instance(again.World())->LevelProgress(), 1);
+        EXPECT_EQ(Save().LevelProgress(), 1);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "tests/game/economy/GameRun.h"
+#include "tests/game/GameFixture.h"
 
 #include "engine/testing/CaseName.h"
 #include "engine/testing/TempDirectory.h"
@@ -7,7 +7,6 @@
 namespace
 {
 
-using economy_test::GameRun;
 using namespace GameFlow;
 
 enum class Ending
@@ -30,7 +29,7 @@ void PrintTo(const EndingCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class EconomyWalletInMatch : public ::testing::TestWithParam<EndingCase>
+class EconomyWalletInMatch : public gbtest::GameFixture, public ::testing::WithParamInterface<EndingCase>
 {
 };
 
@@ -39,43 +38,42 @@ class EconomyWalletInMatch : public ::testing::TestWithParam<EndingCase>
 TEST_P(EconomyWalletInMatch, TheMatchOutcomePaysTheWallet)
 {
     const EndingCase& c = GetParam();
-    engine::testing::TempDirectory data("gb-wallet");
-    GameRun run(data.Path());
-    ASSERT_TRUE(run.WaitFor<MainMenu>());
-    run.Play(0);
+    BootGame(data.Path());
+    ASSERT_TRUE(WaitFor<MainMenu>());
+    Play(0);
     switch (c.ending)
     {
     case Ending::Win:
-        run.TimeOver();
+        TimeOver();
         break;
     case Ending::TimeOverLoss:
-        run.OpponentTakesTiles();
-        run.TimeOver();
+        OpponentTakesTiles();
+        TimeOver();
         break;
     case Ending::FallLoss:
-        PlayerController::Instance(run.World())->GetTransform().SetPosition({0.0f, -4.0f, 0.0f});
+        Player().GetTransform().SetPosition({0.0f, -4.0f, 0.0f});
         break;
     }
     if (c.ending == Ending::Win)
     {
-        ASSERT_TRUE(run.WaitFor<LevelCompleteScreen>());
-        EXPECT_EQ(run.Current<LevelCompleteScreen>()->GoldValue(), run.Wallet().TotalGold())
+        ASSERT_TRUE(WaitFor<LevelCompleteScreen>());
+        EXPECT_EQ(Current<LevelCompleteScreen>()->GoldValue(), Wallet().TotalGold())
             << "shown after a win";
     }
     else
     {
-        ASSERT_TRUE(run.WaitFor<GameoverScreen>());
+        ASSERT_TRUE(WaitFor<GameoverScreen>());
     }
-    const std::int32_t paid = run.Wallet().TotalGold();
+    const std::int32_t paid = Wallet().TotalGold();
     EXPECT_GE(paid, c.least);
     EXPECT_LE(paid, c.most);
-    EXPECT_EQ(run.Wallet().TempGold(), 0);
-    EXPECT_EQ(engine::StoreService::Of(run.World()).Store().GetInt("Currency", -1), paid);
+    EXPECT_EQ(Wallet().TempGold(), 0);
+    EXPECT_EQ(engine::StoreService::Of(World()).Store().GetInt("Currency", -1), paid);
     if (c.ending == Ending::FallLoss)
     {
-        run.TimeOver(); // a late countdown after the fall changes nothing
-        run.m_Harness.Step();
-        EXPECT_EQ(run.Wallet().TotalGold(), 0);
+        TimeOver(); // a late countdown after the fall changes nothing
+        Step();
+        EXPECT_EQ(Wallet().TotalGold(), 0);
     }
 }
 

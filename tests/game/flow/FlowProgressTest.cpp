@@ -1,4 +1,4 @@
-#include "tests/game/flow/FlowFixture.h"
+#include "tests/game/GameFixture.h"
 
 #include "engine/core/FatalError.h"
 #include "engine/scene/ConstructionScope.h"
@@ -26,16 +26,17 @@ using namespace GameFlow;
 using engine::LogCapture;
 using engine::LogLevel;
 
-class FlowProgress : public gbtest::FlowFixture
+class FlowProgress : public gbtest::GameFixture
 {
 protected:
+    FlowProgress() { BootGame(); }
     void SetUp() override { ASSERT_TRUE(WaitFor<MainMenu>()); }
 
     LevelSelectionScreen& OpenLevelSelect()
     {
         EXPECT_TRUE(Press(Current<MainMenu>()->m_StartButton));
         EXPECT_TRUE(WaitFor<LevelSelectionScreen>());
-        m_Harness.Step();
+        Step();
         return *Current<LevelSelectionScreen>();
     }
     // Plays the level the button starts, wins it and returns to the menu; the level index played.
@@ -203,7 +204,7 @@ TEST_F(FlowProgress, QuittingStoresEverySettingThroughTheManagersTeardown)
     engine::KeyValueStore& store = engine::StoreService::Of(World()).Store();
     ASSERT_TRUE(store.Delete(SaveManager::kQualityLevel));
     ASSERT_TRUE(store.Delete(SaveManager::kAudioSettings));
-    GameBoot::Quit(World());
+    Session().Quit();
     EXPECT_TRUE(World().IsShutDown());
     EXPECT_EQ(store.GetInt(SaveManager::kQualityLevel, -1), 2);
     EXPECT_EQ(store.GetString(SaveManager::kAudioSettings, ""),

@@ -1,4 +1,4 @@
-#include "tests/game/flow/FlowFixture.h"
+#include "tests/game/GameFixture.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -26,9 +26,10 @@ namespace
 using namespace GameFlow;
 using engine::LevelNotice;
 
-class FlowScenario : public gbtest::FlowFixture
+class FlowScenario : public gbtest::GameFixture
 {
 protected:
+    FlowScenario() { BootGame(); }
     // Boot to the main menu, through the splash.
     void ToMainMenu() { ASSERT_TRUE(WaitFor<MainMenu>()); }
     // Main menu → level select → the level button of `level` → the battle screen.
@@ -36,7 +37,7 @@ protected:
     {
         ASSERT_TRUE(Press(Current<MainMenu>()->m_StartButton));
         ASSERT_TRUE(WaitFor<LevelSelectionScreen>());
-        m_Harness.Step(); // the level buttons are made on the screen's first start
+        Step(); // the level buttons are made on the screen's first start
         const auto& buttons = Current<LevelSelectionScreen>()->Buttons();
         ASSERT_LT(static_cast<std::size_t>(level), buttons.size());
         ASSERT_TRUE(Press(buttons[static_cast<std::size_t>(level)]));
@@ -50,7 +51,7 @@ TEST_F(FlowScenario, TheFlowIsBuiltOnlyOnceThePublisherSdkIsReady)
 {
     EXPECT_FALSE(Sdk().IsReady());
     EXPECT_EQ(SequenceManager::Registered(World()), nullptr);
-    m_Harness.Step();
+    Step();
     EXPECT_TRUE(Sdk().IsReady());
     ASSERT_NE(SequenceManager::Registered(World()), nullptr);
     EXPECT_TRUE(Sequence().GetStateMachine().IsRunning());
@@ -73,7 +74,7 @@ TEST_F(FlowScenario, WinningLevelZeroReturnsToTheMenuWithTheNextLevel)
 {
     ToMainMenu();
     PlayLevel(0);
-    EXPECT_EQ(m_StartGames, 1);
+    EXPECT_EQ(StartedMatches(), 1);
     EXPECT_EQ(Notices(LevelNotice::Started), 1);
     EXPECT_EQ(LoadedLevelScenes(), 1);
     Match().Win();
@@ -102,7 +103,7 @@ TEST_F(FlowScenario, RetryAfterALossReloadsTheSameLevelWithTheOldCopyGone)
     EXPECT_FALSE(World().Scenes().IsValid(first));
     EXPECT_EQ(LoadedLevelScenes(), 1);
     EXPECT_EQ(World().Scenes().GetActiveScene()->GetPath(), "levels/level_0");
-    EXPECT_EQ(m_StartGames, 2) << "a retry is a new match";
+    EXPECT_EQ(StartedMatches(), 2) << "a retry is a new match";
     EXPECT_TRUE(Match().IsPlaying());
     EXPECT_EQ(Notices(LevelNotice::Failed), 1);
     EXPECT_EQ(Notices(LevelNotice::Started), 2);
@@ -123,7 +124,7 @@ TEST_F(FlowScenario, ResumingFromPauseContinuesTheSameMatch)
 {
     ToMainMenu();
     PlayLevel(0);
-    m_Harness.StepSeconds(3.0f);
+    StepSeconds(3.0f);
     ASSERT_TRUE(Countdown().IsTimerRunning());
     ASSERT_TRUE(Press(Current<Hud>()->m_PauseButton));
     ASSERT_TRUE(WaitFor<PauseMenu>());
@@ -131,18 +132,18 @@ TEST_F(FlowScenario, ResumingFromPauseContinuesTheSameMatch)
     EXPECT_TRUE(Ui().GetView<Hud>()->IsShown()) << "the battle screen stays under the pause menu";
     const float remaining = Countdown().TimeRemaining();
     EXPECT_LT(remaining, 58.0f);
-    m_Harness.Step(120);
+    Step(120);
     EXPECT_FLOAT_EQ(Countdown().TimeRemaining(), remaining) << "the countdown stands still while paused";
 
     ASSERT_TRUE(Press(Current<PauseMenu>()->m_ContinueButton));
     ASSERT_TRUE(WaitFor<Hud>());
     EXPECT_FLOAT_EQ(World().Time().TimeScale(), 1.0f);
-    EXPECT_EQ(m_StartGames, 1) << "the match is not started again";
+    EXPECT_EQ(StartedMatches(), 1) << "the match is not started again";
     EXPECT_EQ(Notices(LevelNotice::Started), 1) << "no second level-started notice";
     EXPECT_NEAR(Countdown().TimeRemaining(), remaining, 4.0f / 60.0f)
         << "the countdown goes on from where it was";
     EXPECT_TRUE(Countdown().IsTimerRunning());
-    m_Harness.StepSeconds(1.0f);
+    StepSeconds(1.0f);
     EXPECT_LT(Countdown().TimeRemaining(), remaining - 0.9f);
     EXPECT_TRUE(Match().IsPlaying());
 
@@ -165,14 +166,14 @@ TEST_F(FlowScenario, QuittingFromPauseUnloadsToTheMenuAndStartsTheClock)
     EXPECT_FLOAT_EQ(World().Time().TimeScale(), 1.0f);
     EXPECT_EQ(Save().LevelProgress(), 0);
     PlayLevel(0);
-    EXPECT_EQ(m_StartGames, 2) << "the next match starts afresh";
+    EXPECT_EQ(StartedMatches(), 2) << "the next match starts afresh";
 }
 
 TEST_F(FlowScenario, SendingTheAppToTheBackgroundPausesAMatchButNotTheMenu)
 {
     ToMainMenu();
     World().NotifyApplicationFocus(false);
-    m_Harness.Step(5);
+    Step(5);
     EXPECT_NE(Current<MainMenu>(), nullptr) << "the menu has no pause";
     EXPECT_FLOAT_EQ(World().Time().TimeScale(), 1.0f);
     World().NotifyApplicationFocus(true);
@@ -184,7 +185,7 @@ TEST_F(FlowScenario, SendingTheAppToTheBackgroundPausesAMatchButNotTheMenu)
     World().NotifyApplicationPause(false);
     ASSERT_TRUE(Press(Current<PauseMenu>()->m_ContinueButton));
     ASSERT_TRUE(WaitFor<Hud>());
-    EXPECT_EQ(m_StartGames, 1);
+    EXPECT_EQ(StartedMatches(), 1);
 }
 
 TEST_F(FlowScenario, TheMenuAndTheBattleEachHaveTheirCameraAndScreen)
@@ -196,7 +197,7 @@ TEST_F(FlowScenario, TheMenuAndTheBattleEachHaveTheirCameraAndScreen)
     ASSERT_NE(menuCamera, nullptr);
     EXPECT_EQ(menuCamera->GetSceneObject().GetName(), "MenuCamera");
     PlayLevel(0);
-    m_Harness.StepSeconds(1.0f);
+    StepSeconds(1.0f);
     engine::VirtualCamera* battleCamera = engine::CameraDirector::Of(World()).GetLiveCamera();
     ASSERT_NE(battleCamera, nullptr);
     EXPECT_FALSE(AudioManager::Find(World())->m_MusicSource->IsPlaying()) << "no music in a match";
@@ -226,7 +227,7 @@ TEST_F(FlowScenario, ALevelThatCannotBeLoadedLeadsBackToTheMenu)
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "broken on purpose"));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "\"levels/level_0\" could not be loaded"));
     EXPECT_EQ(LoadedLevelScenes(), 0);
-    EXPECT_EQ(m_StartGames, 0);
+    EXPECT_EQ(StartedMatches(), 0);
     EXPECT_EQ(Save().LevelProgress(), 0);
 }
 

@@ -1,4 +1,5 @@
-#include "MatchFixture.h"
+#include "tests/game/GameFixture.h"
+#include "tests/game/level/ProgressLog.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
@@ -29,7 +30,7 @@ constexpr Vector3 kOpponentBricks{2.4f, 0.0f, 4.6f};
 // ahead, on the border of the opponent's two rows.
 constexpr Vector3 kFront{-0.5f, 0.0f, -0.5f};
 
-class LevelCharacter : public MatchFixture
+class LevelCharacter : public gbtest::GameFixture
 {
 protected:
     void SetUp() override
@@ -38,7 +39,7 @@ protected:
         brick = Asset<InventoryItemDataSO>("data/items/Brick");
         bomb = Asset<InventoryItemDataSO>("data/items/Bomb");
         playerData = Asset<BattleDataSO>("data/battle/PlayerBattleData");
-        harness.StepSeconds(2.5f); // the spawners fill up
+        StepSeconds(2.5f); // the spawners fill up
     }
 
     int Held(engine::Component& side, const std::shared_ptr<InventoryItemDataSO>& kind)
@@ -52,7 +53,7 @@ protected:
     {
         while (Now() < time)
         {
-            harness.Step();
+            Step();
         }
     }
     std::vector<Ground*> OpponentTiles()
@@ -83,7 +84,7 @@ TEST_F(LevelCharacter, TheRoadOfOneBombFromTheTapToTheProgressShare)
     for (int frame = 0; frame < 40; ++frame)
     {
         const int before = Held(Player(), bomb);
-        harness.Step();
+        Step();
         if (Held(Player(), bomb) > before)
         {
             pickups.push_back(Now());
@@ -98,7 +99,7 @@ TEST_F(LevelCharacter, TheRoadOfOneBombFromTheTapToTheProgressShare)
     EXPECT_TRUE(first.GetSceneObject().GetTransform().GetChildren()[0]->GetSceneObject().IsActiveSelf())
         << "the fuse burns from pick-up on";
     std::vector<CollectibleSpawner*> spawners;
-    battle->FindComponents(spawners);
+    Scene().FindComponents(spawners);
     for (CollectibleSpawner* spawner : spawners)
     {
         for (const auto& lying : spawner->Collectibles())
@@ -115,7 +116,7 @@ TEST_F(LevelCharacter, TheRoadOfOneBombFromTheTapToTheProgressShare)
 
     // 2. A tap drops the top bomb; it jumps 1.5 units ahead in 0.5 s.
     Teleport(PlayerCharacter(), kFront);
-    harness.Step();
+    Step();
     const Vector3 target = kFront + Vector3{0.0f, 0.0f, 1.5f};
     Tap();
     const double tapped = Now();
@@ -160,7 +161,7 @@ TEST_F(LevelCharacter, TheRoadOfOneBombFromTheTapToTheProgressShare)
     const int bricks = Held(Player(), brick);
     ASSERT_GE(bricks, 3);
     Teleport(PlayerCharacter(), kFront);
-    harness.StepSeconds(0.8f);
+    StepSeconds(0.8f);
     channel->OnEventRaised.Disconnect<&ProgressLog::On>(&progress);
     Ground& rebuilt = TileAt(-0.5f, 0.5f);
     EXPECT_TRUE(rebuilt.IsWalkable());
@@ -182,7 +183,7 @@ TEST_F(LevelCharacter, TheLastBrickToLandDecidesTheOwner)
     Collect(PlayerCharacter(), kPlayerBricks, 0.5f);
     ASSERT_EQ(Held(Player(), brick), 2);
     Teleport(PlayerCharacter(), {-0.5f, 0.0f, -2.5f});
-    harness.StepSeconds(0.8f);
+    StepSeconds(0.8f);
     EXPECT_EQ(tile.CollectedBricksVisualCount(), 2);
     EXPECT_FALSE(tile.IsWalkable()) << "two of three bricks";
     EXPECT_TRUE(tile.IsBrickNeeded());
@@ -190,7 +191,7 @@ TEST_F(LevelCharacter, TheLastBrickToLandDecidesTheOwner)
 
     Collect(OpponentCharacter(), kOpponentBricks, 0.5f);
     Teleport(OpponentCharacter(), {-0.5f, 0.0f, 0.6f});
-    harness.StepSeconds(0.8f);
+    StepSeconds(0.8f);
     EXPECT_TRUE(tile.IsWalkable());
     EXPECT_EQ(tile.CurrentOwner(), &Opponent().GetSceneObject()) << "the opponent's brick finished it";
     EXPECT_EQ(Ledger(Player()).GetPlayerGroundCount(), 7);
@@ -218,14 +219,14 @@ TEST_F(LevelCharacter, AFullCharacterStopsCollectingUntilItEntersAgain)
 {
     playerData->SetMaxCarryInFront(2);
     Teleport(PlayerCharacter(), kPlayerBombs);
-    harness.StepSeconds(0.5f);
+    StepSeconds(0.5f);
     EXPECT_EQ(Held(Player(), bomb), 2);
     EXPECT_FALSE(PlayerCharacter().CanCollect());
     Tap(); // one bomb less while standing in the area
-    harness.StepSeconds(0.5f);
+    StepSeconds(0.5f);
     EXPECT_EQ(Held(Player(), bomb), 1) << "no new pick-up without entering again";
     Teleport(PlayerCharacter(), {0.0f, 0.0f, -3.0f});
-    harness.Step();
+    Step();
     Collect(PlayerCharacter(), kPlayerBombs, 0.5f);
     EXPECT_EQ(Held(Player(), bomb), 2);
 }
@@ -258,7 +259,7 @@ TEST_F(LevelCharacter, StacksAreLastInFirstOutAndTheNextItemTakesTheFreedSlot)
         carried.push_back(item.Get());
     }
     Teleport(PlayerCharacter(), kFront);
-    harness.Step();
+    Step();
     Tap();
     ASSERT_EQ(Front().StackedItems().size(), 2u);
     EXPECT_EQ(Front().StackedItems()[0].Get(), carried[0]);
@@ -268,7 +269,7 @@ TEST_F(LevelCharacter, StacksAreLastInFirstOutAndTheNextItemTakesTheFreedSlot)
     Collect(PlayerCharacter(), kPlayerBombs, 0.5f);
     ASSERT_EQ(Front().StackedItems().size(), 3u);
     SceneObject* next = Front().StackedItems()[2].Get();
-    harness.StepSeconds(1.0f); // it flies into its slot
+    StepSeconds(1.0f); // it flies into its slot
     const Vector3 at = next->GetTransform().GetLocalPosition();
     EXPECT_LT(Vector3::Distance(at, Front().GetSlotPosition(2)), 1e-3f) << "slot 2, freed by the drop";
     for (std::size_t i = 0; i < 2; ++i)
@@ -283,9 +284,9 @@ TEST_F(LevelCharacter, ATapOverTheInterfaceDropsNoBomb)
 {
     Collect(PlayerCharacter(), kPlayerBombs, 1.0f);
     ASSERT_EQ(Held(Player(), bomb), 3);
-    SceneObject& canvas = boot->CreateObject("Canvas");
+    SceneObject& canvas = BootScene().CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    SceneObject& panel = boot->CreateObject("Panel", &canvas.GetTransform());
+    SceneObject& panel = BootScene().CreateObject("Panel", &canvas.GetTransform());
     panel.AddComponent<engine::RectTransform>().Place({0, 0}, {1, 1}, {0, 0}, {0, 0});
     panel.AddComponent<engine::Image>();
     engine::UiSystem::Of(World());
@@ -302,21 +303,21 @@ TEST_F(LevelCharacter, TheAxesSteerTheCharacterAndTheRunAnimationFollowsItsSpeed
     auto* animator = Player().GetSceneObject().GetComponentInChildren<engine::Animator>();
     ASSERT_NE(animator, nullptr);
     Teleport(PlayerCharacter(), {-2.0f, 0.0f, -6.0f});
-    harness.Step();
+    Step();
     input.SetGamepadStick({1.0f, 1.0f});
-    harness.StepSeconds(0.5f);
+    StepSeconds(0.5f);
     EXPECT_NEAR(Player().GetMoveDirection().Length(), 1.0f, 1e-4f) << "a full diagonal is no faster";
     EXPECT_NEAR(Player().GetMoveDirection().x, Player().GetMoveDirection().z, 1e-4f);
     EXPECT_NEAR(animator->GetFloat(PlayerController::speedHash), 1.0f, 0.05f);
     input.SetGamepadStick({0.0f, 0.0f});
-    harness.StepSeconds(1.0f);
+    StepSeconds(1.0f);
     EXPECT_NEAR(animator->GetFloat(PlayerController::speedHash), 0.0f, 1e-3f);
 }
 
 TEST_F(LevelCharacter, SpawnersMakeTheirOwnersItemsAndFillTheirPoints)
 {
     std::vector<CollectibleSpawner*> spawners;
-    battle->FindComponents(spawners);
+    Scene().FindComponents(spawners);
     ASSERT_EQ(spawners.size(), 4u);
     for (CollectibleSpawner* spawner : spawners)
     {

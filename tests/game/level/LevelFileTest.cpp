@@ -1,4 +1,4 @@
-#include "MatchFixture.h"
+#include "tests/game/GameFixture.h"
 
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
@@ -146,7 +146,7 @@ TEST(LevelFile, TheFirstLineIsTheFarRow)
                                         "#...");
 }
 
-class LevelLoad : public MatchFixture
+class LevelLoad : public gbtest::GameFixture
 {
 };
 
@@ -203,27 +203,30 @@ TEST_F(LevelLoad, FourThousandNinetySixPlatformsLoadPlayAndUnload)
 
 TEST_F(LevelLoad, ABrokenLevelFailsTheLoadWithItsMessageAndBuildsNothing)
 {
-    // A content tree with the shared data and one broken level.
+    // A content tree with the shipped data and flow and one broken level.
     engine::testing::TempDirectory content;
     const std::filesystem::path source = std::filesystem::path(GB_SOURCE_DIR) / "content";
-    std::filesystem::copy(source / "data", content / "data", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(source / "events", content / "events", std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(content / "levels");
+    for (const char* folder : {"data", "events", "flow", "levels"})
+    {
+        std::filesystem::copy(source / folder, content / folder, std::filesystem::copy_options::recursive);
+    }
     std::ofstream(content / "levels/broken.json")
         << Edit(SmallLevel(), "\"cellSize\": 1.0", "\"cellSize\": -1.0");
-    engine::AssetRegistry::Of(World()).SetContentDirectory(content.Path());
 
-    LevelBuilder::Register(World(), "levels/broken", 0);
-    engine::LogCapture capture(World().GetLog());
-    engine::AsyncOperation op = World().Scenes().LoadSceneAsync("levels/broken");
-    ASSERT_TRUE(harness.StepUntil([&] { return op.IsDone(); }, 10));
-    EXPECT_TRUE(op.Failed());
-    EXPECT_NE(op.Error().find("broken.json:6:17: field \"grid.cellSize\": must be at least 0.25"),
+    GameSessionOptions options;
+    options.contentDirectory = content.Path();
+    options.notesDirectory = data.Path();
+    options.battle = BattleOnly{"levels/broken", 0, false};
+    GameSession session(options);
+    engine::LogCapture capture(session.GetWorld().GetLog());
+    const engine::Status booted = session.Boot();
+    EXPECT_FALSE(booted);
+    EXPECT_NE(booted.Error().find("broken.json:6:17: field \"grid.cellSize\": must be at least 0.25"),
               std::string::npos)
-        << op.Error();
+        << booted.Error();
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "grid.cellSize"));
-    EXPECT_EQ(World().Scenes().GetSceneByPath("levels/broken"), nullptr);
-    EXPECT_EQ(BattlegroundManager::Instance(World()), nullptr);
+    EXPECT_EQ(session.GetWorld().Scenes().GetSceneByPath("levels/broken"), nullptr);
+    EXPECT_EQ(BattlegroundManager::Instance(session.GetWorld()), nullptr);
 }
 
 TEST_F(LevelLoad, LevelZeroBuildsAFullBattle)
@@ -232,7 +235,7 @@ TEST_F(LevelLoad, LevelZeroBuildsAFullBattle)
     EXPECT_EQ(Battleground().TotalGroundCount(), 92);
     EXPECT_EQ(Ledger(Player()).GetPlayerGroundCount(), 46);
     EXPECT_EQ(Ledger(Opponent()).GetPlayerGroundCount(), 46);
-    EXPECT_TRUE(battle->FindSystem<engine::NavMesh>()->IsBuilt());
+    EXPECT_TRUE(Scene().FindSystem<engine::NavMesh>()->IsBuilt());
     const PlayedLevel* played = PlayedLevel::Find(World());
     ASSERT_NE(played, nullptr);
     EXPECT_EQ(played->m_MatchTime, 60);

@@ -1,4 +1,5 @@
-#include "MatchFixture.h"
+#include "tests/game/GameFixture.h"
+#include "tests/game/level/ProgressLog.h"
 
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
@@ -24,7 +25,7 @@ struct EndLog
     void OnLost() { journal.push_back("lost"); }
 };
 
-class LevelMatch : public MatchFixture
+class LevelMatch : public gbtest::GameFixture
 {
 protected:
     void SetUp() override
@@ -73,17 +74,17 @@ TEST_F(LevelMatch, TheSmallLevelLaysSixteenTilesHalfForEachSide)
 TEST_F(LevelMatch, DamageDestroysATileAndTheOpponentsRebuildMovesItBetweenTheLedgers)
 {
     Ground& tile = TileAt(0.5f, -0.5f); // the player's
-    auto& surface = *battle->FindSystem<engine::NavMesh>();
+    auto& surface = *Scene().FindSystem<engine::NavMesh>();
     int column = 0;
     int row = 0;
     ASSERT_TRUE(surface.FindCell(tile.GetTransform().GetPosition(), column, row));
     EXPECT_TRUE(surface.IsCellWalkable(column, row));
 
-    engine::SceneObject& ball = battle->CreateObject("ball");
+    engine::SceneObject& ball = Scene().CreateObject("ball");
     ball.GetTransform().SetPosition({0.5f, 0.3f, -0.5f});
     ball.AddComponent<engine::SphereCollider>().SetRadius(0.25f);
     ball.AddComponent<engine::Rigidbody>();
-    harness.StepSeconds(1.0f);
+    StepSeconds(1.0f);
     EXPECT_NEAR(ball.GetTransform().GetPosition().y, 0.25f, 0.05f) << "a standing tile carries it";
 
     tile.TakeDamage(55);
@@ -91,7 +92,7 @@ TEST_F(LevelMatch, DamageDestroysATileAndTheOpponentsRebuildMovesItBetweenTheLed
     tile.TakeDamage(55);
     EXPECT_FALSE(tile.IsWalkable());
     EXPECT_FALSE(surface.IsCellWalkable(column, row)) << "a hole in the navigation surface";
-    harness.StepSeconds(1.0f);
+    StepSeconds(1.0f);
     EXPECT_LT(ball.GetTransform().GetPosition().y, -1.0f) << "it fell through";
     EXPECT_EQ(Ledger(Player()).GetPlayerGroundCount(), 8) << "still the player's until rebuilt";
 
@@ -101,7 +102,7 @@ TEST_F(LevelMatch, DamageDestroysATileAndTheOpponentsRebuildMovesItBetweenTheLed
     Collect(OpponentCharacter(), {2.4f, 0.0f, 4.6f}, 1.5f);
     EXPECT_EQ(Opponent().GetBricksCount(), 10);
     Teleport(OpponentCharacter(), {0.5f, 0.0f, 0.9f});
-    harness.StepSeconds(1.0f);
+    StepSeconds(1.0f);
     progress->OnEventRaised.Disconnect<&ProgressLog::On>(&counter);
 
     EXPECT_TRUE(tile.IsWalkable());
@@ -138,14 +139,14 @@ TEST_P(LevelMatchWinner, TimeOverPaysTheGoldThenEndsTheMatchForTheSideWithMoreTi
         tile.SetOwner(c.transfers > 0 ? &Player().GetSceneObject() : &Opponent().GetSceneObject());
     }
     StartMatch();
-    harness.StepSeconds(4.0f);
+    StepSeconds(4.0f);
     EXPECT_TRUE(end.journal.empty()) << "the 5 s match is still running";
-    EXPECT_TRUE(harness.StepUntil([&] { return !end.journal.empty(); }, 200));
+    EXPECT_TRUE(StepUntil([&] { return !end.journal.empty(); }, 200));
     EXPECT_EQ(end.journal, (std::vector<std::string>{"gold", c.playerWins ? "won" : "lost"}));
     ASSERT_EQ(end.gold.size(), 1u);
     EXPECT_GE(end.gold[0], c.playerWins ? 150 : 100);
     EXPECT_LE(end.gold[0], c.playerWins ? 299 : 249);
-    EXPECT_EQ(timerText->GetText(), "00:00");
+    EXPECT_EQ(Countdown().m_TimerText->GetText(), "00:00");
     EXPECT_FALSE(GameManager::Instance(World()).IsPlaying());
     EXPECT_TRUE(PlayerCharacter().GetComponent<engine::KinematicCharacterController>()->IsPaused());
     EXPECT_TRUE(OpponentCharacter().GetComponent<engine::KinematicCharacterController>()->IsPaused());
@@ -167,12 +168,12 @@ TEST_F(LevelMatch, FallingThroughAHoleLosesTheMatchWithoutGoldAndWithoutASecondN
     }
     Teleport(PlayerCharacter(), {-0.5f, 0.0f, -3.0f});
     engine::InputSystem::Of(World()).SetGamepadStick({0.0f, 1.0f});
-    EXPECT_TRUE(harness.StepUntil([&] { return !end.journal.empty(); }, 150));
+    EXPECT_TRUE(StepUntil([&] { return !end.journal.empty(); }, 150));
     engine::InputSystem::Of(World()).SetGamepadStick({0.0f, 0.0f});
     EXPECT_EQ(end.journal, std::vector<std::string>{"lost"});
     EXPECT_FALSE(Player().GetSceneObject().IsActiveSelf()) << "the fallen character leaves the field";
 
-    harness.StepSeconds(6.0f); // the countdown still runs out
+    StepSeconds(6.0f); // the countdown still runs out
     EXPECT_EQ(end.journal, std::vector<std::string>{"lost"}) << "no gold, no second outcome";
     EXPECT_EQ(NoticeCount(), 2u) << "level started, level failed";
 }

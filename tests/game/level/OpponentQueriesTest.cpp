@@ -1,4 +1,4 @@
-#include "MatchFixture.h"
+#include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@ namespace
 
 using engine::Vector3;
 
-class LevelOpponent : public MatchFixture
+class LevelOpponent : public gbtest::GameFixture
 {
 protected:
     void SetUp() override { Load(); }
@@ -51,7 +51,7 @@ TEST_F(LevelOpponent, TheTileToRebuildIsTheOneDestroyedFirst)
 TEST_F(LevelOpponent, ItRunsToTheFarthestStandingTileInReachOrBackToItsBricks)
 {
     Teleport(OpponentCharacter(), {1.5f, 0.0f, 1.5f});
-    harness.Step();
+    Step();
     // The tiles whose volumes reach within 3.5 units of (1.5, 1.5) include two centred 2 and 3
     // units away along the axes; the far corner's volume is just out of reach.
     const Vector3 away = Opponent().GetRunAwayPoint();
@@ -63,7 +63,7 @@ TEST_F(LevelOpponent, ItRunsToTheFarthestStandingTileInReachOrBackToItsBricks)
     EXPECT_NE(next, away) << "a destroyed tile is no place to run to";
 
     Teleport(OpponentCharacter(), {0.0f, 0.0f, 6.5f}); // the back of its platform
-    harness.Step();
+    Step();
     EXPECT_EQ(Opponent().GetRunAwayPoint(), Opponent().GetBrickCollectionPoint());
 }
 
@@ -71,7 +71,7 @@ TEST_F(LevelOpponent, ItCountsWhatItCarries)
 {
     EXPECT_EQ(Opponent().GetBricksCount(), 0);
     EXPECT_EQ(Opponent().GetBombCount(), 0);
-    harness.StepSeconds(2.0f); // the spawners fill up
+    StepSeconds(2.0f); // the spawners fill up
     Collect(OpponentCharacter(), {-2.4f, 0.0f, 4.6f}, 0.5f);
     Collect(OpponentCharacter(), {2.4f, 0.0f, 4.6f}, 0.35f);
     EXPECT_EQ(Opponent().GetBombCount(), 3);

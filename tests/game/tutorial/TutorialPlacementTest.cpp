@@ -1,4 +1,4 @@
-#include "tests/game/economy/GameRun.h"
+#include "tests/game/GameFixture.h"
 
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TempDirectory.h"
@@ -9,7 +9,6 @@
 namespace
 {
 
-using economy_test::GameRun;
 using namespace GameFlow;
 
 Tutorial3D* GuideOfLoadedLevel(engine::World& world)
@@ -26,27 +25,30 @@ Tutorial3D* GuideOfLoadedLevel(engine::World& world)
 
 // The shipped game places its guides: the upgrade guide on the main menu, the joystick hint on
 // the battle screen, and the battle guide in the first level only.
-TEST(TutorialPlacement, TheShippedGameCarriesItsGuidesWhereTheyBelong)
+class TutorialPlacement : public gbtest::GameFixture
 {
-    engine::testing::TempDirectory data("gb-tutorial");
-    GameRun run(data.Path());
-    ASSERT_TRUE(run.WaitFor<MainMenu>());
-    EXPECT_NE(run.Current<MainMenu>()->GetComponent<TutorialManagerMainMenu>(), nullptr);
-    EXPECT_NE(run.Ui().GetView<Hud>()->GetComponentInChildren<TutorialUI>(true), nullptr);
+};
 
-    run.Play(0);
-    Tutorial3D* guide = GuideOfLoadedLevel(run.World());
+TEST_F(TutorialPlacement, TheShippedGameCarriesItsGuidesWhereTheyBelong)
+{
+    BootGame(data.Path());
+    ASSERT_TRUE(WaitFor<MainMenu>());
+    EXPECT_NE(Current<MainMenu>()->GetComponent<TutorialManagerMainMenu>(), nullptr);
+    EXPECT_NE(Ui().GetView<Hud>()->GetComponentInChildren<TutorialUI>(true), nullptr);
+
+    Play(0);
+    Tutorial3D* guide = GuideOfLoadedLevel(World());
     ASSERT_NE(guide, nullptr) << "the first level teaches";
     EXPECT_EQ(guide->m_CurrentTutorialState, Tutorial3D::TutorialState::BombCollection);
     EXPECT_TRUE(guide->m_BombCollectionPoint->IsActiveSelf()) << "the bomb pile is marked";
     EXPECT_NE(guide->m_Player.Get(), nullptr) << "it found the player";
-    run.TimeOver();
-    ASSERT_TRUE(run.WaitFor<LevelCompleteScreen>());
-    ASSERT_TRUE(run.Press(run.Current<LevelCompleteScreen>()->m_NextButton));
-    ASSERT_TRUE(run.WaitFor<MainMenu>());
+    TimeOver();
+    ASSERT_TRUE(WaitFor<LevelCompleteScreen>());
+    ASSERT_TRUE(Press(Current<LevelCompleteScreen>()->m_NextButton));
+    ASSERT_TRUE(WaitFor<MainMenu>());
 
-    run.Play(1);
-    EXPECT_EQ(GuideOfLoadedLevel(run.World()), nullptr) << "later levels do not";
+    Play(1);
+    EXPECT_EQ(GuideOfLoadedLevel(World()), nullptr) << "later levels do not";
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "engine/scene/World.h"
 #include "engine/testing/TempDirectory.h"
-#include "game/autoplay/GameSession.h"
-#include "game/autoplay/ScriptRunner.h"
-#include "game/autoplay/SessionScript.h"
+#include "app/headless/ScriptRunner.h"
+#include "app/headless/ScriptSteps.h"
+#include "app/headless/SessionScript.h"
+#include "game/session/GameSession.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST(AutoplayScript, ReadsEveryKindOfStep)
     ASSERT_TRUE(script) << script.Error();
     const auto& steps = script.Value().steps;
     ASSERT_EQ(steps.size(), 12u);
-    EXPECT_EQ(steps[0].kind, ScriptStepKind::Wait);
+    EXPECT_STREQ(steps[0].type->name, "wait");
     EXPECT_FLOAT_EQ(steps[0].seconds, 2.5f);
     EXPECT_EQ(steps[1].frames, 30);
     EXPECT_EQ(steps[2].line, 5);
@@ -44,7 +45,7 @@ TEST(AutoplayScript, ReadsEveryKindOfStep)
     EXPECT_FLOAT_EQ(steps[7].seconds, 1.5f);
     EXPECT_TRUE(steps[8].on);
     EXPECT_EQ(steps[10].names, std::vector<std::string>{"reached the menu"});
-    EXPECT_EQ(steps[11].kind, ScriptStepKind::Quit);
+    EXPECT_STREQ(steps[11].type->name, "quit");
 }
 
 struct BadScript
@@ -57,7 +58,7 @@ TEST(AutoplayScript, MistakesNameFileLineAndStep)
 {
     const BadScript cases[] = {
         {"jump 3", "s.script:1: step 'jump 3': unknown step 'jump' (steps: wait, expect, press, tap, hold, autoplay, "
-                   "dump, print, quit)"},
+                   "level, dump, print, quit)"},
         {"wait", "s.script:1: step 'wait': expected a time such as '2.5s' or '30 frames'"},
         {"wait 2", "s.script:1: step 'wait 2': expected a time such as '2.5s' or '30 frames'"},
         {"\n\nexpect", "s.script:3: step 'expect': expected a screen name, such as MainMenu"},
@@ -88,7 +89,7 @@ protected:
         EXPECT_TRUE(parsed) << parsed.Error();
         script = parsed.Value();
         GameSessionOptions options;
-        options.dataDirectory = data.Path();
+        options.notesDirectory = data.Path();
         session = std::make_unique<GameSession>(options);
         const engine::Status booted = session->Boot();
         EXPECT_TRUE(booted) << booted.Error();

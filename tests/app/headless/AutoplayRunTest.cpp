@@ -1,6 +1,6 @@
 #include "engine/serial/JsonDocument.h"
 #include "engine/testing/TempDirectory.h"
-#include "game/autoplay/AutoplayRun.h"
+#include "app/headless/AutoplayRun.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ bool SameFigures(const MatchFigures& a, const MatchFigures& b)
     return a.result == b.result && a.playerTiles == b.playerTiles && a.opponentTiles == b.opponentTiles &&
            a.playerBombs == b.playerBombs && a.opponentBombs == b.opponentBombs &&
            a.playerRebuilt == b.playerRebuilt && a.opponentRebuilt == b.opponentRebuilt &&
-           a.tilesDestroyed == b.tilesDestroyed;
+           a.tilesDestroyed == b.tilesDestroyed && a.goldPaid == b.goldPaid;
 }
 
 // Two matches through the real flow on two threads: each ends with a result and the tiles
