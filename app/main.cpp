@@ -1,5 +1,5 @@
-#include "app/headless/CommandLine.h"
 #include "app/desktop/DesktopApp.h"
+#include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessApp.h"
 
 #include <cstdio>

@@ -21,7 +21,6 @@
 #include "game/character/PlayerController.h"
 #include "game/data/AIDifficultySO.h"
 #include "game/data/BattleDataSO.h"
-#include "game/data/TimerSO.h"
 #include "game/data/VoidEventChannelSO.h"
 #include "game/level/LevelBuilder.h"
 #include "game/level/LevelData.h"
@@ -98,7 +97,6 @@ MatchResult Play(const LevelData& level, const AIDifficulty& difficulty, std::ui
         engine::SceneObject& hud = boot.CreateObject("Hud");
         auto& timer = hud.AddComponent<TimerUI>();
         timer.m_TimerText = &hud.AddComponent<engine::TextLabel>();
-        timer.m_TimerSO = Load<TimerSO>(world, "data/Timer");
         timer.m_TimeOverEventSO = Load<VoidEventChannelSO>(world, "data/channels/TimeOver");
     }
     GameManager& match = GameManager::Instance(world);

@@ -30,6 +30,7 @@
 #include "BenchLevels.h"
 #include "PairTimer.h"
 
+#include "app/headless/AutoplayRun.h"
 #include "engine/assets/ContentDirectory.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
@@ -38,10 +39,9 @@
 #include "engine/scene/World.h"
 #include "engine/scene/WorldService.h"
 #include "engine/serial/JsonWriter.h"
-#include "app/headless/AutoplayRun.h"
 #include "game/bot/AutoplayBot.h"
-#include "game/session/GameSession.h"
 #include "game/level/LevelLoader.h"
+#include "game/session/GameSession.h"
 
 #include <algorithm>
 #include <array>

@@ -15,7 +15,7 @@ namespace app
 /// sparks and collection rings. Used by --demo, the screenshot test and the benchmarks.
 struct DemoSceneOptions
 {
-    int side = 50;          ///< tiles along each edge
+    int side = 50;           ///< tiles along each edge
     bool decorations = true; ///< characters, bricks, bombs, sparks (off: tiles alone)
     bool holes = true;       ///< leave some tiles out and damage others
 };

@@ -147,9 +147,11 @@ public:
 };
 } // namespace
 
-void BuildDemoUi(engine::Scene& scene)
+namespace
 {
-    // Camera and player.
+// The camera, the player's character and the audio (music playing); returns the effects source.
+engine::AudioSource& BuildDemoStage(engine::Scene& scene)
+{
     SceneObject& cam = scene.CreateObject("MainCamera");
     cam.SetTag(engine::Camera::kMainCameraTag);
     cam.AddComponent<engine::Camera>().SetFieldOfView(50.0f);
@@ -167,12 +169,12 @@ void BuildDemoUi(engine::Scene& scene)
     music.SetLoop(true);
     music.SetVolume(0.4f);
     music.Play();
-    auto& effects = audio.AddComponent<engine::AudioSource>();
+    return audio.AddComponent<engine::AudioSource>();
+}
 
-    // HUD.
-    SceneObject& root = scene.CreateObject("Canvas");
-    root.AddComponent<RectTransform>();
-    root.AddComponent<engine::Canvas>();
+// The battle HUD: timer, progress bar, level, pause button and stick; returns the pause button.
+engine::Button& BuildDemoHud(engine::Scene& scene, SceneObject& root)
+{
     auto& hudObj = Element(scene, "Hud", root.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     hudObj.AddComponent<engine::UiScreen>();
     engine::Transform& hud = hudObj.GetTransform();
@@ -208,8 +210,14 @@ void BuildDemoUi(engine::Scene& scene)
     AddImage(knob, "Knob", {0.86f, 0.9f, 0.97f, 1}).SetRaycastTarget(false);
     joystick.SetKnob(knob.GetComponent<RectTransform>());
 
-    // Pause card (hidden until the pause button is clicked).
-    SceneObject& cardObj = Element(scene, "PauseCard", root.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    return pauseButton;
+}
+
+// The pause card with a music switch, a volume slider and the resume button; hidden.
+DemoPause& BuildDemoPauseCard(engine::Scene& scene, SceneObject& root)
+{
+    SceneObject& cardObj =
+        Element(scene, "PauseCard", root.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     auto& card = cardObj.AddComponent<engine::UiScreen>();
     AddImage(cardObj, "", {0.05f, 0.08f, 0.2f, 0.45f});
     SceneObject& panel = Element(scene, "Panel", cardObj.GetTransform(), {0.5f, 0.5f}, {0, 40}, {820, 900});
@@ -217,9 +225,11 @@ void BuildDemoUi(engine::Scene& scene)
     SceneObject& title = Element(scene, "Title", panel.GetTransform(), {0.5f, 1.0f}, {0, -110}, {700, 110});
     AddLabel(scene, title, "PAUSED", 84, {0.2f, 0.45f, 1.0f, 1});
 
-    SceneObject& musicRow = Element(scene, "MusicLabel", panel.GetTransform(), {0.5f, 1.0f}, {-140, -290}, {400, 80});
+    SceneObject& musicRow =
+        Element(scene, "MusicLabel", panel.GetTransform(), {0.5f, 1.0f}, {-140, -290}, {400, 80});
     AddLabel(scene, musicRow, "Music", 54, {0.25f, 0.28f, 0.4f, 1}).SetAlignment(engine::TextAlignment::Left);
-    SceneObject& toggleObj = Element(scene, "MusicToggle", panel.GetTransform(), {0.5f, 1.0f}, {230, -290}, {170, 90});
+    SceneObject& toggleObj =
+        Element(scene, "MusicToggle", panel.GetTransform(), {0.5f, 1.0f}, {230, -290}, {170, 90});
     AddImage(toggleObj, "Pill", {0.8f, 0.84f, 0.9f, 1});
     auto& toggle = toggleObj.AddComponent<engine::Toggle>();
     SceneObject& check = Element(scene, "On", toggleObj.GetTransform(), {0.5f, 0.5f}, {0, 0}, {170, 90});
@@ -228,9 +238,12 @@ void BuildDemoUi(engine::Scene& scene)
     AddImage(checkKnob, "Circle", {1, 1, 1, 1}).SetRaycastTarget(false);
     toggle.SetCheckmark(&check);
 
-    SceneObject& volumeRow = Element(scene, "VolumeLabel", panel.GetTransform(), {0.5f, 1.0f}, {-140, -430}, {400, 80});
-    AddLabel(scene, volumeRow, "Volume", 54, {0.25f, 0.28f, 0.4f, 1}).SetAlignment(engine::TextAlignment::Left);
-    SceneObject& sliderObj = Element(scene, "Volume", panel.GetTransform(), {0.5f, 1.0f}, {0, -530}, {640, 44});
+    SceneObject& volumeRow =
+        Element(scene, "VolumeLabel", panel.GetTransform(), {0.5f, 1.0f}, {-140, -430}, {400, 80});
+    AddLabel(scene, volumeRow, "Volume", 54, {0.25f, 0.28f, 0.4f, 1})
+        .SetAlignment(engine::TextAlignment::Left);
+    SceneObject& sliderObj =
+        Element(scene, "Volume", panel.GetTransform(), {0.5f, 1.0f}, {0, -530}, {640, 44});
     AddImage(sliderObj, "Bar", {0.84f, 0.87f, 0.93f, 1});
     auto& slider = sliderObj.AddComponent<engine::Slider>();
     SceneObject& sliderFill = Element(scene, "Fill", sliderObj.GetTransform(), {0, 0}, {0, 0}, {0, 0});
@@ -242,17 +255,30 @@ void BuildDemoUi(engine::Scene& scene)
     slider.SetHandleRect(handle.GetComponent<RectTransform>());
     slider.SetValue(0.7f);
 
-    SceneObject& resumeObj = Element(scene, "Resume", panel.GetTransform(), {0.5f, 0.0f}, {0, 150}, {520, 150});
+    SceneObject& resumeObj =
+        Element(scene, "Resume", panel.GetTransform(), {0.5f, 0.0f}, {0, 150}, {520, 150});
     AddImage(resumeObj, "Button", {0.3f, 0.82f, 0.35f, 1});
     auto& resume = resumeObj.AddComponent<engine::Button>();
     AddLabel(scene, resumeObj, "RESUME", 64, {1, 1, 1, 1});
 
     auto& pause = root.AddComponent<DemoPause>();
-    pause.open = &pauseButton;
     pause.resume = &resume;
     pause.card = &card;
+    return pause;
+}
+} // namespace
+
+void BuildDemoUi(engine::Scene& scene)
+{
+    engine::AudioSource& effects = BuildDemoStage(scene);
+    SceneObject& root = scene.CreateObject("Canvas");
+    root.AddComponent<RectTransform>();
+    root.AddComponent<engine::Canvas>();
+    engine::Button& pauseButton = BuildDemoHud(scene, root);
+    DemoPause& pause = BuildDemoPauseCard(scene, root);
+    pause.open = &pauseButton;
     pause.sound = &effects;
-    card.Hide();
+    pause.card->Hide();
 }
 
 } // namespace app

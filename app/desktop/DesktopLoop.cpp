@@ -151,7 +151,8 @@ engine::Status DesktopLoop::BootContent()
 void DesktopLoop::StartPilot(SessionScript script)
 {
     m_PilotScript = std::move(script);
-    m_Pilot.emplace(*m_Session, m_PilotScript, [](const std::string& text) { std::fputs(text.c_str(), stdout); });
+    m_Pilot.emplace(*m_Session, m_PilotScript,
+                    [](const std::string& text) { std::fputs(text.c_str(), stdout); });
 }
 
 bool DesktopLoop::PollEvents()
@@ -223,7 +224,8 @@ void DesktopLoop::Step(float seconds)
 
 void DesktopLoop::Draw(float now)
 {
-    m_Drawer->Draw(m_Session->GetWorld(), *m_Renderer, m_Window->DrawableWidth(), m_Window->DrawableHeight(), now);
+    m_Drawer->Draw(m_Session->GetWorld(), *m_Renderer, m_Window->DrawableWidth(), m_Window->DrawableHeight(),
+                   now);
 }
 
 engine::Status DesktopLoop::Capture()
@@ -234,9 +236,9 @@ engine::Status DesktopLoop::Capture()
         return engine::Status::Fail(written.Error());
     }
     const engine::RenderStats& s = m_Renderer->Stats();
-    std::printf("groundbreak: wrote %s (%dx%d, %d draw calls, %lld triangles)%s\n", m_Options.screenshot.c_str(),
-                img.width, img.height, s.drawCalls, static_cast<long long>(s.triangles),
-                ShownScreen(*m_Session).c_str());
+    std::printf("groundbreak: wrote %s (%dx%d, %d draw calls, %lld triangles)%s\n",
+                m_Options.screenshot.c_str(), img.width, img.height, s.drawCalls,
+                static_cast<long long>(s.triangles), ShownScreen(*m_Session).c_str());
     return engine::Status::Ok();
 }
 

@@ -16,10 +16,6 @@ namespace app
 
 namespace
 {
-engine::Color Lighten(engine::Color c, float t)
-{
-    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
-}
 } // namespace
 
 engine::RenderView FrameDrawer::MainCameraView(engine::World& world, float aspect)
@@ -34,7 +30,7 @@ engine::RenderView FrameDrawer::MainCameraView(engine::World& world, float aspec
     v.projection = cam->GetProjectionMatrix();
     v.eye = cam->GetTransform().GetPosition();
     v.backgroundTop = cam->GetBackgroundColor();
-    v.backgroundBottom = Lighten(cam->GetBackgroundColor(), 0.65f);
+    v.backgroundBottom = cam->GetBackgroundColor().Lightened(0.65f);
     return v;
 }
 
@@ -52,8 +48,8 @@ void FrameDrawer::Draw(engine::World& world, engine::GlRenderer& renderer, int w
     m_Canvas.Begin(static_cast<float>(width), static_cast<float>(height));
     engine::UiSystem::Of(world).BuildDrawList(m_Items);
     m_Painter.Paint(m_Items, m_Canvas, now);
-    renderer.RenderFrame(m_List, view, &m_Canvas, world.FindService<engine::QualitySettings>()->Effective(), width,
-                         height);
+    renderer.RenderFrame(m_List, view, &m_Canvas, world.FindService<engine::QualitySettings>()->Effective(),
+                         width, height);
 }
 
 } // namespace app

@@ -31,6 +31,9 @@ public:
     void Feed(const engine::PlatformEvent& e, float screenWidth, float screenHeight);
 
 private:
+    void FeedKey(const engine::PlatformEvent& e, float screenWidth, float screenHeight);
+    void FeedMouse(const engine::PlatformEvent& e, float screenHeight);
+    void FeedPad(const engine::PlatformEvent& e, float screenWidth, float screenHeight);
     void Tap(float screenWidth, float screenHeight);
 
     engine::InputSystem& m_Input;

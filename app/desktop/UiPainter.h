@@ -15,18 +15,7 @@ namespace app
 {
 
 /// Draws the UI model's flattened items onto the 2D overlay in the game's look. An Image's
-/// name picks its style (the colour comes from the widget and its state tint):
-///
-///   ""         plain rectangle (dim overlays, flat fills)
-///   "Panel"    rounded card with a soft shadow
-///   "Button"   candy button: gradient body over a darker lip, shadow; sinks while pressed
-///   "Pill"     fully rounded ends with a shadow (timer, badges)
-///   "Bar"      fully rounded ends, no shadow (progress tracks and fills)
-///   "Circle"   disc with a shadow;  "Ring" ring;  "Knob" disc with a white rim
-///   "Star"     five-pointed candy star;  "Coin" gold disc with a darker rim
-///   "Gradient" full-rectangle vertical gradient (backdrops)
-///   "Hand"     the tutorial's pointing hand
-///   anything else: a rounded rectangle
+/// name picks its style (ImageStyles; the colour comes from the widget and its state tint).
 ///
 /// Fills: horizontal and vertical fills cut the shape; radial fills draw a pie (or an arc for
 /// "Ring"). A single-line label wider than its box shrinks to fit (to kMinimumFitScale at

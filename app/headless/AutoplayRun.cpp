@@ -1,9 +1,9 @@
 #include "app/headless/AutoplayRun.h"
 
-#include "engine/scene/World.h"
-#include "engine/serial/JsonWriter.h"
 #include "app/headless/PilotScript.h"
 #include "app/headless/ScriptRunner.h"
+#include "engine/scene/World.h"
+#include "engine/serial/JsonWriter.h"
 #include "game/session/GameSession.h"
 
 #include <algorithm>
@@ -41,14 +41,15 @@ double Seconds(std::chrono::steady_clock::duration d)
 
 std::int32_t AutoplayRunReport::Count(MatchResult result) const
 {
-    return static_cast<std::int32_t>(std::count_if(matches.begin(), matches.end(), [&](const AutoplayMatchReport& m)
-                                                   { return m.error.empty() && m.figures.result == result; }));
+    return static_cast<std::int32_t>(std::count_if(
+        matches.begin(), matches.end(),
+        [&](const AutoplayMatchReport& m) { return m.error.empty() && m.figures.result == result; }));
 }
 
 std::int32_t AutoplayRunReport::Errors() const
 {
-    return static_cast<std::int32_t>(
-        std::count_if(matches.begin(), matches.end(), [](const AutoplayMatchReport& m) { return !m.error.empty(); }));
+    return static_cast<std::int32_t>(std::count_if(
+        matches.begin(), matches.end(), [](const AutoplayMatchReport& m) { return !m.error.empty(); }));
 }
 
 double AutoplayRunReport::RealTimeFactor() const
@@ -104,8 +105,8 @@ AutoplayMatchReport AutoplayRun::PlayOne(const AutoplayRunOptions& options, std:
         }
         if (game.Frames() >= maxFrames)
         {
-            report.error = "the session took longer than " + std::to_string(static_cast<int>(options.maxSessionSeconds)) +
-                           " s of game time";
+            report.error = "the session took longer than " +
+                           std::to_string(static_cast<int>(options.maxSessionSeconds)) + " s of game time";
             break;
         }
         game.Frame();
@@ -122,8 +123,9 @@ AutoplayMatchReport AutoplayRun::PlayOne(const AutoplayRunOptions& options, std:
     return report;
 }
 
-AutoplayRunReport AutoplayRun::Run(const AutoplayRunOptions& options,
-                                   const std::function<void(const AutoplayMatchReport&, std::int32_t)>& progress)
+AutoplayRunReport
+AutoplayRun::Run(const AutoplayRunOptions& options,
+                 const std::function<void(const AutoplayMatchReport&, std::int32_t)>& progress)
 {
     AutoplayRunReport report;
     report.options = options;
@@ -170,8 +172,9 @@ std::string AutoplayRun::Table(const AutoplayRunReport& report)
     for (const AutoplayMatchReport& m : report.matches)
     {
         const MatchFigures& f = m.figures;
-        const double values[8] = {double(f.playerTiles),   double(f.opponentTiles), double(f.playerBombs),
-                                  double(f.opponentBombs), double(f.playerRebuilt), double(f.opponentRebuilt),
+        const double values[8] = {double(f.playerTiles),    double(f.opponentTiles),
+                                  double(f.playerBombs),    double(f.opponentBombs),
+                                  double(f.playerRebuilt),  double(f.opponentRebuilt),
                                   double(f.tilesDestroyed), 0.0};
         for (int i = 0; i < 8; ++i)
         {
@@ -192,19 +195,22 @@ std::string AutoplayRun::Table(const AutoplayRunReport& report)
         "  real-time factor      %.0fx overall, %.0fx a job (%.0f s of game time in %.1f s)\n",
         static_cast<int>(report.matches.size()), static_cast<int>(o.level),
         static_cast<unsigned long long>(o.seed),
-        static_cast<unsigned long long>(o.seed + static_cast<std::uint64_t>(std::max<std::size_t>(report.matches.size(), 1) - 1)),
+        static_cast<unsigned long long>(
+            o.seed + static_cast<std::uint64_t>(std::max<std::size_t>(report.matches.size(), 1) - 1)),
         static_cast<double>(o.skill), static_cast<int>(std::max(o.jobs, 1)),
         static_cast<int>(report.Count(MatchResult::Won)),
         static_cast<int>(report.Count(MatchResult::Lost) + report.Count(MatchResult::Fell)),
-        static_cast<int>(report.Count(MatchResult::Fell)), static_cast<int>(report.Count(MatchResult::Unfinished)),
-        sums[0] / n, sums[1] / n, sums[2] / n, sums[3] / n, sums[4] / n, sums[5] / n, sums[6] / n,
-        report.RealTimeFactor(), report.RealTimeFactorPerJob(), game, report.wallSeconds);
+        static_cast<int>(report.Count(MatchResult::Fell)),
+        static_cast<int>(report.Count(MatchResult::Unfinished)), sums[0] / n, sums[1] / n, sums[2] / n,
+        sums[3] / n, sums[4] / n, sums[5] / n, sums[6] / n, report.RealTimeFactor(),
+        report.RealTimeFactorPerJob(), game, report.wallSeconds);
     std::string out = text;
     for (const AutoplayMatchReport& m : report.matches)
     {
         if (!m.error.empty())
         {
-            out += "  match " + std::to_string(m.index) + " (seed " + std::to_string(m.seed) + ") failed: " + m.error + "\n";
+            out += "  match " + std::to_string(m.index) + " (seed " + std::to_string(m.seed) +
+                   ") failed: " + m.error + "\n";
         }
     }
     return out;

@@ -19,25 +19,25 @@ struct AutoplayRunOptions
     float skill = 0.75f;                                   ///< the bot's skill
     float maxSessionSeconds = 1200.0f;                     ///< game seconds a match's session may take
     std::optional<std::filesystem::path> contentDirectory; ///< content root (default: resolved)
-    std::filesystem::path dataDirectory;                   ///< the publisher stand-in's notes go below it, one folder a job
+    std::filesystem::path dataDirectory; ///< the publisher stand-in's notes go below it, one folder a job
 };
 
 /// One match of a batch.
 struct AutoplayMatchReport
 {
-    std::int32_t index = 0;      ///< its place in the batch, from 0
-    std::uint64_t seed = 0;      ///< its world's seed
-    MatchFigures figures;        ///< how it went
-    double gameSeconds = 0.0;    ///< game time the whole session took (boot, menus, match)
-    double wallSeconds = 0.0;    ///< real time it took to run
-    std::int64_t frames = 0;     ///< frames it ran
-    std::string error;           ///< why it did not finish (empty when it did)
+    std::int32_t index = 0;   ///< its place in the batch, from 0
+    std::uint64_t seed = 0;   ///< its world's seed
+    MatchFigures figures;     ///< how it went
+    double gameSeconds = 0.0; ///< game time the whole session took (boot, menus, match)
+    double wallSeconds = 0.0; ///< real time it took to run
+    std::int64_t frames = 0;  ///< frames it ran
+    std::string error;        ///< why it did not finish (empty when it did)
 };
 
 /// The batch's reports and totals.
 struct AutoplayRunReport
 {
-    AutoplayRunOptions options;              ///< what was asked
+    AutoplayRunOptions options;               ///< what was asked
     std::vector<AutoplayMatchReport> matches; ///< by index
     double wallSeconds = 0.0;                 ///< real time of the whole batch
 
@@ -64,8 +64,9 @@ public:
                                        const std::filesystem::path& dataDirectory);
     /// Plays the batch; `progress` hears each finished match (from the thread that played it,
     /// one call at a time).
-    static AutoplayRunReport Run(const AutoplayRunOptions& options,
-                                 const std::function<void(const AutoplayMatchReport&, std::int32_t done)>& progress = {});
+    static AutoplayRunReport
+    Run(const AutoplayRunOptions& options,
+        const std::function<void(const AutoplayMatchReport&, std::int32_t done)>& progress = {});
     /// The batch as a table for a terminal.
     static std::string Table(const AutoplayRunReport& report);
     /// The batch as one JSON document.

@@ -69,8 +69,9 @@ Status Level(const std::string* v, AppOptions& o)
 
 Status Seed(const std::string* v, AppOptions& o)
 {
-    return ParseNumber(*v, o.seed) ? Status::Ok()
-                                   : Status::Fail("option --seed needs a whole number of 0 or more, got '" + *v + "'");
+    return ParseNumber(*v, o.seed)
+               ? Status::Ok()
+               : Status::Fail("option --seed needs a whole number of 0 or more, got '" + *v + "'");
 }
 
 Status Frames(const std::string* v, AppOptions& o)
@@ -123,12 +124,14 @@ const char* NeedsAutoplay(const AppOptions& o)
 
 const char* NeedsAutoplayOrScript(const AppOptions& o)
 {
-    return o.autoplay || !o.script.empty() ? nullptr : "goes with --autoplay or --script (it sets the bot's skill)";
+    return o.autoplay || !o.script.empty() ? nullptr
+                                           : "goes with --autoplay or --script (it sets the bot's skill)";
 }
 
 const char* NeedsGame(const AppOptions& o)
 {
-    return o.demo ? "cannot be combined with --demo (the renderer's test field has no menus or battles)" : nullptr;
+    return o.demo ? "cannot be combined with --demo (the renderer's test field has no menus or battles)"
+                  : nullptr;
 }
 
 const char* NeedsMatches(const AppOptions& o)
@@ -141,12 +144,18 @@ const char* NeedsMatches(const AppOptions& o)
 const std::vector<OptionSpec>& OptionTable()
 {
     static const std::vector<OptionSpec> table = {
-        {"--headless", nullptr, "play without a window: one match through the real menus, its result printed", kNoWindow,
-         [](const std::string*, AppOptions& o) { o.headless = true; return Status::Ok(); }, &NeedsNothing},
+        {"--headless", nullptr, "play without a window: one match through the real menus, its result printed",
+         kNoWindow,
+         [](const std::string*, AppOptions& o)
+         {
+             o.headless = true;
+             return Status::Ok();
+         },
+         &NeedsNothing},
         {"--level", "N", "go to level N (0 = the first) through the menus; the saved progress is unchanged",
          kDesktop | kHeadless | kBatch, &Level, &NeedsGame},
-        {"--seed", "S", "seed of the random generator (default 1)", kDesktop | kHeadless | kBatch | kScript, &Seed,
-         &NeedsNothing},
+        {"--seed", "S", "seed of the random generator (default 1)", kDesktop | kHeadless | kBatch | kScript,
+         &Seed, &NeedsNothing},
         {"--data-dir", "PATH",
          "folder of the saved progress and settings (default for the window: $XDG_DATA_HOME/groundbreak)"
          "\nheadless runs and scripts play on its saves; without it their saves stay in memory"
@@ -155,38 +164,69 @@ const std::vector<OptionSpec>& OptionTable()
          [](const std::string* v, AppOptions& o) { return Path("--data-dir", "a folder", *v, o.dataDir); },
          &NeedsNothing},
         {"--screenshot", "FILE", "render, save the picture as a PNG file and exit", kDesktop,
-         [](const std::string* v, AppOptions& o) { return Path("--screenshot", "a file name", *v, o.screenshot); },
+         [](const std::string* v, AppOptions& o)
+         { return Path("--screenshot", "a file name", *v, o.screenshot); },
          &NeedsNothing},
-        {"--frames", "N", "frames to run before the screenshot (default 60)", kDesktop, &Frames, &NeedsScreenshot},
+        {"--frames", "N", "frames to run before the screenshot (default 60)", kDesktop, &Frames,
+         &NeedsScreenshot},
         {"--autoplay", nullptr, "the autoplay bot plays the player's side, through the real menus",
-         kDesktop | kHeadless | kBatch, [](const std::string*, AppOptions& o) { o.autoplay = true; return Status::Ok(); },
+         kDesktop | kHeadless | kBatch,
+         [](const std::string*, AppOptions& o)
+         {
+             o.autoplay = true;
+             return Status::Ok();
+         },
          &NeedsGame},
         {"--demo", nullptr, "show the renderer's test field instead of the game", kDesktop,
-         [](const std::string*, AppOptions& o) { o.demo = true; return Status::Ok(); }, &NeedsNothing},
+         [](const std::string*, AppOptions& o)
+         {
+             o.demo = true;
+             return Status::Ok();
+         },
+         &NeedsNothing},
         {"--skill", "K", "the bot's skill from 0 (clumsy) to 1 (sharp) (default 0.75)",
          kDesktop | kHeadless | kBatch | kScript, &Skill, &NeedsAutoplayOrScript},
-        {"--matches", "N", "play N autoplay matches (match i with seed S + i) and print a table", kHeadless | kBatch,
-         [](const std::string* v, AppOptions& o) { return Count("--matches", *v, o.matches); }, &NeedsAutoplay},
+        {"--matches", "N", "play N autoplay matches (match i with seed S + i) and print a table",
+         kHeadless | kBatch,
+         [](const std::string* v, AppOptions& o) { return Count("--matches", *v, o.matches); },
+         &NeedsAutoplay},
         {"--jobs", "J", "spread the matches over J threads (default 1)", kHeadless | kBatch,
          [](const std::string* v, AppOptions& o) { return Count("--jobs", *v, o.jobs); }, &NeedsMatches},
-        {"--report", "FILE", "write the autoplay matches' figures as JSON (one match or many)", kHeadless | kBatch,
+        {"--report", "FILE", "write the autoplay matches' figures as JSON (one match or many)",
+         kHeadless | kBatch,
          [](const std::string* v, AppOptions& o) { return Path("--report", "a file name", *v, o.report); },
          &NeedsAutoplay},
         {"--record", "FILE", "write the session's seed, input and state, frame by frame", kHeadless | kScript,
          [](const std::string* v, AppOptions& o) { return Path("--record", "a file name", *v, o.record); },
          &NeedsNothing},
         {"--replay", "FILE", "play a recorded session again on the saves it began with and check every frame",
-         kReplay, [](const std::string* v, AppOptions& o) { return Path("--replay", "a file name", *v, o.replay); },
+         kReplay,
+         [](const std::string* v, AppOptions& o) { return Path("--replay", "a file name", *v, o.replay); },
          &NeedsNothing},
         {"--script", "FILE", "run a session script without a window (steps below)", kScript,
          [](const std::string* v, AppOptions& o) { return Path("--script", "a file name", *v, o.script); },
          &NeedsNothing},
         {"--dump-save", nullptr, "print the saved values (of --data-dir) as JSON and exit", kDump,
-         [](const std::string*, AppOptions& o) { o.dumpSave = true; return Status::Ok(); }, &NeedsNothing},
+         [](const std::string*, AppOptions& o)
+         {
+             o.dumpSave = true;
+             return Status::Ok();
+         },
+         &NeedsNothing},
         {"--help", nullptr, "print this text", kEvery,
-         [](const std::string*, AppOptions& o) { o.help = true; return Status::Ok(); }, &NeedsNothing},
+         [](const std::string*, AppOptions& o)
+         {
+             o.help = true;
+             return Status::Ok();
+         },
+         &NeedsNothing},
         {"--version", nullptr, "print the version", kEvery,
-         [](const std::string*, AppOptions& o) { o.version = true; return Status::Ok(); }, &NeedsNothing},
+         [](const std::string*, AppOptions& o)
+         {
+             o.version = true;
+             return Status::Ok();
+         },
+         &NeedsNothing},
     };
     return table;
 }
@@ -210,8 +250,9 @@ const OptionSpec* FindOption(const std::string& name)
 engine::Result<AppMode> ChooseMode(const AppOptions& o)
 {
     using R = engine::Result<AppMode>;
-    const std::pair<bool, AppMode> chosen[] = {
-        {!o.replay.empty(), AppMode::Replay}, {!o.script.empty(), AppMode::Script}, {o.dumpSave, AppMode::DumpSave}};
+    const std::pair<bool, AppMode> chosen[] = {{!o.replay.empty(), AppMode::Replay},
+                                               {!o.script.empty(), AppMode::Script},
+                                               {o.dumpSave, AppMode::DumpSave}};
     const std::pair<bool, AppMode>* first = nullptr;
     for (const auto& c : chosen)
     {
@@ -243,10 +284,12 @@ Status CheckGiven(const OptionSpec& spec, const AppOptions& o)
     {
         if (o.mode == AppMode::Desktop)
         {
-            return Status::Fail(std::string("option ") + spec.name +
-                                " is not used in the window; it goes with --headless or a mode without a window");
+            return Status::Fail(
+                std::string("option ") + spec.name +
+                " is not used in the window; it goes with --headless or a mode without a window");
         }
-        return Status::Fail(std::string("option ") + spec.name + " cannot be combined with " + ModeToken(o.mode));
+        return Status::Fail(std::string("option ") + spec.name + " cannot be combined with " +
+                            ModeToken(o.mode));
     }
     if (const char* missing = spec.needs(o))
     {

@@ -49,9 +49,9 @@ struct AppOptions
 /// use it and what else it needs. Usage, the manual page and the parser all read this table.
 struct OptionSpec
 {
-    const char* name;  ///< "--level"
-    const char* value; ///< the value's placeholder ("N"), or null for a switch
-    const char* help;  ///< what it does, one line (continued lines begin with "\n")
+    const char* name;    ///< "--level"
+    const char* value;   ///< the value's placeholder ("N"), or null for a switch
+    const char* help;    ///< what it does, one line (continued lines begin with "\n")
     std::uint32_t modes; ///< bit (1 << AppMode) for each mode that uses it
     /// Reads the value (null for a switch) into the options; a failure names what was expected.
     engine::Status (*parse)(const std::string* value, AppOptions& options);

@@ -91,7 +91,8 @@ int RunMatches(const AppOptions& options)
     const std::int32_t step = std::max(1, options.matches / 20);
     std::int32_t won = 0;
     std::int32_t failed = 0;
-    const AutoplayRunReport report = AutoplayRun::Run(run,
+    const AutoplayRunReport report = AutoplayRun::Run(
+        run,
         [&](const AutoplayMatchReport& match, std::int32_t done)
         {
             won += match.error.empty() && match.figures.result == MatchResult::Won ? 1 : 0;
@@ -118,8 +119,9 @@ int SaveRecording(GameSession& session, const AppOptions& options)
     {
         return Fail(saved.Error());
     }
-    std::printf("groundbreak: recorded %lld frames to %s (final state %s)\n", static_cast<long long>(log.frames),
-                options.record.c_str(), log.hashes.empty() ? "-" : Hex(log.hashes.back()).c_str());
+    std::printf("groundbreak: recorded %lld frames to %s (final state %s)\n",
+                static_cast<long long>(log.frames), options.record.c_str(),
+                log.hashes.empty() ? "-" : Hex(log.hashes.back()).c_str());
     return 0;
 }
 
@@ -163,19 +165,20 @@ void PrintMatch(const AppOptions& options, GameSession& session)
 {
     const MatchFigures& f = session.Figures();
     const GameFlow::SaveManager* save = GameFlow::SaveManager::Instance(session.GetWorld());
-    std::printf("groundbreak: headless match (seed %llu, %s) on level %d (%s)\n"
-                "  winner: %s\n"
-                "  tiles: player %d, opponent %d\n"
-                "  gold paid: %d\n"
-                "  match: %.1f s of game time, %lld frames in all; back at the main menu with level progress %d,"
-                " level number %d\n",
-                static_cast<unsigned long long>(options.seed),
-                options.autoplay ? "the player driven by a bot" : "the player standing still",
-                static_cast<int>(f.levelIndex), f.levelPath.c_str(),
-                f.result == MatchResult::Won ? "player" : "opponent", static_cast<int>(f.playerTiles),
-                static_cast<int>(f.opponentTiles), static_cast<int>(f.goldPaid), f.matchSeconds,
-                static_cast<long long>(session.Frames()), save ? static_cast<int>(save->LevelProgress()) : 0,
-                save ? static_cast<int>(save->DummyLevelNumber()) : 0);
+    std::printf(
+        "groundbreak: headless match (seed %llu, %s) on level %d (%s)\n"
+        "  winner: %s\n"
+        "  tiles: player %d, opponent %d\n"
+        "  gold paid: %d\n"
+        "  match: %.1f s of game time, %lld frames in all; back at the main menu with level progress %d,"
+        " level number %d\n",
+        static_cast<unsigned long long>(options.seed),
+        options.autoplay ? "the player driven by a bot" : "the player standing still",
+        static_cast<int>(f.levelIndex), f.levelPath.c_str(),
+        f.result == MatchResult::Won ? "player" : "opponent", static_cast<int>(f.playerTiles),
+        static_cast<int>(f.opponentTiles), static_cast<int>(f.goldPaid), f.matchSeconds,
+        static_cast<long long>(session.Frames()), save ? static_cast<int>(save->LevelProgress()) : 0,
+        save ? static_cast<int>(save->DummyLevelNumber()) : 0);
 }
 
 // The one-match table (and report) of --headless --autoplay.
@@ -238,8 +241,9 @@ int RunSession(const AppOptions& options)
     int code = RunScripted(session, script.Value());
     if (code == 0 && options.mode == AppMode::Headless && options.autoplay)
     {
-        code = PrintAutoplayMatch(options, session,
-                                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        code = PrintAutoplayMatch(
+            options, session,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     else if (code == 0 && options.mode == AppMode::Headless)
     {
@@ -277,9 +281,9 @@ int RunReplay(const AppOptions& options)
     const std::int64_t frames = log.Value().frames;
     if (const auto diverged = replay.FirstDivergence())
     {
-        return Fail("replay " + options.replay + ": the state differs from frame " + std::to_string(*diverged) +
-                    " of " + std::to_string(frames) + " on (recorded " + Hex(replay.RecordedHash(*diverged)) +
-                    ", replayed " + Hex(replay.ReplayedHash()) + ")");
+        return Fail("replay " + options.replay + ": the state differs from frame " +
+                    std::to_string(*diverged) + " of " + std::to_string(frames) + " on (recorded " +
+                    Hex(replay.RecordedHash(*diverged)) + ", replayed " + Hex(replay.ReplayedHash()) + ")");
     }
     std::printf("groundbreak: replay %s verified: %lld frames, final state %s\n", options.replay.c_str(),
                 static_cast<long long>(frames), frames > 0 ? Hex(replay.ReplayedHash()).c_str() : "-");

@@ -19,12 +19,9 @@ SessionScript PilotScript::Round(const std::string& choose, bool autoplay, const
     const std::string text = "expect MainMenu within 60s\n"
                              "press PlayButton\n"
                              "expect LevelSelectionScreen\n" +
-                             choose +
-                             "expect Hud within 60s\n" +
-                             (autoplay ? "autoplay on\n" : "") +
+                             choose + "expect Hud within 60s\n" + (autoplay ? "autoplay on\n" : "") +
                              "expect LevelCompleteScreen|GameoverScreen within 900s\n" +
-                             (autoplay ? "autoplay off\n" : "") +
-                             onResult +
+                             (autoplay ? "autoplay off\n" : "") + onResult +
                              "press NextButton|MenuButton\n"
                              "expect MainMenu within 60s\n";
     // The text is this class's own: it always reads.
@@ -33,12 +30,14 @@ SessionScript PilotScript::Round(const std::string& choose, bool autoplay, const
 
 SessionScript PilotScript::Match(std::int32_t level, bool pressLevelButton, bool autoplay)
 {
-    return Round(ChooseLevel(level, pressLevelButton), autoplay, "", autoplay ? "autoplay match" : "headless match");
+    return Round(ChooseLevel(level, pressLevelButton), autoplay, "",
+                 autoplay ? "autoplay match" : "headless match");
 }
 
 SessionScript PilotScript::WindowRound(std::optional<std::int32_t> level)
 {
-    return Round(level ? ChooseLevel(*level, false) : "press PlayButton\n", true, "wait 8s\n", "autoplay round");
+    return Round(level ? ChooseLevel(*level, false) : "press PlayButton\n", true, "wait 8s\n",
+                 "autoplay round");
 }
 
 SessionScript PilotScript::ToLevel(std::int32_t level)

@@ -15,8 +15,8 @@ engine::Result<RunFolder> RunFolder::Open(const std::string& named)
     }
     std::error_code error;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::filesystem::path base = runtime && *runtime ? std::filesystem::path(runtime)
-                                                     : std::filesystem::temp_directory_path(error);
+    std::filesystem::path base =
+        runtime && *runtime ? std::filesystem::path(runtime) : std::filesystem::temp_directory_path(error);
     if (error || !std::filesystem::is_directory(base, error))
     {
         base = "/tmp";
@@ -26,7 +26,8 @@ engine::Result<RunFolder> RunFolder::Open(const std::string& named)
     name.push_back('\0');
     if (!::mkdtemp(name.data()))
     {
-        return R::Fail("cannot make a folder for this run's notes in " + base.string() + ": " + std::strerror(errno));
+        return R::Fail("cannot make a folder for this run's notes in " + base.string() + ": " +
+                       std::strerror(errno));
     }
     return R::Ok(RunFolder(std::filesystem::path(name.data()), true));
 }

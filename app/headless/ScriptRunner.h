@@ -29,7 +29,8 @@ public:
     static constexpr std::int32_t kPointerId = 9; ///< pointer id of the script's presses and taps
 
     /// Runs `script` on `session`; output goes to `print`.
-    ScriptRunner(GameSession& session, const SessionScript& script, std::function<void(const std::string&)> print);
+    ScriptRunner(GameSession& session, const SessionScript& script,
+                 std::function<void(const std::string&)> print);
 
     /// Does the current steps' part before the next frame.
     void BeforeFrame();

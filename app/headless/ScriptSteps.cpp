@@ -109,7 +109,8 @@ std::vector<std::string> Alternatives(const std::string& word)
     while (start <= word.size())
     {
         const std::size_t bar = word.find('|', start);
-        const std::string name = word.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        const std::string name =
+            word.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         if (!name.empty())
         {
             names.push_back(name);
@@ -207,8 +208,9 @@ bool RunExpect(ScriptRunner& runner, const ScriptStep& step)
     }
     if (runner.Elapsed() > step.seconds)
     {
-        runner.Fail(step, (shown.empty() ? std::string("no screen is shown") : "the screen shown is " + shown) +
-                              " after " + std::to_string(static_cast<int>(step.seconds)) + " s");
+        runner.Fail(step,
+                    (shown.empty() ? std::string("no screen is shown") : "the screen shown is " + shown) +
+                        " after " + std::to_string(static_cast<int>(step.seconds)) + " s");
     }
     return false;
 }
@@ -288,10 +290,12 @@ Status ParseHold(const Words& words, ScriptStep& step)
     if (words.size() < 4 || !Number(words[1], step.point.x) || !Number(words[2], step.point.y) ||
         std::fabs(step.point.x) > 1.0f || std::fabs(step.point.y) > 1.0f)
     {
-        return Status::Fail("expected the stick's x and y (each from -1 to 1) and a time, such as 'hold 0 1 2s'");
+        return Status::Fail(
+            "expected the stick's x and y (each from -1 to 1) and a time, such as 'hold 0 1 2s'");
     }
     std::size_t at = 3;
-    const Status read = Seconds(words, at, step.seconds, "expected how long to hold, in seconds, such as '2s'");
+    const Status read =
+        Seconds(words, at, step.seconds, "expected how long to hold, in seconds, such as '2s'");
     return read ? NothingAfter(words, at) : read;
 }
 
@@ -398,15 +402,16 @@ bool RunQuit(ScriptRunner& runner, const ScriptStep&)
 const std::vector<ScriptStepType>& ScriptSteps::All()
 {
     static const std::vector<ScriptStepType> steps = {
-        {"wait", "wait 2.5s | wait 30 frames", "lets that much real time (or that many frames) pass", &ParseWait,
-         &RunWait},
+        {"wait", "wait 2.5s | wait 30 frames", "lets that much real time (or that many frames) pass",
+         &ParseWait, &RunWait},
         {"expect", "expect MainMenu[|Other...] [within 10s]",
          "waits for one of the screens to be shown (default patience 10 s)", &ParseExpect, &RunExpect},
         {"press", "press PlayButton[|Other...] [within 5s]",
          "presses a shown button or switch by object name or label (\"#n\" for the n-th) like a finger",
          &ParsePress, &RunPress},
-        {"tap", "tap [x y]", "a short touch at x y pixels (origin bottom-left; default the middle of the field)",
-         &ParseTap, &RunTap},
+        {"tap", "tap [x y]",
+         "a short touch at x y pixels (origin bottom-left; default the middle of the field)", &ParseTap,
+         &RunTap},
         {"hold", "hold x y 1.5s", "holds the movement stick at x y (each -1 to 1) that long, then centres it",
          &ParseHold, &RunHold},
         {"autoplay", "autoplay on|off", "the autoplay bot plays the player's side of the battles, or stops",

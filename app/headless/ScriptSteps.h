@@ -35,6 +35,6 @@ public:
     /// The script reference: one step a line, its usage and what it does.
     static std::string Reference();
 
-    static constexpr float kMaxSeconds = 3600.0f;         ///< the longest wait, hold or patience
+    static constexpr float kMaxSeconds = 3600.0f;          ///< the longest wait, hold or patience
     static constexpr std::int64_t kMaxFrames = 1000000000; ///< the longest wait in frames
 };

@@ -96,8 +96,8 @@ engine::Result<SessionScript> SessionScript::Parse(const std::string& text, cons
         step.type = ScriptSteps::Find(words[0]);
         if (!step.type)
         {
-            return R::Fail(script.Where(step) + ": unknown step '" + words[0] + "' (steps: " + ScriptSteps::Names() +
-                           ")");
+            return R::Fail(script.Where(step) + ": unknown step '" + words[0] +
+                           "' (steps: " + ScriptSteps::Names() + ")");
         }
         if (const engine::Status parsed = step.type->parse(words, step); !parsed)
         {
@@ -121,7 +121,8 @@ engine::Result<SessionScript> SessionScript::Load(const std::filesystem::path& f
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error || size > kMaxFileBytes)
     {
-        return R::Fail(file.string() + ": the script is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+        return R::Fail(file.string() + ": the script is larger than " + std::to_string(kMaxFileBytes) +
+                       " bytes");
     }
     std::ifstream in(file, std::ios::binary);
     if (!in)

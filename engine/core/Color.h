@@ -20,6 +20,11 @@ struct Color
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
     /// The colour with every channel multiplied by `s` (alpha kept).
     constexpr Color Scaled(float s) const { return {r * s, g * s, b * s, a}; }
+    /// The colour moved `t` of the way towards white (alpha kept).
+    constexpr Color Lightened(float t) const
+    {
+        return {r + (1 - r) * t, g + (1 - g) * t, b + (1 - b) * t, a};
+    }
 };
 
 } // namespace engine

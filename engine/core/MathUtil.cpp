@@ -1,5 +1,6 @@
 #include "engine/core/MathUtil.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace engine::math
@@ -17,14 +18,51 @@ double RoundHalfEvenDecimals(double v, int digits)
     return std::nearbyint(v * scale) / scale;
 }
 
-std::int32_t FormatShortest(float v, char* out, std::int32_t capacity)
+float RoundHalfEvenDecimals(float v, int digits)
 {
-    const auto res = std::to_chars(out, out + capacity, v);
-    if (res.ec != std::errc{})
+    double scale = 1.0;
+    for (int i = 0; i < digits; ++i)
+    {
+        scale *= 10.0;
+    }
+    // Scaled past 1e18 a double has no decimals left to round: the value stays as it is.
+    const double wide = static_cast<double>(v);
+    if (!(std::fabs(wide) * scale < 1e18))
+    {
+        return v;
+    }
+    return static_cast<float>(std::nearbyint(wide * scale) / scale);
+}
+
+std::int32_t RoundToInt32(double v)
+{
+    if (std::isnan(v))
     {
         return 0;
     }
-    return static_cast<std::int32_t>(res.ptr - out);
+    const double rounded = RoundHalfEven(v);
+    if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+    {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(rounded);
+}
+
+std::int32_t ClampToInt32(std::int64_t v)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+std::string FormatShortest(float v)
+{
+    char text[32];
+    const auto res = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, res.ptr);
 }
 
 } // namespace engine::math

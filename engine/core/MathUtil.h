@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace engine
 {
@@ -21,9 +22,15 @@ constexpr float Clamp(float v, float lo, float hi)
     return v < lo ? lo : (v > hi ? hi : v);
 }
 /// Clamps v into [0, 1].
-constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+constexpr float Clamp01(float v)
+{
+    return Clamp(v, 0.0f, 1.0f);
+}
 /// Linear interpolation a→b by t (not clamped).
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float Lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
 
 /// True when a and b differ by less than the larger of 1e-6 × the larger magnitude and 8 × the
 /// smallest normal float (the comparison UI value setters use to skip redundant refreshes).
@@ -34,13 +41,29 @@ inline bool Approximately(float a, float b)
 }
 
 /// Rounds to the nearest integer with ties going to the even integer (banker's rounding).
-inline double RoundHalfEven(double v) { return std::nearbyint(v); }
+inline double RoundHalfEven(double v)
+{
+    return std::nearbyint(v);
+}
 
 /// Rounds to `digits` decimals with ties to the even digit, as a decimal (not binary) tie test.
 double RoundHalfEvenDecimals(double v, int digits);
+/// `v` widened to double, rounded to `digits` decimals (ties to even) and narrowed back; a value
+/// too large to have such decimals left stays as it is.
+float RoundHalfEvenDecimals(float v, int digits);
+/// `v` rounded to a whole number (ties to even) as a 32-bit integer, clamped to the 32-bit range
+/// so that no huge or infinite value wraps around; NaN gives 0.
+std::int32_t RoundToInt32(double v);
+/// `v` clamped to the 32-bit range.
+std::int32_t ClampToInt32(std::int64_t v);
+/// a + b without wrapping: clamped to the 32-bit range.
+inline std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b)
+{
+    return ClampToInt32(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(b));
+}
 
-/// Formats a float in the shortest general decimal form that reads back as the same float.
-std::int32_t FormatShortest(float v, char* out, std::int32_t capacity);
+/// The shortest decimal text that reads back as the same float ("2.5", "3.46", "10").
+std::string FormatShortest(float v);
 } // namespace math
 
 } // namespace engine

@@ -79,7 +79,8 @@ struct Buffer
         c.samples.reserve(s.size() * 2);
         for (const float v : s)
         {
-            const auto q = static_cast<std::int16_t>(std::lround(std::clamp(v * scale, -1.0f, 1.0f) * 32767.0f));
+            const auto q =
+                static_cast<std::int16_t>(std::lround(std::clamp(v * scale, -1.0f, 1.0f) * 32767.0f));
             c.samples.push_back(q);
             c.samples.push_back(q);
         }
@@ -87,7 +88,10 @@ struct Buffer
     }
 };
 
-double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double Note(int semitonesFromA4)
+{
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 // A bright two-bar loop at 120 bpm: bass, a plucked arpeggio and a soft kick and hat. Every
 // note ends inside the loop, so the seam is silent.
@@ -117,115 +121,176 @@ PcmClip MenuMusic()
 }
 } // namespace
 
-double PcmClip::Seconds() const { return static_cast<double>(samples.size() / 2) / kRate; }
+double PcmClip::Seconds() const
+{
+    return static_cast<double>(samples.size() / 2) / kRate;
+}
+
+namespace
+{
+
+PcmClip MakeCoinSound()
+{
+    Buffer b(0.35);
+    b.Tone(0.0, 0.08, Note(26), Note(26), 0.4, 8.0, 1);
+    b.Tone(0.07, 0.28, Note(31), Note(31), 0.45, 9.0, 1);
+    return b.Finish("CoinSound", false);
+}
+
+PcmClip MakeKeySound()
+{
+    Buffer b(0.4);
+    b.Tone(0.0, 0.35, Note(19), Note(19), 0.35, 10.0);
+    b.Tone(0.0, 0.35, Note(31), Note(31), 0.2, 14.0);
+    b.Noise(0.0, 0.03, 0.3, 80.0, 1.0, 7u);
+    return b.Finish("KeySound", false);
+}
+
+PcmClip MakeButtonSound()
+{
+    Buffer b(0.12);
+    b.Tone(0.0, 0.1, 1400.0, 700.0, 0.5, 40.0);
+    b.Noise(0.0, 0.02, 0.2, 120.0, 0.7, 3u);
+    return b.Finish("ButtonSound", false);
+}
+
+PcmClip MakeDrawSound()
+{
+    Buffer b(0.6);
+    b.Tone(0.0, 0.25, Note(7), Note(7), 0.35, 6.0, 2);
+    b.Tone(0.22, 0.35, Note(2), Note(2), 0.35, 6.0, 2);
+    return b.Finish("DrawSound", false);
+}
+
+PcmClip MakeBloodSound()
+{
+    Buffer b(0.35);
+    b.Noise(0.0, 0.3, 0.7, 12.0, 0.08, 11u);
+    b.Tone(0.0, 0.3, 180.0, 70.0, 0.4, 10.0);
+    return b.Finish("BloodSound", false);
+}
+
+PcmClip MakeGlassBreakSound()
+{
+    Buffer b(0.7);
+    b.Noise(0.0, 0.6, 0.6, 7.0, 0.95, 21u);
+    for (int i = 0; i < 6; ++i)
+    {
+        b.Tone(0.02 * i, 0.3, 2500.0 + 700.0 * i, 2400.0 + 650.0 * i, 0.12, 14.0);
+    }
+    return b.Finish("GlassBreakSound", false);
+}
+
+PcmClip MakeWoodBoxBreakSound()
+{
+    Buffer b(0.5);
+    b.Noise(0.0, 0.4, 0.7, 14.0, 0.25, 31u);
+    b.Tone(0.0, 0.25, 220.0, 120.0, 0.45, 16.0, 2);
+    b.Noise(0.08, 0.2, 0.4, 20.0, 0.35, 32u);
+    return b.Finish("WoodBoxBreakSound", false);
+}
+
+PcmClip MakeBombExplosion()
+{
+    Buffer b(1.2);
+    b.Noise(0.0, 1.1, 1.0, 4.0, 0.05, 41u);
+    b.Tone(0.0, 0.8, 90.0, 30.0, 0.8, 4.5);
+    b.Noise(0.0, 0.08, 0.5, 40.0, 0.8, 42u);
+    return b.Finish("BombExplosion", false);
+}
+
+PcmClip MakeBombFuse()
+{
+    Buffer b(0.5);
+    b.Noise(0.0, 0.5, 0.25, 1.0, 0.9, 51u);
+    return b.Finish("BombFuse", false);
+}
+
+PcmClip MakeBrickPlace()
+{
+    Buffer b(0.2);
+    b.Tone(0.0, 0.15, 320.0, 180.0, 0.5, 25.0, 2);
+    b.Noise(0.0, 0.05, 0.3, 60.0, 0.3, 61u);
+    return b.Finish("BrickPlace", false);
+}
+
+PcmClip MakePickup()
+{
+    Buffer b(0.15);
+    b.Tone(0.0, 0.13, Note(14), Note(21), 0.35, 12.0, 1);
+    return b.Finish("Pickup", false);
+}
+
+PcmClip MakeJingle(bool win)
+{
+    Buffer b(1.3);
+    const int notes[2][4] = {{3, 7, 10, 15}, {10, 7, 3, -2}};
+    for (int i = 0; i < 4; ++i)
+    {
+        b.Tone(0.14 * i, i == 3 ? 0.8 : 0.2, Note(notes[win ? 0 : 1][i]), Note(notes[win ? 0 : 1][i]), 0.35,
+               i == 3 ? 3.0 : 8.0, 1);
+    }
+    return b.Finish(win ? "WinJingle" : "LoseJingle", false);
+}
+
+PcmClip MakeWinJingle()
+{
+    return MakeJingle(true);
+}
+
+PcmClip MakeLoseJingle()
+{
+    return MakeJingle(false);
+}
+
+struct ClipRecipe
+{
+    std::string_view name;
+    PcmClip (*make)();
+};
+
+// Every clip the game plays, each made by its own recipe.
+const ClipRecipe kRecipes[] = {
+    {"CoinSound", &MakeCoinSound},
+    {"KeySound", &MakeKeySound},
+    {"ButtonSound", &MakeButtonSound},
+    {"MenuMusic", &MenuMusic},
+    {"DrawSound", &MakeDrawSound},
+    {"BloodSound", &MakeBloodSound},
+    {"GlassBreakSound", &MakeGlassBreakSound},
+    {"WoodBoxBreakSound", &MakeWoodBoxBreakSound},
+    {"BombExplosion", &MakeBombExplosion},
+    {"BombFuse", &MakeBombFuse},
+    {"BrickPlace", &MakeBrickPlace},
+    {"Pickup", &MakePickup},
+    {"WinJingle", &MakeWinJingle},
+    {"LoseJingle", &MakeLoseJingle},
+};
+
+} // namespace
 
 const std::vector<std::string_view>& ClipSynth::Names()
 {
-    static const std::vector<std::string_view> kNames = {
-        "CoinSound",       "KeySound",          "ButtonSound",   "MenuMusic",      "DrawSound",
-        "BloodSound",      "GlassBreakSound",   "WoodBoxBreakSound", "BombExplosion", "BombFuse",
-        "BrickPlace",      "Pickup",            "WinJingle",     "LoseJingle"};
+    static const std::vector<std::string_view> kNames = []
+    {
+        std::vector<std::string_view> names;
+        for (const ClipRecipe& recipe : kRecipes)
+        {
+            names.push_back(recipe.name);
+        }
+        return names;
+    }();
     return kNames;
 }
 
 PcmClip ClipSynth::Make(std::string_view name)
 {
-    if (name == "MenuMusic")
+    for (const ClipRecipe& recipe : kRecipes)
     {
-        return MenuMusic();
-    }
-    if (name == "CoinSound")
-    {
-        Buffer b(0.35);
-        b.Tone(0.0, 0.08, Note(26), Note(26), 0.4, 8.0, 1);
-        b.Tone(0.07, 0.28, Note(31), Note(31), 0.45, 9.0, 1);
-        return b.Finish(name, false);
-    }
-    if (name == "KeySound")
-    {
-        Buffer b(0.4);
-        b.Tone(0.0, 0.35, Note(19), Note(19), 0.35, 10.0);
-        b.Tone(0.0, 0.35, Note(31), Note(31), 0.2, 14.0);
-        b.Noise(0.0, 0.03, 0.3, 80.0, 1.0, 7u);
-        return b.Finish(name, false);
-    }
-    if (name == "ButtonSound")
-    {
-        Buffer b(0.12);
-        b.Tone(0.0, 0.1, 1400.0, 700.0, 0.5, 40.0);
-        b.Noise(0.0, 0.02, 0.2, 120.0, 0.7, 3u);
-        return b.Finish(name, false);
-    }
-    if (name == "DrawSound")
-    {
-        Buffer b(0.6);
-        b.Tone(0.0, 0.25, Note(7), Note(7), 0.35, 6.0, 2);
-        b.Tone(0.22, 0.35, Note(2), Note(2), 0.35, 6.0, 2);
-        return b.Finish(name, false);
-    }
-    if (name == "BloodSound")
-    {
-        Buffer b(0.35);
-        b.Noise(0.0, 0.3, 0.7, 12.0, 0.08, 11u);
-        b.Tone(0.0, 0.3, 180.0, 70.0, 0.4, 10.0);
-        return b.Finish(name, false);
-    }
-    if (name == "GlassBreakSound")
-    {
-        Buffer b(0.7);
-        b.Noise(0.0, 0.6, 0.6, 7.0, 0.95, 21u);
-        for (int i = 0; i < 6; ++i)
+        if (recipe.name == name)
         {
-            b.Tone(0.02 * i, 0.3, 2500.0 + 700.0 * i, 2400.0 + 650.0 * i, 0.12, 14.0);
+            return recipe.make();
         }
-        return b.Finish(name, false);
-    }
-    if (name == "WoodBoxBreakSound")
-    {
-        Buffer b(0.5);
-        b.Noise(0.0, 0.4, 0.7, 14.0, 0.25, 31u);
-        b.Tone(0.0, 0.25, 220.0, 120.0, 0.45, 16.0, 2);
-        b.Noise(0.08, 0.2, 0.4, 20.0, 0.35, 32u);
-        return b.Finish(name, false);
-    }
-    if (name == "BombExplosion")
-    {
-        Buffer b(1.2);
-        b.Noise(0.0, 1.1, 1.0, 4.0, 0.05, 41u);
-        b.Tone(0.0, 0.8, 90.0, 30.0, 0.8, 4.5);
-        b.Noise(0.0, 0.08, 0.5, 40.0, 0.8, 42u);
-        return b.Finish(name, false);
-    }
-    if (name == "BombFuse")
-    {
-        Buffer b(0.5);
-        b.Noise(0.0, 0.5, 0.25, 1.0, 0.9, 51u);
-        return b.Finish(name, false);
-    }
-    if (name == "BrickPlace")
-    {
-        Buffer b(0.2);
-        b.Tone(0.0, 0.15, 320.0, 180.0, 0.5, 25.0, 2);
-        b.Noise(0.0, 0.05, 0.3, 60.0, 0.3, 61u);
-        return b.Finish(name, false);
-    }
-    if (name == "Pickup")
-    {
-        Buffer b(0.15);
-        b.Tone(0.0, 0.13, Note(14), Note(21), 0.35, 12.0, 1);
-        return b.Finish(name, false);
-    }
-    if (name == "WinJingle" || name == "LoseJingle")
-    {
-        const bool win = name == "WinJingle";
-        Buffer b(1.3);
-        const int notes[2][4] = {{3, 7, 10, 15}, {10, 7, 3, -2}};
-        for (int i = 0; i < 4; ++i)
-        {
-            b.Tone(0.14 * i, i == 3 ? 0.8 : 0.2, Note(notes[win ? 0 : 1][i]), Note(notes[win ? 0 : 1][i]), 0.35,
-                   i == 3 ? 3.0 : 8.0, 1);
-        }
-        return b.Finish(name, false);
     }
     return PcmClip{std::string(name), {}, false};
 }

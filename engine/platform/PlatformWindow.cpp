@@ -14,6 +14,10 @@ struct PlatformWindow::Impl
     SDL_GLContext context = nullptr;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> pads;
     Uint64 start = 0;
+
+    /// The pad event `e` as a platform event (opening and closing pads as they come and go);
+    /// false when it is none.
+    bool TranslatePad(const SDL_Event& e, PlatformEvent& pe);
 };
 
 namespace
@@ -177,6 +181,109 @@ PlatformWindow::~PlatformWindow()
     SDL_Quit();
 }
 
+namespace
+{
+bool TranslateWindow(const SDL_WindowEvent& e, int drawableWidth, int drawableHeight, PlatformEvent& pe)
+{
+    switch (e.event)
+    {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        pe.type = PlatformEventType::Resized;
+        pe.x = static_cast<float>(drawableWidth);
+        pe.y = static_cast<float>(drawableHeight);
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        pe.type = PlatformEventType::FocusLost;
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        pe.type = PlatformEventType::FocusGained;
+        return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        pe.type = PlatformEventType::Minimized;
+        return true;
+    case SDL_WINDOWEVENT_RESTORED:
+        pe.type = PlatformEventType::Restored;
+        return true;
+    case SDL_WINDOWEVENT_CLOSE:
+        pe.type = PlatformEventType::Quit;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Keys and the mouse; mouse positions scaled from window points to drawable pixels by (sx, sy).
+bool TranslateInput(const SDL_Event& e, float sx, float sy, PlatformEvent& pe)
+{
+    switch (e.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        pe.type = e.type == SDL_KEYDOWN ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
+        pe.key = MapKey(e.key.keysym.sym);
+        pe.repeat = e.key.repeat != 0;
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        pe.type =
+            e.type == SDL_MOUSEBUTTONDOWN ? PlatformEventType::PointerDown : PlatformEventType::PointerUp;
+        pe.x = static_cast<float>(e.button.x) * sx;
+        pe.y = static_cast<float>(e.button.y) * sy;
+        pe.button = e.button.button;
+        return true;
+    case SDL_MOUSEMOTION:
+        pe.type = PlatformEventType::PointerMove;
+        pe.x = static_cast<float>(e.motion.x) * sx;
+        pe.y = static_cast<float>(e.motion.y) * sy;
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool PlatformWindow::Impl::TranslatePad(const SDL_Event& e, PlatformEvent& pe)
+{
+    switch (e.type)
+    {
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+        {
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            pads[id] = pad;
+            pe.type = PlatformEventType::PadAdded;
+            pe.pad = id;
+            return true;
+        }
+        return false;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = pads.find(e.cdevice.which); it != pads.end())
+        {
+            SDL_GameControllerClose(it->second);
+            pads.erase(it);
+        }
+        pe.type = PlatformEventType::PadRemoved;
+        pe.pad = e.cdevice.which;
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        pe.type = e.type == SDL_CONTROLLERBUTTONDOWN ? PlatformEventType::PadButtonDown
+                                                     : PlatformEventType::PadButtonUp;
+        pe.padButton = MapButton(e.cbutton.button);
+        pe.pad = e.cbutton.which;
+        return true;
+    case SDL_CONTROLLERAXISMOTION:
+        pe.type = PlatformEventType::PadAxisMoved;
+        pe.padAxis = MapAxis(e.caxis.axis);
+        pe.value = static_cast<float>(e.caxis.value) / 32767.0f;
+        pe.value = pe.value < -1.0f ? -1.0f : pe.value;
+        pe.pad = e.caxis.which;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void PlatformWindow::PollEvents(std::vector<PlatformEvent>& out)
 {
     int winW = 1;
@@ -188,83 +295,27 @@ void PlatformWindow::PollEvents(std::vector<PlatformEvent>& out)
     while (SDL_PollEvent(&e))
     {
         PlatformEvent pe;
-        switch (e.type)
+        bool emit = false;
+        if (e.type == SDL_QUIT)
         {
-        case SDL_QUIT:
             pe.type = PlatformEventType::Quit;
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event)
-            {
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                pe.type = PlatformEventType::Resized;
-                pe.x = static_cast<float>(DrawableWidth());
-                pe.y = static_cast<float>(DrawableHeight());
-                break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: pe.type = PlatformEventType::FocusLost; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: pe.type = PlatformEventType::FocusGained; break;
-            case SDL_WINDOWEVENT_MINIMIZED: pe.type = PlatformEventType::Minimized; break;
-            case SDL_WINDOWEVENT_RESTORED: pe.type = PlatformEventType::Restored; break;
-            case SDL_WINDOWEVENT_CLOSE: pe.type = PlatformEventType::Quit; break;
-            default: continue;
-            }
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            pe.type = e.type == SDL_KEYDOWN ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
-            pe.key = MapKey(e.key.keysym.sym);
-            pe.repeat = e.key.repeat != 0;
-            if (pe.type == PlatformEventType::KeyDown && pe.key == PlatformKey::F11 && !pe.repeat)
-            {
-                ToggleFullscreen();
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            pe.type = e.type == SDL_MOUSEBUTTONDOWN ? PlatformEventType::PointerDown : PlatformEventType::PointerUp;
-            pe.x = static_cast<float>(e.button.x) * sx;
-            pe.y = static_cast<float>(e.button.y) * sy;
-            pe.button = e.button.button;
-            break;
-        case SDL_MOUSEMOTION:
-            pe.type = PlatformEventType::PointerMove;
-            pe.x = static_cast<float>(e.motion.x) * sx;
-            pe.y = static_cast<float>(e.motion.y) * sy;
-            break;
-        case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-            {
-                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-                m_Impl->pads[id] = pad;
-                pe.type = PlatformEventType::PadAdded;
-                pe.pad = id;
-                break;
-            }
+            emit = true;
+        }
+        else if (e.type == SDL_WINDOWEVENT)
+        {
+            emit = TranslateWindow(e.window, DrawableWidth(), DrawableHeight(), pe);
+        }
+        else
+        {
+            emit = TranslateInput(e, sx, sy, pe) || m_Impl->TranslatePad(e, pe);
+        }
+        if (!emit)
+        {
             continue;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (auto it = m_Impl->pads.find(e.cdevice.which); it != m_Impl->pads.end())
-            {
-                SDL_GameControllerClose(it->second);
-                m_Impl->pads.erase(it);
-            }
-            pe.type = PlatformEventType::PadRemoved;
-            pe.pad = e.cdevice.which;
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            pe.type = e.type == SDL_CONTROLLERBUTTONDOWN ? PlatformEventType::PadButtonDown : PlatformEventType::PadButtonUp;
-            pe.padButton = MapButton(e.cbutton.button);
-            pe.pad = e.cbutton.which;
-            break;
-        case SDL_CONTROLLERAXISMOTION:
-            pe.type = PlatformEventType::PadAxisMoved;
-            pe.padAxis = MapAxis(e.caxis.axis);
-            pe.value = static_cast<float>(e.caxis.value) / 32767.0f;
-            pe.value = pe.value < -1.0f ? -1.0f : pe.value;
-            pe.pad = e.caxis.which;
-            break;
-        default:
-            continue;
+        }
+        if (pe.type == PlatformEventType::KeyDown && pe.key == PlatformKey::F11 && !pe.repeat)
+        {
+            ToggleFullscreen();
         }
         out.push_back(pe);
     }

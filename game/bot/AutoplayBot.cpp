@@ -189,7 +189,8 @@ bool AutoplayBot::IsMine(std::int32_t cell, const Sight& sight) const
     return m_Map.IsWalkable(cell) && (!tile || tile->CurrentOwner() == sight.self);
 }
 
-void AutoplayBot::Decide(const Sight& sight, float now)
+// Whether the plan in hand is over: done, out of time, stalled, or its target gone.
+bool AutoplayBot::PlanIsOver(const Sight& sight, float now)
 {
     bool done = m_Plan == Plan::None || now > m_PlanUntil;
     switch (m_Plan)
@@ -236,11 +237,22 @@ void AutoplayBot::Decide(const Sight& sight, float now)
     case Plan::None:
         break;
     }
-    if (!done)
-    {
-        return;
-    }
+    return done;
+}
 
+void AutoplayBot::Decide(const Sight& sight, float now)
+{
+    if (PlanIsOver(sight, now))
+    {
+        ChoosePlan(sight, now);
+        AimPlan(sight, now);
+    }
+}
+
+// The next plan, in the sensible order: build with bricks in hand, bomb when full (or when the
+// bombs have run dry), fill up on bricks while there are holes, then on bombs.
+void AutoplayBot::ChoosePlan(const Sight& sight, float now)
+{
     std::int32_t hole = -1;
     const std::int32_t buildStand = sight.bricks > 0 || sight.roomForBrick ? PickBuildStand(hole) : -1;
     const bool bombDry = now < m_BombStalledUntil;
@@ -274,6 +286,12 @@ void AutoplayBot::Decide(const Sight& sight, float now)
     {
         m_Plan = Plan::CollectBricks;
     }
+}
+
+// Where the chosen plan goes; a plan with nowhere to go falls back to the next one.
+void AutoplayBot::AimPlan(const Sight& sight, float now)
+{
+    const bool brickDry = now < m_BrickStalledUntil;
     if (m_Plan == Plan::Bomb)
     {
         m_Goal = PickBombStand(sight, m_Target);

@@ -81,6 +81,9 @@ private:
     void FindSpawners();
     void CollectDangers(const Sight& sight);
     void Decide(const Sight& sight, float now);
+    bool PlanIsOver(const Sight& sight, float now);
+    void ChoosePlan(const Sight& sight, float now);
+    void AimPlan(const Sight& sight, float now);
     void Act(const Sight& sight, float now);
     std::int32_t PickBombStand(const Sight& sight, std::int32_t& target);
     std::int32_t PickBuildStand(std::int32_t& hole) const;
@@ -101,16 +104,16 @@ private:
     const InventoryItemDataSO* m_BombKind = nullptr;
     const InventoryItemDataSO* m_BrickKind = nullptr;
     Plan m_Plan = Plan::None;
-    std::int32_t m_Goal = -1;       // lattice cell to reach
-    std::int32_t m_Target = -1;     // cell the plan is about (a tile to bomb, a hole)
-    float m_PlanUntil = 0.0f;       // game time the plan gives up
-    float m_LastGain = 0.0f;        // game time the carried count last rose while collecting
-    std::int32_t m_LastCount = 0;   // carried count of the kind being collected
+    std::int32_t m_Goal = -1;        // lattice cell to reach
+    std::int32_t m_Target = -1;      // cell the plan is about (a tile to bomb, a hole)
+    float m_PlanUntil = 0.0f;        // game time the plan gives up
+    float m_LastGain = 0.0f;         // game time the carried count last rose while collecting
+    std::int32_t m_LastCount = 0;    // carried count of the kind being collected
     float m_BombStalledUntil = 0.0f; // the bomb spawner ran dry: collect bricks meanwhile
     float m_BrickStalledUntil = 0.0f;
-    std::int64_t m_NextLook = 0;    // frame of the next decision
+    std::int64_t m_NextLook = 0; // frame of the next decision
     engine::FingerPress m_Tap{kPointerId};
-    bool m_Holding = false;         // the stick is held off-centre
+    bool m_Holding = false; // the stick is held off-centre
     engine::Vector2 m_Stick;
     std::int32_t m_Taps = 0;
 };

@@ -28,26 +28,9 @@ struct Rect
 
 } // namespace
 
-bool BattleWalkMap::Build(engine::World& world)
+// The platforms of `scene` (raised walkable boxes) as rectangles on the ground plane.
+static std::vector<Rect> PlatformRects(const engine::Scene& scene)
 {
-    BattlegroundManager* battleground = BattlegroundManager::Instance(world);
-    if (!battleground)
-    {
-        return false;
-    }
-    engine::Scene& scene = battleground->GetScene();
-    const engine::GridLayout* grid = engine::GridLayout::FindIn(scene);
-    if (!grid)
-    {
-        return false;
-    }
-    m_Battleground = battleground;
-    m_CellSize = grid->GetCellSize().x + grid->GetSpacing().x;
-    const engine::Vector3 first = grid->GetCellPosition(0);
-    const float gridMinX = first.x - m_CellSize * 0.5f;
-    const float gridMinZ = first.z - m_CellSize * 0.5f;
-    Rect bounds{gridMinX, gridMinZ, gridMinX + m_CellSize * static_cast<float>(grid->GetColumns()),
-                gridMinZ + m_CellSize * static_cast<float>(grid->GetRows())};
     std::vector<Rect> platforms;
     for (const auto& object : scene.GetObjects())
     {
@@ -59,43 +42,33 @@ bool BattleWalkMap::Build(engine::World& world)
         const engine::Vector3 half = object->GetTransform().GetLocalScale() * 0.5f;
         platforms.push_back({c.x - half.x, c.z - half.z, c.x + half.x, c.z + half.z});
     }
+    return platforms;
+}
+
+bool BattleWalkMap::Build(engine::World& world)
+{
+    BattlegroundManager* battleground = BattlegroundManager::Instance(world);
+    const engine::GridLayout* grid =
+        battleground ? engine::GridLayout::FindIn(battleground->GetScene()) : nullptr;
+    if (!grid)
+    {
+        return false;
+    }
+    m_Battleground = battleground;
+    m_CellSize = grid->GetCellSize().x + grid->GetSpacing().x;
+    const engine::Vector3 first = grid->GetCellPosition(0);
+    const float gridMinX = first.x - m_CellSize * 0.5f;
+    const float gridMinZ = first.z - m_CellSize * 0.5f;
+    Rect bounds{gridMinX, gridMinZ, gridMinX + m_CellSize * static_cast<float>(grid->GetColumns()),
+                gridMinZ + m_CellSize * static_cast<float>(grid->GetRows())};
+    const std::vector<Rect> platforms = PlatformRects(battleground->GetScene());
     for (const Rect& r : platforms)
     {
         bounds = {std::min(bounds.minX, r.minX), std::min(bounds.minZ, r.minZ), std::max(bounds.maxX, r.maxX),
                   std::max(bounds.maxZ, r.maxZ)};
     }
-    // The lattice keeps the grid's cell lines, so every tile sits in exactly one cell.
-    const float limit = m_CellSize * static_cast<float>(kMaxCellsPerSide);
-    const float left = std::min(std::ceil((gridMinX - bounds.minX) / m_CellSize) * m_CellSize, limit);
-    const float below = std::min(std::ceil((gridMinZ - bounds.minZ) / m_CellSize) * m_CellSize, limit);
-    m_MinX = gridMinX - left;
-    m_MinZ = gridMinZ - below;
-    m_Columns = std::clamp(static_cast<std::int32_t>(std::ceil((bounds.maxX - m_MinX) / m_CellSize)), 1,
-                           kMaxCellsPerSide);
-    m_Rows = std::clamp(static_cast<std::int32_t>(std::ceil((bounds.maxZ - m_MinZ) / m_CellSize)), 1,
-                        kMaxCellsPerSide);
-    const std::size_t cells = static_cast<std::size_t>(m_Columns) * static_cast<std::size_t>(m_Rows);
-    m_Tiles.assign(cells, nullptr);
-    m_Platform.assign(cells, 0);
-    m_Walkable.assign(cells, 0);
-    m_Danger.assign(cells, 0);
-    m_Edge.assign(cells, 0);
-    m_Cost.assign(cells, kUnreachable);
-    m_Previous.assign(cells, -1);
-    m_QueueNext.assign(cells, -1);
-    m_QueuePrev.assign(cells, -1);
-    m_From = -1;
-
-    m_TileList.clear();
-    battleground->GetSceneObject().GetComponentsInChildren<Ground>(m_TileList, true);
-    for (Ground* tile : m_TileList)
-    {
-        const std::int32_t cell = CellOf(tile->GetTransform().GetPosition());
-        if (cell >= 0)
-        {
-            m_Tiles[static_cast<std::size_t>(cell)] = tile;
-        }
-    }
+    SizeLattice(gridMinX, gridMinZ, bounds.maxX, bounds.maxZ, bounds.minX, bounds.minZ);
+    PlaceTiles(*battleground);
     for (std::int32_t cell = 0; cell < CellCount(); ++cell)
     {
         const engine::Vector3 c = CenterOf(cell);
@@ -108,6 +81,47 @@ bool BattleWalkMap::Build(engine::World& world)
         }
     }
     return true;
+}
+
+// The lattice keeps the grid's cell lines, so every tile sits in exactly one cell; it reaches
+// out to the platforms, at most kMaxCellsPerSide a side. Every cell starts empty.
+void BattleWalkMap::SizeLattice(float gridMinX, float gridMinZ, float maxX, float maxZ, float minX,
+                                float minZ)
+{
+    const float limit = m_CellSize * static_cast<float>(kMaxCellsPerSide);
+    const float left = std::min(std::ceil((gridMinX - minX) / m_CellSize) * m_CellSize, limit);
+    const float below = std::min(std::ceil((gridMinZ - minZ) / m_CellSize) * m_CellSize, limit);
+    m_MinX = gridMinX - left;
+    m_MinZ = gridMinZ - below;
+    m_Columns =
+        std::clamp(static_cast<std::int32_t>(std::ceil((maxX - m_MinX) / m_CellSize)), 1, kMaxCellsPerSide);
+    m_Rows =
+        std::clamp(static_cast<std::int32_t>(std::ceil((maxZ - m_MinZ) / m_CellSize)), 1, kMaxCellsPerSide);
+    const std::size_t cells = static_cast<std::size_t>(m_Columns) * static_cast<std::size_t>(m_Rows);
+    m_Tiles.assign(cells, nullptr);
+    m_Platform.assign(cells, 0);
+    m_Walkable.assign(cells, 0);
+    m_Danger.assign(cells, 0);
+    m_Edge.assign(cells, 0);
+    m_Cost.assign(cells, kUnreachable);
+    m_Previous.assign(cells, -1);
+    m_QueueNext.assign(cells, -1);
+    m_QueuePrev.assign(cells, -1);
+    m_From = -1;
+}
+
+void BattleWalkMap::PlaceTiles(BattlegroundManager& battleground)
+{
+    m_TileList.clear();
+    battleground.GetSceneObject().GetComponentsInChildren<Ground>(m_TileList, true);
+    for (Ground* tile : m_TileList)
+    {
+        const std::int32_t cell = CellOf(tile->GetTransform().GetPosition());
+        if (cell >= 0)
+        {
+            m_Tiles[static_cast<std::size_t>(cell)] = tile;
+        }
+    }
 }
 
 bool BattleWalkMap::IsBuiltFor(const BattlegroundManager* battleground) const

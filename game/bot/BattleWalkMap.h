@@ -82,6 +82,8 @@ public:
     std::int32_t NextWaypoint(std::int32_t goal) const;
 
 private:
+    void SizeLattice(float gridMinX, float gridMinZ, float maxX, float maxZ, float minX, float minZ);
+    void PlaceTiles(BattlegroundManager& battleground);
     bool StraightWalk(std::int32_t from, std::int32_t to) const;
 
     engine::Handle<BattlegroundManager> m_Battleground;

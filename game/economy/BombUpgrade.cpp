@@ -1,6 +1,6 @@
 #include "game/economy/BombUpgrade.h"
 
-#include "game/economy/UpgradeRounding.h"
+#include "engine/core/MathUtil.h"
 
 void BombUpgrade::OnUpgraded(std::int32_t currentLevel)
 {
@@ -10,5 +10,5 @@ void BombUpgrade::OnUpgraded(std::int32_t currentLevel)
         return;
     }
     m_BattleDataSO->SetDamageRadius(radius);
-    SetLabel(UpgradeRounding::FormatShortest(UpgradeRounding::RoundToTwoDecimals(radius)) + " m");
+    SetLabel(engine::math::FormatShortest(engine::math::RoundHalfEvenDecimals(radius, 2)) + " m");
 }

@@ -1,6 +1,6 @@
 #include "game/economy/BrickUpgrade.h"
 
-#include "game/economy/UpgradeRounding.h"
+#include "engine/core/MathUtil.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ void BrickUpgrade::OnUpgraded(std::int32_t currentLevel)
     {
         return;
     }
-    const std::int32_t limit = UpgradeRounding::ToInt32(static_cast<double>(value));
+    const std::int32_t limit = engine::math::RoundToInt32(static_cast<double>(value));
     m_BattleDataSO->SetMaxCarryInBack(limit);
     SetLabel(std::to_string(limit));
 }

@@ -1,6 +1,6 @@
 #include "game/economy/CharacterUpgrade.h"
 
-#include "game/economy/UpgradeRounding.h"
+#include "engine/core/MathUtil.h"
 
 void CharacterUpgrade::OnUpgraded(std::int32_t currentLevel)
 {
@@ -10,5 +10,5 @@ void CharacterUpgrade::OnUpgraded(std::int32_t currentLevel)
         return;
     }
     m_BattleDataSO->SetMoveSpeed(speed);
-    SetLabel(UpgradeRounding::FormatShortest(UpgradeRounding::RoundToTwoDecimals(speed)));
+    SetLabel(engine::math::FormatShortest(engine::math::RoundHalfEvenDecimals(speed, 2)));
 }

@@ -1,11 +1,11 @@
 #include "game/economy/PlayerInventory.h"
 
+#include "engine/core/MathUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/store/StoreBatch.h"
 #include "game/data/StaticInstance.h"
 #include "game/economy/EconomyStore.h"
-#include "game/economy/UpgradeRounding.h"
 #include "game/save/SaveManager.h"
 #include "game/ui/LevelCompleteScreen.h"
 #include "game/ui/MainMenu.h"
@@ -86,7 +86,7 @@ void PlayerInventory::OnGameStarted()
 
 void PlayerInventory::OnGoldCollected(std::int32_t value)
 {
-    m_TempGold = UpgradeRounding::SaturatingAdd(m_TempGold, value);
+    m_TempGold = engine::math::SaturatingAdd(m_TempGold, value);
 }
 
 void PlayerInventory::FindViews()
@@ -125,7 +125,7 @@ void PlayerInventory::OnLose()
 
 void PlayerInventory::UpdateTotalGold()
 {
-    m_TotalGold = UpgradeRounding::SaturatingAdd(m_TotalGold, m_TempGold);
+    m_TotalGold = engine::math::SaturatingAdd(m_TotalGold, m_TempGold);
     m_TempGold = 0;
     ShowTotal();
 }
@@ -142,7 +142,7 @@ void PlayerInventory::ReduceGold(std::int32_t value, const engine::StoreBatch& a
 
 void PlayerInventory::OnGoldUsed(std::int32_t value, const engine::StoreBatch* alsoStore)
 {
-    m_TotalGold = UpgradeRounding::ClampToInt32(static_cast<std::int64_t>(m_TotalGold) - value);
+    m_TotalGold = engine::math::ClampToInt32(static_cast<std::int64_t>(m_TotalGold) - value);
     ShowTotal();
     if (m_GoldUsedEventSO)
     {

@@ -1,5 +1,6 @@
 #include "game/economy/UpgradeButtonUI.h"
 
+#include "engine/core/MathUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/store/StoreBatch.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/TextLabel.h"
 #include "game/economy/EconomyStore.h"
 #include "game/economy/PlayerInventory.h"
-#include "game/economy/UpgradeRounding.h"
 
 #include <cmath>
 #include <limits>
@@ -22,7 +22,7 @@ std::int32_t UpgradeButtonUI::CalculateUpgradeCost(std::int32_t currentLevel)
     // infinity, which the conversion clamps to the largest price.
     const auto exponent = static_cast<float>(static_cast<std::int64_t>(currentLevel) - 1);
     const float price = std::pow(1.2f, exponent) * 100.0f;
-    return UpgradeRounding::ToInt32(static_cast<double>(price));
+    return engine::math::RoundToInt32(static_cast<double>(price));
 }
 
 void UpgradeButtonUI::Awake()

@@ -5,7 +5,9 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "game/camera/CameraManager.h"
 #include "game/data/VoidEventChannelSO.h"
 #include "game/flow/BobAndSpin.h"
@@ -13,8 +15,6 @@
 #include "game/flow/BootLoaderEnvironment.h"
 #include "game/flow/FlowPrefabs.h"
 #include "game/flow/SequenceDataSO.h"
-#include "engine/scene/Prefab.h"
-#include "engine/scene/World.h"
 
 namespace GameFlow
 {

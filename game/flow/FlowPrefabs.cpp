@@ -11,7 +11,6 @@
 #include "game/battle/BattleHudSetup.h"
 #include "game/battle/TimerUI.h"
 #include "game/data/SceneObjectEventChannelSO.h"
-#include "game/data/TimerSO.h"
 #include "game/data/VoidEventChannelSO.h"
 #include "game/economy/EconomyAssets.h"
 #include "game/economy/EconomySetup.h"
@@ -49,10 +48,9 @@ void BuildAudioManager(engine::SceneObject& root)
 engine::Status FlowPrefabs::Register(engine::World& world, std::shared_ptr<const SequenceDataSO> data)
 {
     engine::AssetRegistry& registry = engine::AssetRegistry::Of(world);
-    auto timer = registry.Load<TimerSO>("data/Timer");
     auto timeOver = registry.Load<VoidEventChannelSO>("data/channels/TimeOver");
     auto progress = registry.Load<SceneObjectEventChannelSO>("data/channels/BattleProgress");
-    for (const std::string* error : {&timer.Error(), &timeOver.Error(), &progress.Error()})
+    for (const std::string* error : {&timeOver.Error(), &progress.Error()})
     {
         if (!error->empty())
         {
@@ -71,12 +69,13 @@ engine::Status FlowPrefabs::Register(engine::World& world, std::shared_ptr<const
     // The match widgets go onto the battle screen's attach points. The countdown starts each
     // time the screen is shown, which is why the pause menu is drawn over the screen instead of
     // replacing it.
-    const auto addMatchWidgets = [timerSO = timer.Value(), channel = timeOver.Value(),
-                                  progressChannel = progress.Value()](const HudWidgets& hud)
+    // Each level file carries its own match time (the battle scene's PlayedLevel), so the
+    // countdown needs no table of times.
+    const auto addMatchWidgets =
+        [channel = timeOver.Value(), progressChannel = progress.Value()](const HudWidgets& hud)
     {
         auto& countdown = hud.timerText->GetSceneObject().AddComponent<TimerUI>();
         countdown.m_TimerText = hud.timerText;
-        countdown.m_TimerSO = timerSO;
         countdown.m_TimeOverEventSO = channel;
         BattleHudSetup::AddProgressBar(hud.progressSlider->GetSceneObject(), hud.progressSlider,
                                        hud.progressFill, hud.progressCount, progressChannel,

@@ -56,7 +56,9 @@ GameSessionOptions ReplayedOptions(GameSessionOptions options)
             BattleOnly battle;
             battle.level = *level;
             const std::string* index = log->Setting(kBattleIndexSetting);
-            if (!index || std::from_chars(index->data(), index->data() + index->size(), battle.levelIndex).ec != std::errc())
+            if (!index ||
+                std::from_chars(index->data(), index->data() + index->size(), battle.levelIndex).ec !=
+                    std::errc())
             {
                 battle.levelIndex = 0;
             }
@@ -321,7 +323,8 @@ std::uint64_t GameSession::StateHash()
 std::int32_t GameSession::LevelCount()
 {
     // Loaded (and checked) by the boot: this finds it in the registry.
-    auto data = engine::AssetRegistry::Of(*m_World).Load<GameFlow::SequenceDataSO>(GameFlow::GameBootOptions{}.sequenceAsset);
+    auto data = engine::AssetRegistry::Of(*m_World).Load<GameFlow::SequenceDataSO>(
+        GameFlow::GameBootOptions{}.sequenceAsset);
     return data ? static_cast<std::int32_t>(data.Value()->m_Levels.size()) : 0;
 }
 

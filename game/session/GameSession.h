@@ -43,18 +43,21 @@ struct BattleOnly
 /// How a session of the game is set up.
 struct GameSessionOptions
 {
-    std::uint64_t seed = 1;                                ///< the world's random seed (the bot's derives from it)
-    float frameDelta = 1.0f / 60.0f;                       ///< seconds of game time a Frame() runs
-    float skill = 0.75f;                                   ///< the autoplay bot's skill, 0 to 1
+    std::uint64_t seed = 1;          ///< the world's random seed (the bot's derives from it)
+    float frameDelta = 1.0f / 60.0f; ///< seconds of game time a Frame() runs
+    float skill = 0.75f;             ///< the autoplay bot's skill, 0 to 1
     std::optional<std::filesystem::path> contentDirectory; ///< content root (default: resolved)
-    std::optional<std::filesystem::path> notesDirectory;   ///< where the publisher stand-in writes (default: a temp folder)
-    SessionSaves saves = SessionSaves::Memory;             ///< where the saved progress lives
-    std::optional<std::filesystem::path> saveDirectory;    ///< Persistent: its folder (default: the XDG data folder)
-    std::int32_t unlockLevel = 0;                          ///< Memory: the level progress before the first frame
-    std::optional<BattleOnly> battle;                      ///< play one battle only (default: the whole game)
-    const engine::InputLog* replay = nullptr;              ///< play this recording back (borrowed; seed, deltas and saves from it)
-    bool record = false;                                   ///< record every frame's input and state
-    bool echoLog = false;                                  ///< print the world's log to standard error
+    std::optional<std::filesystem::path>
+        notesDirectory; ///< where the publisher stand-in writes (default: a temp folder)
+    SessionSaves saves = SessionSaves::Memory; ///< where the saved progress lives
+    std::optional<std::filesystem::path>
+        saveDirectory;                ///< Persistent: its folder (default: the XDG data folder)
+    std::int32_t unlockLevel = 0;     ///< Memory: the level progress before the first frame
+    std::optional<BattleOnly> battle; ///< play one battle only (default: the whole game)
+    const engine::InputLog* replay =
+        nullptr;          ///< play this recording back (borrowed; seed, deltas and saves from it)
+    bool record = false;  ///< record every frame's input and state
+    bool echoLog = false; ///< print the world's log to standard error
 };
 
 /// The game in a world — the one way to run it, for the desktop window, every headless mode,

@@ -1,5 +1,6 @@
 #include "game/session/MatchStateHash.h"
 
+#include "engine/core/StringHash.h"
 #include "engine/replay/StateHash.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -14,7 +15,6 @@
 #include "game/items/BattleInventorySystem.h"
 #include "game/save/SaveManager.h"
 #include "game/ui/UIManager.h"
-#include "engine/core/StringHash.h"
 
 namespace
 {
@@ -83,7 +83,8 @@ std::uint64_t MatchStateHash::Compute(engine::World& world)
     }
     if (const GameFlow::UIManager* ui = GameFlow::UIManager::Registered(world); ui && ui->CurrentView())
     {
-        h.Add(static_cast<std::int64_t>(engine::StringHash::Compute(ui->CurrentView()->GetSceneObject().GetName())));
+        h.Add(static_cast<std::int64_t>(
+            engine::StringHash::Compute(ui->CurrentView()->GetSceneObject().GetName())));
     }
     if (const GameFlow::SaveManager* save = GameFlow::SaveManager::Instance(world))
     {

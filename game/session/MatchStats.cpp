@@ -127,8 +127,9 @@ void MatchStats::OnTileChanged(void* context, GroundState state)
 
 std::int32_t MatchStats::CarriedBombs(bool player) const
 {
-    const engine::Component* side = player ? static_cast<const engine::Component*>(PlayerController::Instance(m_World))
-                                           : static_cast<const engine::Component*>(AIController::Instance(m_World));
+    const engine::Component* side =
+        player ? static_cast<const engine::Component*>(PlayerController::Instance(m_World))
+               : static_cast<const engine::Component*>(AIController::Instance(m_World));
     const auto* inventory = side ? side->GetComponent<BattleInventorySystem>() : nullptr;
     if (!inventory)
     {

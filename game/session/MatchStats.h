@@ -32,25 +32,25 @@ enum class MatchResult : std::uint8_t
 struct MatchFigures
 {
     MatchResult result = MatchResult::Unfinished; ///< how it ended
-    std::int32_t playerTiles = 0;                  ///< tiles the player owned at the end
-    std::int32_t opponentTiles = 0;                ///< tiles the opponent owned at the end
-    std::int32_t playerBombs = 0;                  ///< bombs the player dropped
-    std::int32_t opponentBombs = 0;                ///< bombs the opponent dropped
-    std::int32_t playerRebuilt = 0;                ///< destroyed tiles the player rebuilt
-    std::int32_t opponentRebuilt = 0;              ///< destroyed tiles the opponent rebuilt
-    std::int32_t tilesDestroyed = 0;               ///< tiles destroyed, by anyone
-    std::int32_t goldPaid = 0;                     ///< gold the match paid the player
-    double matchSeconds = 0.0;                     ///< game seconds from the start of watching to the result
-    std::int32_t levelIndex = -1;                  ///< the level played (-1: not known)
-    std::string levelPath;                         ///< its scene ("levels/level_0")
+    std::int32_t playerTiles = 0;                 ///< tiles the player owned at the end
+    std::int32_t opponentTiles = 0;               ///< tiles the opponent owned at the end
+    std::int32_t playerBombs = 0;                 ///< bombs the player dropped
+    std::int32_t opponentBombs = 0;               ///< bombs the opponent dropped
+    std::int32_t playerRebuilt = 0;               ///< destroyed tiles the player rebuilt
+    std::int32_t opponentRebuilt = 0;             ///< destroyed tiles the opponent rebuilt
+    std::int32_t tilesDestroyed = 0;              ///< tiles destroyed, by anyone
+    std::int32_t goldPaid = 0;                    ///< gold the match paid the player
+    double matchSeconds = 0.0;                    ///< game seconds from the start of watching to the result
+    std::int32_t levelIndex = -1;                 ///< the level played (-1: not known)
+    std::string levelPath;                        ///< its scene ("levels/level_0")
 };
 
 /// Watches a running match from outside and counts: bombs dropped (a side's carried bombs going
 /// down), tiles destroyed and rebuilt (the tiles' own notices, rebuilt ones credited to their
-/// new owner), the gold the match paid, and the result (the match's won and lost channels; a loss the player's fall
-/// caused counts as a fall); the tile counts are taken when the result comes. Attach
-/// once the battle is laid out, Poll after every frame. Ownership: a value borrowing the world;
-/// listens to the tiles and channels until Detach or destruction.
+/// new owner), the gold the match paid, and the result (the match's won and lost channels; a loss the
+/// player's fall caused counts as a fall); the tile counts are taken when the result comes. Attach once the
+/// battle is laid out, Poll after every frame. Ownership: a value borrowing the world; listens to the tiles
+/// and channels until Detach or destruction.
 class MatchStats
 {
 public:

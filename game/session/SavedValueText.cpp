@@ -16,8 +16,8 @@ std::string SavedValueText::Encode(const engine::StoreValue& value)
         const auto end = std::to_chars(text, text + sizeof text, *f).ptr;
         return "float " + std::string(text, end);
     }
-    return "text " + engine::Json(std::get<std::string>(value)).dump(-1, ' ', false,
-                                                                   engine::Json::error_handler_t::replace);
+    return "text " + engine::Json(std::get<std::string>(value))
+                         .dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }
 
 engine::Result<engine::StoreValue> SavedValueText::Decode(const std::string& key, const std::string& text)
@@ -31,7 +31,8 @@ engine::Result<engine::StoreValue> SavedValueText::Decode(const std::string& key
         std::int32_t i = 0;
         float f = 0.0f;
         const char* end = rest.data() + rest.size();
-        const auto r = kind == "int" ? std::from_chars(rest.data(), end, i) : std::from_chars(rest.data(), end, f);
+        const auto r =
+            kind == "int" ? std::from_chars(rest.data(), end, i) : std::from_chars(rest.data(), end, f);
         if (r.ec == std::errc() && r.ptr == end && !rest.empty())
         {
             return kind == "int" ? R::Ok(engine::StoreValue(i)) : R::Ok(engine::StoreValue(f));

@@ -233,7 +233,8 @@ protected:
         ASSERT_TRUE(Press(Current<GameFlow::MainMenu>()->m_StartButton));
         ASSERT_TRUE(WaitFor<GameFlow::LevelSelectionScreen>());
         Step(); // the level buttons are made on the screen's first start
-        ASSERT_TRUE(Press(Current<GameFlow::LevelSelectionScreen>()->Buttons().at(static_cast<std::size_t>(level))));
+        ASSERT_TRUE(
+            Press(Current<GameFlow::LevelSelectionScreen>()->Buttons().at(static_cast<std::size_t>(level))));
         ASSERT_TRUE(WaitFor<GameFlow::Hud>());
         Step(5);
     }
@@ -243,7 +244,8 @@ protected:
     UpgradeButtonUI& Card(std::string_view name)
     {
         std::vector<UpgradeButtonUI*> cards;
-        Ui().GetView<GameFlow::MainMenu>()->GetSceneObject().GetComponentsInChildren<UpgradeButtonUI>(cards, true);
+        Ui().GetView<GameFlow::MainMenu>()->GetSceneObject().GetComponentsInChildren<UpgradeButtonUI>(cards,
+                                                                                                      true);
         for (UpgradeButtonUI* card : cards)
         {
             if (card->m_UpgradeNameText == name)
@@ -288,7 +290,10 @@ protected:
         }
         return *best;
     }
-    static void Teleport(engine::Component& character, engine::Vector3 to) { character.GetTransform().SetPosition(to); }
+    static void Teleport(engine::Component& character, engine::Vector3 to)
+    {
+        character.GetTransform().SetPosition(to);
+    }
     /// Stands `character` in the spawner at `spawner` for `seconds`, then walks it out again.
     void Collect(engine::Component& character, engine::Vector3 spawner, float seconds)
     {

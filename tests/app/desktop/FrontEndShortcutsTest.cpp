@@ -64,7 +64,8 @@ TEST_F(FrontEndShortcuts, ALevelTheGameDoesNotHaveIsRefusedWithTheLevelsItHas)
     ASSERT_FALSE(checked);
     EXPECT_EQ(checked.Error(), "option --level: there is no level 99; the game has levels 0 to 4");
     EXPECT_FALSE(RunToBattle(PilotScript::ToLevel(99), 600));
-    EXPECT_NE(m_Failure.find("there is no level 99; the game has levels 0 to 4"), std::string::npos) << m_Failure;
+    EXPECT_NE(m_Failure.find("there is no level 99; the game has levels 0 to 4"), std::string::npos)
+        << m_Failure;
     EXPECT_EQ(PlayedIndex(), -1);
 }
 

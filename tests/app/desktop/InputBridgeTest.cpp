@@ -1,4 +1,5 @@
 #include "app/desktop/InputBridge.h"
+
 #include "engine/input/InputSystem.h"
 #include "engine/testing/Harness.h"
 

@@ -1,6 +1,7 @@
+#include "app/headless/AutoplayRun.h"
+
 #include "engine/serial/JsonDocument.h"
 #include "engine/testing/TempDirectory.h"
-#include "app/headless/AutoplayRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "engine/scene/World.h"
-#include "engine/testing/TempDirectory.h"
+#include "app/headless/SessionScript.h"
+
 #include "app/headless/ScriptRunner.h"
 #include "app/headless/ScriptSteps.h"
-#include "app/headless/SessionScript.h"
+#include "engine/scene/World.h"
+#include "engine/testing/TempDirectory.h"
 #include "game/session/GameSession.h"
 
 #include <gtest/gtest.h>
@@ -12,21 +13,22 @@ namespace
 
 TEST(AutoplayScript, ReadsEveryKindOfStep)
 {
-    const auto script = SessionScript::Parse("# a comment\n"
-                                             "wait 2.5s\n"
-                                             "wait 30 frames\n"
-                                             "\n"
-                                             "expect LevelCompleteScreen|GameoverScreen within 90s   # either\n"
-                                             "press \"Blast Radius\" within 2s\n"
-                                             "press LevelSelectButton#2\n"
-                                             "tap\n"
-                                             "tap 100 200\n"
-                                             "hold -1 0.5 1.5s\n"
-                                             "autoplay on\n"
-                                             "dump\n"
-                                             "print reached the menu\n"
-                                             "quit\n",
-                                             "s.script");
+    const auto script =
+        SessionScript::Parse("# a comment\n"
+                             "wait 2.5s\n"
+                             "wait 30 frames\n"
+                             "\n"
+                             "expect LevelCompleteScreen|GameoverScreen within 90s   # either\n"
+                             "press \"Blast Radius\" within 2s\n"
+                             "press LevelSelectButton#2\n"
+                             "tap\n"
+                             "tap 100 200\n"
+                             "hold -1 0.5 1.5s\n"
+                             "autoplay on\n"
+                             "dump\n"
+                             "print reached the menu\n"
+                             "quit\n",
+                             "s.script");
     ASSERT_TRUE(script) << script.Error();
     const auto& steps = script.Value().steps;
     ASSERT_EQ(steps.size(), 12u);
@@ -57,17 +59,20 @@ struct BadScript
 TEST(AutoplayScript, MistakesNameFileLineAndStep)
 {
     const BadScript cases[] = {
-        {"jump 3", "s.script:1: step 'jump 3': unknown step 'jump' (steps: wait, expect, press, tap, hold, autoplay, "
-                   "level, dump, print, quit)"},
+        {"jump 3",
+         "s.script:1: step 'jump 3': unknown step 'jump' (steps: wait, expect, press, tap, hold, autoplay, "
+         "level, dump, print, quit)"},
         {"wait", "s.script:1: step 'wait': expected a time such as '2.5s' or '30 frames'"},
         {"wait 2", "s.script:1: step 'wait 2': expected a time such as '2.5s' or '30 frames'"},
         {"\n\nexpect", "s.script:3: step 'expect': expected a screen name, such as MainMenu"},
-        {"expect MainMenu soon", "s.script:1: step 'expect MainMenu soon': expected 'within' and a time in seconds "
-                                 "after the name"},
+        {"expect MainMenu soon",
+         "s.script:1: step 'expect MainMenu soon': expected 'within' and a time in seconds "
+         "after the name"},
         {"press", "s.script:1: step 'press': expected a button name, such as PlayButton"},
         {"tap 3", "s.script:1: step 'tap 3': expected nothing or the tap's x and y in pixels"},
-        {"hold 2 0 1s", "s.script:1: step 'hold 2 0 1s': expected the stick's x and y (each from -1 to 1) and a "
-                        "time, such as 'hold 0 1 2s'"},
+        {"hold 2 0 1s",
+         "s.script:1: step 'hold 2 0 1s': expected the stick's x and y (each from -1 to 1) and a "
+         "time, such as 'hold 0 1 2s'"},
         {"autoplay maybe", "s.script:1: step 'autoplay maybe': expected 'on' or 'off'"},
         {"dump all", "s.script:1: step 'dump all': unexpected 'all'"},
     };
@@ -125,11 +130,15 @@ TEST_F(AutoplaySession, PressesButtonsAndDumpsTheShownWidgets)
                                 "expect MainMenu\n"
                                 "print back\n");
     EXPECT_FALSE(runner->Failed()) << runner->Error();
-    EXPECT_NE(out.find(R"({"screen":"SettingsMenu","name":"DoneButton","text":"DONE","shown":true,"interactable":true})"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            R"({"screen":"SettingsMenu","name":"DoneButton","text":"DONE","shown":true,"interactable":true})"),
+        std::string::npos)
         << out;
-    EXPECT_NE(out.find(R"({"screen":"MainMenu","name":"PlayButton","text":"PLAY","shown":true,"interactable":true})"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            R"({"screen":"MainMenu","name":"PlayButton","text":"PLAY","shown":true,"interactable":true})"),
+        std::string::npos)
         << "the menu stays visible under the settings";
     EXPECT_EQ(out.substr(out.size() - 5), "back\n") << "pressed by its label, the done button led back";
 }
@@ -141,7 +150,8 @@ TEST_F(AutoplaySession, AScreenThatDoesNotComeStopsTheScriptAtItsStep)
         "expect ShopView within 1s\n"
         "print never\n");
     ASSERT_TRUE(runner->Failed());
-    EXPECT_EQ(runner->Error(), "t.script:3: step 'expect ShopView within 1s': the screen shown is MainMenu after 1 s");
+    EXPECT_EQ(runner->Error(),
+              "t.script:3: step 'expect ShopView within 1s': the screen shown is MainMenu after 1 s");
 }
 
 TEST_F(AutoplaySession, AMissingButtonNamesTheButtonsThatAreShown)
@@ -149,7 +159,8 @@ TEST_F(AutoplaySession, AMissingButtonNamesTheButtonsThatAreShown)
     Run("expect MainMenu within 30s\n"
         "press QuitButton within 0.5s\n");
     ASSERT_TRUE(runner->Failed());
-    EXPECT_NE(runner->Error().find("t.script:2: step 'press QuitButton within 0.5s': no such button is shown; shown: "),
+    EXPECT_NE(runner->Error().find(
+                  "t.script:2: step 'press QuitButton within 0.5s': no such button is shown; shown: "),
               std::string::npos)
         << runner->Error();
     EXPECT_NE(runner->Error().find("PlayButton (\"PLAY\")"), std::string::npos) << runner->Error();
@@ -162,8 +173,9 @@ TEST_F(AutoplaySession, ALockedLevelCannotBePressed)
         "expect LevelSelectionScreen\n"
         "press LevelSelectButton#3 within 1s\n");
     ASSERT_TRUE(runner->Failed());
-    EXPECT_EQ(runner->Error(), "t.script:4: step 'press LevelSelectButton#3 within 1s': the button is shown but cannot "
-                               "be pressed (locked or disabled)");
+    EXPECT_EQ(runner->Error(),
+              "t.script:4: step 'press LevelSelectButton#3 within 1s': the button is shown but cannot "
+              "be pressed (locked or disabled)");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "AiFixture.h"
-#include "engine/testing/Harness.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/ConstructionScope.h"
+#include "engine/testing/Harness.h"
 #include "game/data/BattleDataSO.h"
 #include "game/data/InventoryItemDataSO.h"
 

@@ -118,9 +118,6 @@ TEST_F(DataContent, AuthoredValuesReachTheAssets)
         << "a run-time change is seen by the next reader";
     EXPECT_NE(mine.Value()->MaxCarryInBack(), 7);
 
-    auto timer = m_Registry.Load<TimerSO>("data/Timer");
-    ASSERT_TRUE(timer);
-    EXPECT_FALSE(timer.Value()->TimerForLevel.empty());
     auto weapon = m_Registry.Load<WeaponSO>("data/Weapon");
     ASSERT_TRUE(weapon) << weapon.Error();
     EXPECT_GT(weapon.Value()->FireRate, 0.0f);

@@ -104,9 +104,8 @@ TEST_F(EconomyScenario, GoldLevelsAndStatsSurviveARestartRightAfterThePurchases)
             EXPECT_EQ(Card(name).m_UpgradeCost, 120) << name;
         }
         auto stats = Asset<BattleDataSO>("data/battle/PlayerBattleData");
-        EXPECT_FLOAT_EQ(
-            stats->DamageRadius(),
-            Asset<StatsProgressionSO>("data/progression/BombProgression")->GetUpgradeValue(2));
+        EXPECT_FLOAT_EQ(stats->DamageRadius(),
+                        Asset<StatsProgressionSO>("data/progression/BombProgression")->GetUpgradeValue(2));
         EXPECT_EQ(stats->MaxCarryInBack(), 11);
         EXPECT_FLOAT_EQ(stats->MoveSpeed(), 6.3f);
         EXPECT_EQ(Save().LevelProgress(), 1);

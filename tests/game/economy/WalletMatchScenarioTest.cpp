@@ -57,8 +57,7 @@ TEST_P(EconomyWalletInMatch, TheMatchOutcomePaysTheWallet)
     if (c.ending == Ending::Win)
     {
         ASSERT_TRUE(WaitFor<LevelCompleteScreen>());
-        EXPECT_EQ(Current<LevelCompleteScreen>()->GoldValue(), Wallet().TotalGold())
-            << "shown after a win";
+        EXPECT_EQ(Current<LevelCompleteScreen>()->GoldValue(), Wallet().TotalGold()) << "shown after a win";
     }
     else
     {

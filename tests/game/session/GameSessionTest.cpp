@@ -1,6 +1,7 @@
+#include "game/session/GameSession.h"
+
 #include "engine/replay/InputReplayer.h"
 #include "engine/testing/TempDirectory.h"
-#include "game/session/GameSession.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,8 @@ TEST(GameSessionReplay, ATamperedRecordingNamesTheFrameWhereItDiffers)
     std::int64_t changed = 0;
     for (engine::InputLogEvent& e : log.events)
     {
-        if (e.record.kind == engine::InputRecordKind::GamepadStick && e.record.value.x != 0.0f && e.frame > 30)
+        if (e.record.kind == engine::InputRecordKind::GamepadStick && e.record.value.x != 0.0f &&
+            e.frame > 30)
         {
             e.record.value.x = -e.record.value.x;
             changed = e.frame;

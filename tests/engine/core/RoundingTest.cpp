@@ -1,4 +1,4 @@
-#include "game/economy/UpgradeRounding.h"
+#include "engine/core/MathUtil.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
-TEST(EconomyRounding, WholeNumbersTieToTheEvenNeighbourAndClampToThirtyTwoBits)
+TEST(CoreRounding, WholeNumbersTieToTheEvenNeighbourAndClampToThirtyTwoBits)
 {
     struct Case
     {
@@ -34,11 +34,11 @@ TEST(EconomyRounding, WholeNumbersTieToTheEvenNeighbourAndClampToThirtyTwoBits)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(UpgradeRounding::ToInt32(c.value), c.expected) << c.value;
+        EXPECT_EQ(engine::math::RoundToInt32(c.value), c.expected) << c.value;
     }
 }
 
-TEST(EconomyRounding, TwoDecimalLabelsTieToEvenAndDropTrailingZeros)
+TEST(CoreRounding, TwoDecimalLabelsTieToEvenAndDropTrailingZeros)
 {
     struct Case
     {
@@ -51,16 +51,16 @@ TEST(EconomyRounding, TwoDecimalLabelsTieToEvenAndDropTrailingZeros)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(UpgradeRounding::FormatShortest(UpgradeRounding::RoundToTwoDecimals(c.value)), c.label)
+        EXPECT_EQ(engine::math::FormatShortest(engine::math::RoundHalfEvenDecimals(c.value, 2)), c.label)
             << c.value;
     }
 }
 
-TEST(EconomyRounding, SaturatingAddNeverWraps)
+TEST(CoreRounding, SaturatingAddNeverWraps)
 {
-    EXPECT_EQ(UpgradeRounding::SaturatingAdd(kMax - 10, 100), kMax);
-    EXPECT_EQ(UpgradeRounding::SaturatingAdd(kMin + 10, -100), kMin);
-    EXPECT_EQ(UpgradeRounding::SaturatingAdd(150, -100), 50);
+    EXPECT_EQ(engine::math::SaturatingAdd(kMax - 10, 100), kMax);
+    EXPECT_EQ(engine::math::SaturatingAdd(kMin + 10, -100), kMin);
+    EXPECT_EQ(engine::math::SaturatingAdd(150, -100), 50);
 }
 
 } // namespace
