@@ -362,8 +362,8 @@ void BM_DefaultMatchFrame(benchmark::State& state)
 {
     EndlessMatch match("levels/level_0");
     match.Warm(kFieldWarmFrames);
-    HeadlessMatch still(MatchOptions("levels/level_0", 1));
-    if (const engine::Status started = still.Start(); !started)
+    GameSession still(MatchOptions("levels/level_0", 1));
+    if (const engine::Status started = still.Boot(); !started)
     {
         state.SkipWithError(started.Error().c_str());
         return;

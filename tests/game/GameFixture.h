@@ -46,6 +46,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,8 @@ protected:
     /// Seconds of game time a frame runs (set before booting; default 1/60 s for the whole game,
     /// one fixed step, 0.02 s, for a battle on its own).
     void SetFrameDelta(float seconds) { m_FrameDelta = seconds; }
+    /// The content folder the game reads (set before booting; default: the shipped content).
+    void SetContentDirectory(const std::filesystem::path& folder) { m_Content = folder; }
 
     /// The whole game from the splash on in-memory saves.
     void BootGame() { Boot(BaseOptions(kGameFrame)); }
@@ -332,6 +335,7 @@ private:
         GameSessionOptions options;
         options.frameDelta = m_FrameDelta > 0.0f ? m_FrameDelta : defaultFrame;
         options.notesDirectory = data.Path();
+        options.contentDirectory = m_Content;
         return options;
     }
     void Boot(const GameSessionOptions& options)
@@ -358,6 +362,7 @@ private:
     }
     void CountGameStart() { ++m_StartedMatches; }
     float m_FrameDelta = 0.0f; // 0: the default of the kind of boot
+    std::optional<std::filesystem::path> m_Content;
     std::unique_ptr<GameSession> m_Session;
     std::shared_ptr<VoidEventChannelSO> m_GameStart;
     int m_StartedMatches = 0;

@@ -154,10 +154,11 @@ class LevelLoad : public gbtest::GameFixture
 // is refused before any file is opened.
 TEST_F(LevelLoad, ALevelPathOutsideTheContentFolderIsRefused)
 {
+    BootGame();
     LevelBuilder::Register(World(), "../content/levels/test_small", 0);
     engine::LogCapture capture(World().GetLog());
     engine::AsyncOperation op = World().Scenes().LoadSceneAsync("../content/levels/test_small");
-    ASSERT_TRUE(harness.StepUntil([&] { return op.IsDone(); }, 10));
+    ASSERT_TRUE(StepUntil([&] { return op.IsDone(); }, 10));
     ASSERT_TRUE(op.Failed());
     EXPECT_NE(op.Error().find("\"../content/levels/test_small\" is not a relative path inside the content directory"),
               std::string::npos)
@@ -170,9 +171,10 @@ TEST_F(LevelLoad, FourThousandNinetySixPlatformsLoadPlayAndUnload)
 {
     engine::testing::TempDirectory content;
     const std::filesystem::path source = std::filesystem::path(GB_SOURCE_DIR) / "content";
-    std::filesystem::copy(source / "data", content / "data", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(source / "events", content / "events", std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(content / "levels");
+    for (const char* folder : {"data", "events", "flow", "levels"})
+    {
+        std::filesystem::copy(source / folder, content / folder, std::filesystem::copy_options::recursive);
+    }
     // A field of overlapping slabs, many per query cell, spread within the coordinate range.
     std::string platforms;
     for (int i = 0; i < 4094; ++i)
@@ -183,18 +185,18 @@ TEST_F(LevelLoad, FourThousandNinetySixPlatformsLoadPlayAndUnload)
                      ".5 }, \"size\": { \"x\": 3.0, \"y\": 0.6, \"z\": 3.0 } },\n";
     }
     std::ofstream(content / "levels/crowded.json") << Edit(SmallLevel(), "\"platforms\": [\n", "\"platforms\": [\n" + platforms);
-    engine::AssetRegistry::Of(World()).SetContentDirectory(content.Path());
+    SetContentDirectory(content.Path());
 
     const auto start = std::chrono::steady_clock::now();
     Load("levels/crowded");
     ASSERT_FALSE(HasFailure());
     std::vector<engine::BoxCollider*> boxes;
-    battle->FindComponents(boxes, true);
+    Scene().FindComponents(boxes, true);
     EXPECT_GE(boxes.size(), 4096u);
     StartMatch();
-    harness.Step(30);
-    engine::AsyncOperation unload = World().Scenes().UnloadSceneAsync(battle->GetHandle());
-    ASSERT_TRUE(harness.StepUntil([&] { return unload.IsDone(); }, 10));
+    Step(30);
+    engine::AsyncOperation unload = World().Scenes().UnloadSceneAsync(Scene().GetHandle());
+    ASSERT_TRUE(StepUntil([&] { return unload.IsDone(); }, 10));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(World().Scenes().GetSceneByPath("levels/crowded"), nullptr);
     // A guard against the quadratic unload coming back, far above the release build's time.
