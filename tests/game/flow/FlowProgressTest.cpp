@@ -10,7 +10,10 @@
 #include "engine/ui/TextLabel.h"
 #include "game/events/LevelCompletedEvent.h"
 #include "game/flow/SceneRef.h"
+#include "game/economy/UpgradeButtonUI.h"
+#include "game/ui/GameoverScreen.h"
 #include "game/ui/Hud.h"
+#include "tests/game/save/SaveTransitions.h"
 #include "game/ui/LevelCompleteScreen.h"
 #include "game/ui/LevelSelectionScreen.h"
 #include "game/ui/MainMenu.h"
@@ -121,6 +124,89 @@ TEST_F(FlowProgress, AWonMatchStoresItsGoldProgressAndNumberInOneBatch)
     EXPECT_EQ(store.GetInt(SaveManager::kCurrency), 120);
     EXPECT_EQ(store.GetInt(SaveManager::kLevelProgress), 1);
     EXPECT_EQ(store.GetInt(SaveManager::kDummyLevelNumber), 2);
+}
+
+// A store that keeps the values it held after every commit.
+class SnapshotStore : public engine::MemoryStore
+{
+public:
+    engine::Status Set(std::string_view key, engine::StoreValue value) override
+    {
+        engine::Status s = engine::MemoryStore::Set(key, std::move(value));
+        snapshots.push_back(Entries());
+        return s;
+    }
+    engine::Status Apply(const engine::StoreBatch& batch) override
+    {
+        engine::Status s = engine::MemoryStore::Apply(batch);
+        snapshots.push_back(Entries());
+        return s;
+    }
+    std::vector<std::vector<std::pair<std::string, engine::StoreValue>>> snapshots;
+};
+
+// A session of wins, a loss and purchases, some right after a win has reset the upgrades:
+// every commit it makes moves the saves by one whole game event, so a kill between any two
+// commits leaves a state that an uninterrupted run passed through.
+TEST_F(FlowProgress, EveryCommitOfASessionIsOneWholeGameEvent)
+{
+    auto owned = std::make_unique<SnapshotStore>();
+    SnapshotStore& store = *owned;
+    engine::StoreService::Of(World()).SetStore(std::move(owned));
+    auto gold = engine::AssetRegistry::Of(World()).Load<IntEventChannelSO>("data/channels/GoldCollected").Value();
+    std::vector<UpgradeButtonUI*> cards;
+    Current<MainMenu>()->m_UpgradePanel->GetComponentsInChildren<UpgradeButtonUI>(cards, true);
+    ASSERT_EQ(cards.size(), 3u);
+    std::vector<std::string> names;
+    for (const UpgradeButtonUI* card : cards)
+    {
+        names.push_back(card->m_UpgradeNameText);
+    }
+    auto play = [&](bool win, int paid)
+    {
+        EXPECT_TRUE(Press(OpenLevelSelect().m_QuickPlayButton));
+        ASSERT_TRUE(WaitFor<Hud>());
+        gold->RaiseEvent(paid);
+        if (win)
+        {
+            Match().Win();
+            ASSERT_TRUE(WaitFor<LevelCompleteScreen>());
+            EXPECT_TRUE(Press(Current<LevelCompleteScreen>()->m_NextButton));
+        }
+        else
+        {
+            Match().Lose();
+            ASSERT_TRUE(WaitFor<GameoverScreen>());
+            EXPECT_TRUE(Press(Current<GameoverScreen>()->m_GoToMainMenuButton));
+        }
+        ASSERT_TRUE(WaitFor<MainMenu>());
+    };
+    auto buy = [&](std::size_t card)
+    {
+        cards[card]->OnUpgradeButtonClicked();
+        m_Harness.Step();
+    };
+    play(true, 400);
+    buy(0);
+    buy(0);
+    buy(1);
+    play(false, 60);
+    buy(2);
+    play(true, 300); // resets every upgrade to 1
+    buy(1);          // the first purchase at the new progress
+    play(false, 0);
+    ASSERT_GE(store.snapshots.size(), 8u);
+    gbtest::SaveState before = gbtest::SaveState::Of({}, names);
+    for (std::size_t i = 0; i < store.snapshots.size(); ++i)
+    {
+        const gbtest::SaveState after = gbtest::SaveState::Of(store.snapshots[i], names);
+        EXPECT_EQ(gbtest::CheckTransition(before, after, 300), "")
+            << "commit " << i + 1 << ": from " << before.Describe() << " to " << after.Describe();
+        before = after;
+    }
+    EXPECT_EQ(before.number, 3);
+    EXPECT_EQ(before.levels.at(cards[1]->m_UpgradeNameText), 2);
+    EXPECT_EQ(before.levels.at(cards[0]->m_UpgradeNameText), 1) << "reset by the second win";
 }
 
 TEST_F(FlowProgress, ReplayingAnEarlierLevelKeepsTheProgress)
