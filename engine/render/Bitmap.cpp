@@ -1,5 +1,7 @@
 #include "engine/render/Bitmap.h"
 
+#include "engine/core/AtomicFile.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -49,7 +51,12 @@ Status Bitmap::WritePng(const std::string& path) const
     {
         opaque = rgba[i * 4 + 3] == 255;
     }
-    int written = 0;
+    // Encoded in memory and written whole through a temporary file: a full disk or a kill
+    // never leaves half a picture in place of the old one.
+    std::string png;
+    auto append = [](void* out, void* data, int size)
+    { static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size)); };
+    int encoded = 0;
     if (opaque)
     {
         std::vector<std::uint8_t> rgb(pixels * 3);
@@ -57,17 +64,17 @@ Status Bitmap::WritePng(const std::string& path) const
         {
             std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
         }
-        written = stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3);
+        encoded = stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3);
     }
     else
     {
-        written = stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4);
+        encoded = stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4);
     }
-    if (written == 0)
+    if (encoded == 0)
     {
-        return Status::Fail("cannot write image '" + path + "': the file could not be created or written");
+        return Status::Fail("cannot write image '" + path + "': the picture could not be encoded");
     }
-    return Status::Ok();
+    return AtomicFile::Write(path, png, "image");
 }
 
 void Bitmap::FlipVertically()
