@@ -184,7 +184,7 @@ TEST_F(FlowProgress, EveryCommitOfASessionIsOneWholeGameEvent)
     auto buy = [&](std::size_t card)
     {
         cards[card]->OnUpgradeButtonClicked();
-        m_Harness.Step();
+        Step();
     };
     play(true, 400);
     buy(0);
