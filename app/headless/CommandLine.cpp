@@ -141,6 +141,7 @@ const char* NeedsMatches(const AppOptions& o)
 
 } // namespace
 
+// One row an option: a table reads best whole, so it stays one function however long it grows.
 const std::vector<OptionSpec>& OptionTable()
 {
     static const std::vector<OptionSpec> table = {
