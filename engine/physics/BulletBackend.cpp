@@ -146,6 +146,7 @@ struct BulletBackend::State
         std::vector<std::unique_ptr<btCollisionShape>> shapes;
         std::vector<BodyPart> parts; // what the shapes were built from
         BodySettings settings;
+        bool inWorld = false;
     };
     // Removed bodies wait here to be handed out again to a body of the same parts: pooled
     // objects come and go with the same colliders, and a reused body costs no allocation.
@@ -232,8 +233,17 @@ struct BulletBackend::State
         {
             if (b)
             {
-                world.removeRigidBody(b->body.get());
+                TakeOut(*b);
             }
+        }
+    }
+
+    void TakeOut(Body& b)
+    {
+        if (b.inWorld)
+        {
+            world.removeRigidBody(b.body.get());
+            b.inWorld = false;
         }
     }
 
@@ -303,6 +313,7 @@ struct BulletBackend::State
         body.setUserIndex(kBodyObject);
         body.setUserIndex2(id);
         world.addRigidBody(&body, Group(s.layer), Mask(s.layer));
+        b.inWorld = true;
         if (s.type == BodyType::Kinematic)
         {
             body.forceActivationState(DISABLE_DEACTIVATION);
@@ -460,7 +471,7 @@ void BulletBackend::RemoveBody(int id)
 {
     auto& b = m->bodies[static_cast<std::size_t>(id)];
     assert(b);
-    m->world.removeRigidBody(b->body.get());
+    m->TakeOut(*b);
     if (m->spareBodies.size() < State::kMaxSpareBodies)
     {
         m->spareBodies.push_back(std::move(b));
@@ -474,7 +485,7 @@ void BulletBackend::RebuildBody(int id, const std::vector<BodyPart>& parts, cons
     State::Body& b = m->GetBody(id);
     const btVector3 lin = b.body->getLinearVelocity();
     const btVector3 ang = b.body->getAngularVelocity();
-    m->world.removeRigidBody(b.body.get());
+    m->TakeOut(b);
     b.settings = settings;
     m->BuildBodyShape(b, parts);
     m->ApplySettingsAndAdd(b, id);
@@ -499,7 +510,10 @@ void BulletBackend::SetBodyPose(int id, Vector3 position, Quaternion rotation)
     {
         b.body->setWorldTransform(tr);
         b.body->setInterpolationWorldTransform(tr);
-        m->world.updateSingleAabb(b.body.get());
+        if (b.inWorld)
+        {
+            m->world.updateSingleAabb(b.body.get());
+        }
         if (b.settings.type == BodyType::Dynamic)
         {
             b.body->activate(true);
@@ -547,6 +561,48 @@ bool BulletBackend::IsAwake(int id) const
 void BulletBackend::Wake(int id)
 {
     m->GetBody(id).body->activate(true);
+}
+
+void BulletBackend::SetBodyInWorld(int id, bool inWorld)
+{
+    State::Body& b = m->GetBody(id);
+    if (inWorld == b.inWorld)
+    {
+        return;
+    }
+    if (!inWorld)
+    {
+        m->TakeOut(b);
+        return;
+    }
+    btRigidBody& body = *b.body;
+    const btVector3 lin = body.getLinearVelocity();
+    const btVector3 ang = body.getAngularVelocity();
+    m->world.addRigidBody(&body, m->Group(b.settings.layer), m->Mask(b.settings.layer));
+    body.setLinearVelocity(lin);
+    body.setAngularVelocity(ang);
+    body.activate(true);
+    b.inWorld = true;
+}
+
+void BulletBackend::StepAlone(int id, float dt)
+{
+    // The calls a world step makes for a body with no contacts, in its order.
+    State::Body& b = m->GetBody(id);
+    assert(!b.inWorld);
+    btRigidBody& body = *b.body;
+    if (b.settings.useGravity)
+    {
+        body.setGravity(m->world.getGravity());
+        body.applyGravity();
+    }
+    body.integrateVelocities(dt);
+    body.applyDamping(dt);
+    btTransform next;
+    body.predictIntegratedTransform(dt, next);
+    body.proceedToTransform(next);
+    body.clearForces();
+    b.motion->setWorldTransform(next);
 }
 
 void BulletBackend::Step(float dt)

@@ -110,6 +110,13 @@ public:
     /// Wakes a resting body.
     void Wake(int id);
 
+    /// Takes a body out of the simulated world or puts it back (`inWorld`), keeping its pose and
+    /// velocity; out of it, the body meets nothing and moves only by `StepAlone`.
+    void SetBodyInWorld(int id, bool inWorld);
+    /// Advances a body that is out of the world by `dt` seconds as a step of the world would
+    /// with nothing to meet: gravity, damping, then the motion.
+    void StepAlone(int id, float dt);
+
     /// Advances the simulation by `dt` seconds, exactly one step.
     void Step(float dt);
     /// Sweeps a capsule (segment a→b, radius) by `delta` against solids on `mask`, ignoring the

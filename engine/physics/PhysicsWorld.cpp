@@ -381,6 +381,7 @@ void PhysicsWorld::ApplyPresence(std::uint32_t slot)
     {
         return;
     }
+    m_LowestSolid = std::fmin(m_LowestSolid, r.bounds.min.y);
     if (r.shape.kind == ShapeKind::Box && r.shape.axisAligned)
     {
         r.presence = Presence::Field;
@@ -444,6 +445,7 @@ void PhysicsWorld::RebuildBody(std::int32_t body)
     {
         m_Backend->RebuildBody(rec.backendId, parts, settings);
     }
+    rec.alone = false; // a rebuilt body is back in the world
     rec.writtenVersion = t.GetVersion();
 }
 
@@ -579,9 +581,78 @@ void PhysicsWorld::OnFixedStep(float dt)
             m_Backend->Wake(rec.backendId);
         }
     }
+    SortOutFallingBodies();
     m_Backend->Step(dt);
     WriteBackBodies(dt);
     FindTriggerContacts();
+}
+
+Bounds PhysicsWorld::BodyBounds(std::int32_t body)
+{
+    const BodyRecord& rec = m_Bodies[static_cast<std::size_t>(body)];
+    const Vector3 at = rec.body->GetTransform().GetPosition();
+    Bounds b{at, at};
+    if (const WatchRecord* watch = FindWatch(rec.body->GetTransform()))
+    {
+        for (std::int32_t s = watch->firstCollider; s >= 0; s = m_Colliders[static_cast<std::size_t>(s)].nextOnObject)
+        {
+            const ColliderRecord& r = m_Colliders[static_cast<std::size_t>(s)];
+            if (r.live && r.body == body && !r.trigger)
+            {
+                b.min = {std::fmin(b.min.x, r.bounds.min.x), std::fmin(b.min.y, r.bounds.min.y),
+                         std::fmin(b.min.z, r.bounds.min.z)};
+                b.max = {std::fmax(b.max.x, r.bounds.max.x), std::fmax(b.max.y, r.bounds.max.y),
+                         std::fmax(b.max.z, r.bounds.max.z)};
+            }
+        }
+    }
+    return b;
+}
+
+// Bodies far below the ground are in free fall for the rest of their life (a broken tile's
+// copy falling into the void): stepped on their own they cost Bullet nothing. Below the ground
+// they no longer meet each other either, only what stays up among the solids could reach them.
+void PhysicsWorld::SortOutFallingBodies()
+{
+    constexpr float kReach = 0.5f; // clearance below anything that could be met
+    if (m_LowestSolid > 1.0e38f || m_Gravity.y >= 0.0f)
+    {
+        return;
+    }
+    const float groundLine = m_LowestSolid - kReach;
+    // The lowest bottom of the bodies still up among the solids.
+    float lowestUp = 3.0e38f;
+    for (std::size_t i = 0; i < m_Bodies.size(); ++i)
+    {
+        const BodyRecord& rec = m_Bodies[i];
+        if (!rec.live || rec.backendId < 0 || rec.alone)
+        {
+            continue;
+        }
+        const Bounds b = BodyBounds(static_cast<std::int32_t>(i));
+        if (b.max.y >= groundLine)
+        {
+            lowestUp = std::fmin(lowestUp, b.min.y);
+        }
+    }
+    const float line = std::fmin(groundLine, lowestUp - kReach);
+    for (std::size_t i = 0; i < m_Bodies.size(); ++i)
+    {
+        BodyRecord& rec = m_Bodies[i];
+        if (!rec.live || rec.backendId < 0 || rec.body->GetBodyType() != BodyType::Dynamic ||
+            !rec.body->GetUseGravity())
+        {
+            continue;
+        }
+        const bool falling = m_Backend->GetLinearVelocity(rec.backendId).y <= 0.0f;
+        const bool alone = falling && m_Backend->IsAwake(rec.backendId) &&
+                           BodyBounds(static_cast<std::int32_t>(i)).max.y < line;
+        if (alone != rec.alone)
+        {
+            m_Backend->SetBodyInWorld(rec.backendId, !alone);
+            rec.alone = alone;
+        }
+    }
 }
 
 void PhysicsWorld::WriteBackBodies(float dt)
@@ -596,6 +667,10 @@ void PhysicsWorld::WriteBackBodies(float dt)
         Transform& t = rb.GetTransform();
         if (rb.GetBodyType() == BodyType::Dynamic)
         {
+            if (rec.alone)
+            {
+                m_Backend->StepAlone(rec.backendId, dt);
+            }
             const bool awake = m_Backend->IsAwake(rec.backendId);
             rb.m_Sleeping = !awake;
             if (!awake)

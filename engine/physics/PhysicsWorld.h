@@ -35,6 +35,12 @@ class Transform;
 /// a collider ends its contacts at once. Static colliders at rest cost nothing per step: they are
 /// only re-read when their transform changes.
 ///
+/// A dynamic body that has fallen below every static solid ever placed, and below every body
+/// still up among them, moving down, can meet nothing of them again: it leaves Bullet's world
+/// and falls on its own (gravity and damping, as a step would move it), passing through other
+/// bodies down there, until it moves up or something comes down within reach. Its trigger
+/// contacts go on.
+///
 /// Queries see every registered collider (moved transforms are synced first) and report them
 /// in creation order; hits are in distance order.
 class PhysicsWorld : public SceneSystem
@@ -124,6 +130,7 @@ private:
         Vector3 lastPosition;
         bool dirty = false;
         bool live = false;
+        bool alone = false; // fell below everything it could meet: out of Bullet's world
     };
 
     // What sits on one watched transform, so that a moved transform finds its colliders and
@@ -162,6 +169,8 @@ private:
     WatchRecord& Watch(Transform& t);
     void ReleaseWatchIfEmpty(Transform& t);
     void WriteBackBodies(float dt);
+    void SortOutFallingBodies();
+    Bounds BodyBounds(std::int32_t body);
     void FindTriggerContacts();
     void DeliverTrigger(SceneObject& target, Collider& other, bool enter);
     Collider* ResolveSweepHit(int kind, int id, Vector3 point, Vector3 normal);
@@ -207,6 +216,7 @@ private:
     std::vector<TriggerEvent> m_Events;
     std::vector<std::pair<std::uint32_t, Collider*>> m_Found;
     Vector3 m_Gravity{0.0f, -9.81f, 0.0f};
+    float m_LowestSolid = 3.0e38f; // the lowest bottom of any static solid ever placed
     std::uint32_t m_LayerMasks[32];
     std::uint32_t m_NextSerial = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxMerger.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -213,6 +214,54 @@ TEST(PhysicsBoxMerger, MergesAGridIntoCoveringRectangles)
         EXPECT_FALSE(coversHole);
     }
     EXPECT_FLOAT_EQ(area, 15.0f);
+}
+
+} // namespace
+
+namespace
+{
+
+// A body that has fallen far below the ground leaves Bullet's world and falls on its own: the
+// fall is the one a step of the world makes (semi-implicit Euler, nothing to meet), its trigger
+// contacts go on below the ground, and a body sent up again rejoins the world.
+class PhysicsFreeFall : public PhysicsBody
+{
+};
+
+TEST_F(PhysicsFreeFall, ABodyBelowTheGroundFallsOnItsOwnAsTheWorldWouldMoveIt)
+{
+    AddField(3, 3);
+    Tile(1, 1, 3).SetTrigger(true); // a hole for the ball to drop through untouched
+    SceneObject& pit = Scene().CreateObject("pit");
+    pit.GetTransform().SetPosition({1.5f, -30.0f, 1.5f});
+    auto& pitVolume = pit.AddComponent<BoxCollider>();
+    pitVolume.SetSize({4.0f, 2.0f, 4.0f});
+    pitVolume.SetTrigger(true);
+    Rigidbody& ball = AddBall({1.5f, 0.5f, 1.5f});
+    ball.GetSceneObject().AddComponent<physics_test::TriggerRecorder>();
+    m_Harness.StepSeconds(0.02f);
+    const int withBall = Physics().GetSimulationObjectCount();
+
+    // The world's own integrator from rest, one step taken already: v += g dt, then y += v dt.
+    constexpr float dt = 0.02f;
+    double v = -9.81 * dt;
+    double y = 0.5 + v * dt;
+    for (int step = 1; step < 150; ++step)
+    {
+        m_Harness.StepSeconds(dt);
+        v += -9.81 * dt;
+        y += v * dt;
+    }
+    EXPECT_EQ(Physics().GetSimulationObjectCount(), withBall - 1) << "the ball left the simulated world";
+    EXPECT_NEAR(ball.GetTransform().GetPosition().y, y, 2e-3);
+    EXPECT_NEAR(ball.GetVelocity().y, v, 1e-3);
+    EXPECT_FLOAT_EQ(ball.GetTransform().GetPosition().x, 1.5f);
+    const auto& seen = ball.GetSceneObject().GetComponent<physics_test::TriggerRecorder>()->log;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "enter:pit"), seen.end()) << "triggers still meet it";
+
+    ball.SetVelocity({0.0f, 40.0f, 0.0f});
+    m_Harness.StepSeconds(dt);
+    EXPECT_EQ(Physics().GetSimulationObjectCount(), withBall) << "moving up, it is back in the world";
 }
 
 } // namespace
