@@ -19,6 +19,10 @@ DataDirectory::Environment DataDirectory::Environment::FromProcess()
     {
         env.xdgDataHome = xdg;
     }
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"))
+    {
+        env.xdgCacheHome = xdg;
+    }
     if (const char* home = std::getenv("HOME"))
     {
         env.home = home;
@@ -50,6 +54,19 @@ Result<fs::path> DataDirectory::Resolve(const std::optional<fs::path>& explicitP
     }
     return Result<fs::path>::Fail(
         "cannot find a data directory: neither XDG_DATA_HOME nor HOME is set (pass --data-dir)");
+}
+
+Result<fs::path> DataDirectory::ResolveCache(const Environment& env)
+{
+    if (env.xdgCacheHome && !env.xdgCacheHome->empty() && fs::path(*env.xdgCacheHome).is_absolute())
+    {
+        return Result<fs::path>::Ok(fs::path(*env.xdgCacheHome) / kAppFolder);
+    }
+    if (env.home && !env.home->empty())
+    {
+        return Result<fs::path>::Ok(fs::path(*env.home) / ".cache" / kAppFolder);
+    }
+    return Result<fs::path>::Fail("cannot find a cache directory: neither XDG_CACHE_HOME nor HOME is set");
 }
 
 Status DataDirectory::Prepare(const fs::path& directory)

@@ -53,14 +53,55 @@ TEST_P(StoreDataDirectory, Resolves)
 INSTANTIATE_TEST_SUITE_P(
     Store, StoreDataDirectory,
     ::testing::Values(
-        ResolveCase{"ExplicitWins", fs::path("/srv/saves"), {"/xdg", "/home/u"}, "/srv/saves"},
-        ResolveCase{"XdgDataHome", std::nullopt, {"/xdg", "/home/u"}, "/xdg/groundbreak"},
+        ResolveCase{"ExplicitWins", fs::path("/srv/saves"), {"/xdg", "/home/u", std::nullopt}, "/srv/saves"},
+        ResolveCase{"XdgDataHome", std::nullopt, {"/xdg", "/home/u", std::nullopt}, "/xdg/groundbreak"},
         ResolveCase{
-            "RelativeXdgIgnored", std::nullopt, {"rel/xdg", "/home/u"}, "/home/u/.local/share/groundbreak"},
-        ResolveCase{"EmptyXdgIgnored", std::nullopt, {"", "/home/u"}, "/home/u/.local/share/groundbreak"},
+            "RelativeXdgIgnored", std::nullopt, {"rel/xdg", "/home/u", std::nullopt}, "/home/u/.local/share/groundbreak"},
+        ResolveCase{"EmptyXdgIgnored", std::nullopt, {"", "/home/u", std::nullopt}, "/home/u/.local/share/groundbreak"},
         ResolveCase{
-            "HomeFallback", std::nullopt, {std::nullopt, "/home/u"}, "/home/u/.local/share/groundbreak"},
-        ResolveCase{"Nothing", std::nullopt, {std::nullopt, std::nullopt}, "error"}),
+            "HomeFallback", std::nullopt, {std::nullopt, "/home/u", std::nullopt}, "/home/u/.local/share/groundbreak"},
+        ResolveCase{"Nothing", std::nullopt, {std::nullopt, std::nullopt, std::nullopt}, "error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CacheCase
+{
+    const char* name;
+    DataDirectory::Environment env;
+    std::string expected; // a path, or "error"
+};
+
+void PrintTo(const CacheCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StoreCacheDirectory : public ::testing::TestWithParam<CacheCase>
+{
+};
+
+// The cache folder follows the same XDG rules as the saves, and never lands among them.
+TEST_P(StoreCacheDirectory, Resolves)
+{
+    const CacheCase& c = GetParam();
+    auto dir = DataDirectory::ResolveCache(c.env);
+    if (c.expected == "error")
+    {
+        ASSERT_FALSE(dir);
+        EXPECT_NE(dir.Error().find("XDG_CACHE_HOME"), std::string::npos) << dir.Error();
+        return;
+    }
+    ASSERT_TRUE(dir) << dir.Error();
+    EXPECT_EQ(dir.Value(), fs::path(c.expected));
+    EXPECT_NE(dir.Value(), DataDirectory::Resolve(std::nullopt, c.env).Value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, StoreCacheDirectory,
+    ::testing::Values(CacheCase{"XdgCacheHome", {"/xdg", "/home/u", "/cache"}, "/cache/groundbreak"},
+                      CacheCase{"RelativeXdgIgnored", {"/xdg", "/home/u", "rel"}, "/home/u/.cache/groundbreak"},
+                      CacheCase{"EmptyXdgIgnored", {std::nullopt, "/home/u", ""}, "/home/u/.cache/groundbreak"},
+                      CacheCase{"HomeFallback", {std::nullopt, "/home/u", std::nullopt}, "/home/u/.cache/groundbreak"},
+                      CacheCase{"Nothing", {std::nullopt, std::nullopt, std::nullopt}, "error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreService, PersistentStoreKeepsValuesAcrossWorlds)
