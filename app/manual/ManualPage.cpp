@@ -71,20 +71,17 @@ std::string Controls()
 
 std::string Scripts(const ManualPage::Input& in)
 {
-    if (in.scriptSteps.empty())
+    if (in.steps.empty())
     {
         return {};
     }
     std::string out = ".SH SESSION SCRIPTS\n" +
-                      ManualPage::Escape("A script (--script FILE) is one step a line; '#' starts a comment.") +
-                      "\n.PP\n.nf\n";
-    std::istringstream lines(in.scriptSteps);
-    std::string line;
-    while (std::getline(lines, line))
+                      ManualPage::Escape("A script (--script FILE) is one step a line; '#' starts a comment.") + "\n";
+    for (const ManualPage::Option& step : in.steps)
     {
-        out += ManualPage::Escape(line) + "\n";
+        out += Entry(Bold(step.name), step.help);
     }
-    return out + ".fi\n";
+    return out;
 }
 
 std::string Files(const ManualPage::Input& in)

@@ -13,11 +13,11 @@ namespace app
 class ManualPage
 {
 public:
-    /// One command-line option as the page lists it.
+    /// One command-line option or script step as the page lists it.
     struct Option
     {
-        std::string name;  ///< "--level"
-        std::string value; ///< the value's placeholder ("N"), empty for a switch
+        std::string name;  ///< "--level", or how a step is written ("wait 2.5s | wait 30 frames")
+        std::string value; ///< the value's placeholder ("N"), empty for a switch or a step
         std::string help;  ///< what it does; "\n" starts a new line of the entry
     };
 
@@ -28,7 +28,7 @@ public:
         std::string date;            ///< the release date, "2026-12-26"
         std::string contentDir;      ///< where the installed content lives ("/usr/share/groundbreak/content")
         std::vector<Option> options; ///< in the order `--help` lists them
-        std::string scriptSteps;     ///< the session script reference `--help` prints, verbatim
+        std::vector<Option> steps;   ///< the session script steps, in the order `--help` lists them
     };
 
     /// The page's roff text.

@@ -51,7 +51,7 @@ ManualPage::Input Sample()
             "/usr/share/groundbreak/content",
             {{"--headless", "", "play without a window"},
              {"--level", "N", "go to level N\n.so /etc/passwd (a help line that looks like a request)"}},
-            "  quit                       end the session\n"};
+            {{"quit", "", "end the session"}}};
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -71,6 +71,7 @@ TEST(ManualPageText, ListsEveryOptionOfTheTableWithItsValue)
     EXPECT_NE(page.find(".TP\n\\fB\\-\\-headless\\fR\nplay without a window\n"), std::string::npos) << page;
     EXPECT_NE(page.find(".TP\n\\fB\\-\\-level\\fR \\fIN\\fR\ngo to level N\n.br\n"), std::string::npos) << page;
     EXPECT_NE(page.find("\\&.so /etc/passwd"), std::string::npos) << "a help line never becomes a request";
+    EXPECT_NE(page.find(".TP\n\\fBquit\\fR\nend the session\n"), std::string::npos) << page;
 }
 
 TEST(ManualPageText, HasTheSectionsInManOrder)
