@@ -60,6 +60,21 @@ function(gb_build_icons)
   install(DIRECTORY "${theme}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons")
 endfunction()
 
+# The manual page is printed at build time from the command line's own option table (app/manual)
+# and kept compressed, as man and Debian's tools expect.
+function(gb_build_manual)
+  set(page "${GB_DIST_DIR}/groundbreak.6")
+  add_custom_command(OUTPUT "${page}.gz"
+                     COMMAND "${CMAKE_COMMAND}" -E env ASAN_OPTIONS=detect_leaks=0
+                             $<TARGET_FILE:groundbreak-manual> "${page}" "${PROJECT_VERSION}" "${GB_RELEASE_DATE}"
+                             "${CMAKE_INSTALL_FULL_DATADIR}/groundbreak/content"
+                     COMMAND gzip -9nkf "${page}"
+                     DEPENDS groundbreak-manual
+                     COMMENT "Printing the manual page")
+  add_custom_target(gb_manual ALL DEPENDS "${page}.gz")
+  install(FILES "${page}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+endfunction()
+
 # A plain install keeps the licence as LICENSE; a Debian package keeps it as the machine-readable
 # copyright file with a changelog beside it, as Debian's policy asks.
 function(gb_install_docs)
@@ -92,5 +107,6 @@ function(gb_install_game)
           PATTERN "README.md" EXCLUDE REGEX "/levels/test_[^/]*$" EXCLUDE)
   gb_configure_desktop_files()
   gb_build_icons()
+  gb_build_manual()
   gb_install_docs()
 endfunction()

@@ -30,8 +30,9 @@ namespace
 constexpr double kFrameSeconds = 1.0 / 62.0;
 constexpr int kCaptureDrawnFrames = 30;
 
-// The session on the real saves of --data-dir (or the XDG data folder), with the publisher
-// stand-in's notes beside them.
+// The session on the real saves of --data-dir (or the XDG data folder). The publisher stand-in's
+// notes are nothing the game reads back: beside the saves of a named folder, else in the XDG
+// cache folder, so clearing caches never touches progress.
 GameSessionOptions SessionOptions(const AppOptions& options)
 {
     GameSessionOptions session;
@@ -44,7 +45,7 @@ GameSessionOptions SessionOptions(const AppOptions& options)
         named = options.dataDir;
         session.saveDirectory = named;
     }
-    if (auto dir = engine::DataDirectory::Resolve(named))
+    if (auto dir = named ? engine::DataDirectory::Resolve(named) : engine::DataDirectory::ResolveCache())
     {
         session.notesDirectory = dir.Value();
     }

@@ -76,18 +76,40 @@ case "$step" in
     done
     grep -q "<svg" "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon"
     ;;
+  manual)
+    page=$prefix/share/man/man6/groundbreak.6.gz
+    [[ -f $page ]] || fail "missing $page"
+    text=$(MANWIDTH=100 man --warnings -l "$page" 2> "$root/man-warnings.txt") || fail "man -l failed"
+    [[ ! -s $root/man-warnings.txt ]] || fail "man warns: $(cat "$root/man-warnings.txt")"
+    for section in NAME SYNOPSIS OPTIONS CONTROLS FILES ENVIRONMENT "EXIT STATUS"; do
+      grep -q "^$section" <<< "$text" || fail "the page has no $section section"
+    done
+    # Every option --help lists is on the page: both come from the one table.
+    options=$(run_game "$prefix/bin/groundbreak" --help | grep -oE '^  --[a-z-]+' | tr -d ' ')
+    [[ -n $options ]] || fail "--help lists no options"
+    for option in $options; do
+      grep -qE "^ +$option( |$)" <<< "$text" || fail "the page does not list $option"
+    done
+    grep -q 'XDG_CACHE_HOME/groundbreak' <<< "$text" || fail "the page does not name the cache folder"
+    ;;
   window)
     # The installed game's window carries the entry's id as its class and an icon, and the game
-    # keeps its saves in the XDG data folder.
+    # keeps its saves in the XDG data folder and its notes in the XDG cache folder.
     command -v xvfb-run > /dev/null && command -v xprop > /dev/null || fail "xvfb-run or xprop is missing"
     script=$root/window.sh
+    notes=$root/$step/cache/groundbreak/analytics.jsonl
     cat > "$script" <<SCRIPT
-"$prefix/bin/groundbreak" > "$root/window.log" 2>&1 & pid=\$!
+"$prefix/bin/groundbreak" --level 0 > "$root/window.log" 2>&1 & pid=\$!
 for i in \$(seq 1 150); do
   xprop -name groundbreak WM_CLASS > "$root/wm-class.txt" 2> /dev/null && break
   sleep 0.2
 done
 xprop -name groundbreak _NET_WM_ICON 2> /dev/null | head -n 1 > "$root/wm-icon.txt"
+# --level 0 presses through the menus into the battle, whose start the publisher stand-in notes.
+for i in \$(seq 1 150); do
+  [ -s "$notes" ] && break
+  sleep 0.2
+done
 kill \$pid; wait \$pid || true
 SCRIPT
     run_game env -u SDL_VIDEO_X11_WMCLASS LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
@@ -96,6 +118,8 @@ SCRIPT
       fail "window class: $(cat "$root/wm-class.txt") (log: $(cat "$root/window.log"))"
     grep -q "Icon (128 x 128)" "$root/wm-icon.txt" || fail "window icon: $(cat "$root/wm-icon.txt")"
     ls "$root/$step/data/groundbreak/"* > /dev/null 2>&1 || fail "the game saved nothing in \$XDG_DATA_HOME/groundbreak"
+    [[ -f $root/$step/cache/groundbreak/analytics.jsonl ]] || fail "no level notes in \$XDG_CACHE_HOME/groundbreak"
+    [[ ! -e $root/$step/data/groundbreak/analytics.jsonl ]] || fail "level notes among the saves"
     ;;
   *)
     fail "unknown step"
