@@ -17,14 +17,28 @@ std::string Entry(const std::string& tag, const std::string& body)
     bool first = true;
     while (std::getline(lines, line))
     {
-        out += (first ? "" : ".br\n") + ManualPage::Escape(line) + "\n";
+        if (!first)
+        {
+            out += ".br\n";
+        }
+        out += ManualPage::Escape(line);
+        out += '\n';
         first = false;
     }
     return out;
 }
 
-std::string Bold(const std::string& text) { return "\\fB" + ManualPage::Escape(text) + "\\fR"; }
-std::string Italic(const std::string& text) { return "\\fI" + ManualPage::Escape(text) + "\\fR"; }
+// GCC 12 misreads "literal" + temporary string under -Wrestrict, so these append in order.
+std::string Font(const char* font, const std::string& text)
+{
+    std::string out = font;
+    out += ManualPage::Escape(text);
+    out += "\\fR";
+    return out;
+}
+
+std::string Bold(const std::string& text) { return Font("\\fB", text); }
+std::string Italic(const std::string& text) { return Font("\\fI", text); }
 
 std::string Head(const ManualPage::Input& in)
 {
@@ -51,7 +65,13 @@ std::string Options(const ManualPage::Input& in)
     std::string out = ".SH OPTIONS\n";
     for (const ManualPage::Option& o : in.options)
     {
-        out += Entry(Bold(o.name) + (o.value.empty() ? "" : " " + Italic(o.value)), o.help);
+        std::string tag = Bold(o.name);
+        if (!o.value.empty())
+        {
+            tag += ' ';
+            tag += Italic(o.value);
+        }
+        out += Entry(tag, o.help);
     }
     return out;
 }
