@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -21,16 +22,21 @@ const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(byt
 Result<std::unique_ptr<GlCanvasRenderer>> GlCanvasRenderer::Create(const FontAtlas& font)
 {
     using R = Result<std::unique_ptr<GlCanvasRenderer>>;
-    auto program = GlProgram::Build("canvas", glsl::kCanvasVertex, glsl::kCanvasFragment);
-    if (!program)
-    {
-        return R::Fail(program.Error());
-    }
     std::unique_ptr<GlCanvasRenderer> r(new GlCanvasRenderer());
-    r->m_Program = std::move(program.Value());
-    r->m_ScreenUniform = r->m_Program.Uniform("uScreen");
-    glUseProgram(r->m_Program.Id());
-    glUniform1i(r->m_Program.Uniform("uFont"), 1);
+    constexpr const char* kDefines[kModes] = {"#define MODE 0\n", "#define MODE 1\n", "#define MODE 2\n",
+                                              "#define MODE 3\n", "#define MODE 4\n"};
+    for (int m = 0; m < kModes; ++m)
+    {
+        auto program = GlProgram::Build("canvas", glsl::kCanvasVertex, glsl::kCanvasFragment, kDefines[m]);
+        if (!program)
+        {
+            return R::Fail(program.Error());
+        }
+        r->m_Programs[m] = std::move(program.Value());
+        r->m_ScreenUniforms[m] = r->m_Programs[m].Uniform("uScreen");
+        glUseProgram(r->m_Programs[m].Id());
+        glUniform1i(r->m_Programs[m].Uniform("uFont"), 1);
+    }
 
     glGenTextures(1, &r->m_FontTexture);
     glBindTexture(GL_TEXTURE_2D, r->m_FontTexture);
@@ -61,8 +67,6 @@ Result<std::unique_ptr<GlCanvasRenderer>> GlCanvasRenderer::Create(const FontAtl
     glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(CanvasVertex, color2)));
     glEnableVertexAttribArray(5);
     glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(CanvasVertex, shape)));
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(CanvasVertex, mode)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->m_Ibo);
     glBindVertexArray(0);
     r->EnsureIndices(1024);
@@ -125,16 +129,30 @@ void GlCanvasRenderer::Draw(const Canvas2D& canvas, int width, int height, Rende
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_Program.Id());
-    glUniform2f(m_ScreenUniform, canvas.Width() > 0 ? canvas.Width() : static_cast<float>(width),
-                canvas.Height() > 0 ? canvas.Height() : static_cast<float>(height));
+    const float sw = canvas.Width() > 0 ? canvas.Width() : static_cast<float>(width);
+    const float sh = canvas.Height() > 0 ? canvas.Height() : static_cast<float>(height);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_FontTexture);
     glBindVertexArray(m_Vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    std::size_t first = 0;
+    while (first < quads)
+    {
+        const float mode = verts[first * 4].mode[0];
+        std::size_t end = first + 1;
+        while (end < quads && verts[end * 4].mode[0] == mode)
+        {
+            ++end;
+        }
+        const int m = std::clamp(static_cast<int>(mode + 0.5f), 0, kModes - 1);
+        glUseProgram(m_Programs[m].Id());
+        glUniform2f(m_ScreenUniforms[m], sw, sh);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                       Offset(first * 6 * sizeof(std::uint32_t)));
+        stats.drawCalls += 1;
+        first = end;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    stats.drawCalls += 1;
     stats.triangles += static_cast<std::int64_t>(quads * 2);
 }
 

@@ -13,8 +13,9 @@ class Canvas2D;
 class FontAtlas;
 struct RenderStats;
 
-/// Draws a Canvas2D over whatever framebuffer is bound, in one draw call. Ownership: owns its
-/// program, buffers and the font atlas texture.
+/// Draws a Canvas2D over whatever framebuffer is bound: one draw call per run of quads of one
+/// mode, each with that mode's program, in the canvas's order. Ownership: owns its programs,
+/// buffers and the font atlas texture.
 class GlCanvasRenderer
 {
 public:
@@ -31,14 +32,16 @@ private:
     GlCanvasRenderer() = default;
     void EnsureIndices(std::size_t quads);
 
-    GlProgram m_Program;
+    static constexpr int kModes = 5;
+
+    GlProgram m_Programs[kModes];
+    int m_ScreenUniforms[kModes] = {-1, -1, -1, -1, -1};
     unsigned int m_Vao = 0;
     unsigned int m_Vbo = 0;
     unsigned int m_Ibo = 0;
     unsigned int m_FontTexture = 0;
     std::size_t m_IndexQuads = 0;
     std::size_t m_VertexCapacity = 0;
-    int m_ScreenUniform = -1;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
 #include <utility>
 
 namespace engine
@@ -18,10 +19,15 @@ std::string ShaderLog(GLuint shader)
     return log;
 }
 
-Result<GLuint> CompileStage(const std::string& name, GLenum stage, const char* source)
+// Every source starts with its #version line, which must stay first.
+Result<GLuint> CompileStage(const std::string& name, GLenum stage, const char* source, const char* defines)
 {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* firstLineEnd = std::strchr(source, '\n');
+    const char* rest = firstLineEnd ? firstLineEnd + 1 : source + std::strlen(source);
+    const char* parts[] = {source, defines, rest};
+    const GLint lengths[] = {static_cast<GLint>(rest - source), -1, -1};
+    glShaderSource(shader, 3, parts, lengths);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -50,14 +56,15 @@ GlProgram& GlProgram::operator=(GlProgram&& o) noexcept
     return *this;
 }
 
-Result<GlProgram> GlProgram::Build(const std::string& name, const char* vertex, const char* fragment)
+Result<GlProgram> GlProgram::Build(const std::string& name, const char* vertex, const char* fragment,
+                                   const char* defines)
 {
-    auto vs = CompileStage(name, GL_VERTEX_SHADER, vertex);
+    auto vs = CompileStage(name, GL_VERTEX_SHADER, vertex, defines);
     if (!vs)
     {
         return Result<GlProgram>::Fail(vs.Error());
     }
-    auto fs = CompileStage(name, GL_FRAGMENT_SHADER, fragment);
+    auto fs = CompileStage(name, GL_FRAGMENT_SHADER, fragment, defines);
     if (!fs)
     {
         glDeleteShader(vs.Value());

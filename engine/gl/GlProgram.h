@@ -19,9 +19,10 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    /// Compiles and links `vertex` and `fragment`; the message names `name` and quotes the
-    /// driver's log.
-    static Result<GlProgram> Build(const std::string& name, const char* vertex, const char* fragment);
+    /// Compiles and links `vertex` and `fragment`, each with `defines` (lines of "#define …")
+    /// put right after its #version line; the message names `name` and quotes the driver's log.
+    static Result<GlProgram> Build(const std::string& name, const char* vertex, const char* fragment,
+                                   const char* defines = "");
 
     /// The GL object name.
     unsigned int Id() const { return m_Id; }

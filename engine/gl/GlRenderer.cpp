@@ -2,8 +2,8 @@
 
 #include "engine/gl/GlCanvasRenderer.h"
 #include "engine/gl/GlShaderSources.h"
-#include "engine/render/ShadowCamera.h"
 #include "engine/render/Canvas2D.h"
+#include "engine/render/CrackMap.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderView.h"
 
@@ -16,16 +16,22 @@ namespace engine
 
 namespace
 {
-void SetColor(const GlProgram& p, const char* name, Color c) { glUniform3f(p.Uniform(name), c.r, c.g, c.b); }
-void SetMatrix(const GlProgram& p, const char* name, const Matrix4& m)
-{
-    glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.m.data());
-}
+// The shaders' sRGB-to-linear curve, applied once a frame to the colours that are uniforms.
+float ToLinear(float c) { return c * c * (c * 0.305306f + 0.682171f) + c * 0.012523f; }
+void SetLinear(int location, Color c) { glUniform3f(location, ToLinear(c.r), ToLinear(c.g), ToLinear(c.b)); }
+void SetMatrix(int location, const Matrix4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, m.m.data()); }
+
+constexpr const char* kVariantDefines[] = {"", "#define BEVEL\n", "#define CRACKS\n", "#define BEVEL\n#define CRACKS\n",
+                                           "#define BILLBOARD\n"};
 } // namespace
 
 GlRenderer::GlRenderer(const MeshLibrary& meshes) : m_Meshes(meshes) {}
 
-GlRenderer::~GlRenderer() { glDeleteVertexArrays(1, &m_EmptyVao); }
+GlRenderer::~GlRenderer()
+{
+    glDeleteVertexArrays(1, &m_EmptyVao);
+    glDeleteTextures(1, &m_CrackTexture);
+}
 
 Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const MeshLibrary& meshes, const FontAtlas& font)
 {
@@ -36,19 +42,10 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const MeshLibrary& meshes
                        std::to_string(epoxy_gl_version() % 10));
     }
     std::unique_ptr<GlRenderer> r(new GlRenderer(meshes));
-    auto scene = GlProgram::Build("scene", glsl::kSceneVertex, glsl::kSceneFragment);
-    auto shadow = GlProgram::Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment);
-    auto sky = GlProgram::Build("sky", glsl::kSkyVertex, glsl::kSkyFragment);
-    for (const auto* p : {&scene, &shadow, &sky})
+    if (const Status built = r->BuildPrograms(); !built)
     {
-        if (!*p)
-        {
-            return R::Fail(p->Error());
-        }
+        return R::Fail(built.Error());
     }
-    r->m_Scene = std::move(scene.Value());
-    r->m_Shadow = std::move(shadow.Value());
-    r->m_Sky = std::move(sky.Value());
     auto canvas = GlCanvasRenderer::Create(font);
     if (!canvas)
     {
@@ -56,9 +53,71 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const MeshLibrary& meshes
     }
     r->m_Canvas = std::move(canvas.Value());
     glGenVertexArrays(1, &r->m_EmptyVao);
-    glUseProgram(r->m_Scene.Id());
-    glUniform1i(r->m_Scene.Uniform("uShadowMap"), 0);
+    r->CreateCrackTexture();
     return R::Ok(std::move(r));
+}
+
+Status GlRenderer::BuildPrograms()
+{
+    for (int v = 0; v < kVariants; ++v)
+    {
+        auto scene = GlProgram::Build("scene", glsl::kSceneVertex, glsl::kSceneFragment, kVariantDefines[v]);
+        if (!scene)
+        {
+            return Status::Fail(scene.Error());
+        }
+        GlProgram& p = m_Scene[static_cast<std::size_t>(v)] = std::move(scene.Value());
+        m_SceneUniforms[static_cast<std::size_t>(v)] = SceneUniforms{
+            p.Uniform("uViewProj"),      p.Uniform("uLightViewProj"), p.Uniform("uCamRight"),
+            p.Uniform("uCamUp"),         p.Uniform("uEye"),           p.Uniform("uLightDir"),
+            p.Uniform("uLightLinear"),   p.Uniform("uSkyLinear"),     p.Uniform("uGroundLinear"),
+            p.Uniform("uFogLinear"),     p.Uniform("uShadowStrength"), p.Uniform("uShadowsOn"),
+            p.Uniform("uShadowTexel"),   p.Uniform("uFogRange"),      p.Uniform("uCrackRange")};
+        glUseProgram(p.Id());
+        glUniform1i(p.Uniform("uShadowMap"), 0);
+        glUniform1i(p.Uniform("uCrackMap"), 2);
+    }
+    auto shadow = GlProgram::Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment);
+    if (!shadow)
+    {
+        return Status::Fail(shadow.Error());
+    }
+    m_Shadow = std::move(shadow.Value());
+    m_ShadowViewProj = m_Shadow.Uniform("uLightViewProj");
+    auto sky = GlProgram::Build("sky", glsl::kSkyVertex, glsl::kSkyFragment);
+    if (!sky)
+    {
+        return Status::Fail(sky.Error());
+    }
+    m_Sky = std::move(sky.Value());
+    m_SkyTop = m_Sky.Uniform("uTop");
+    m_SkyBottom = m_Sky.Uniform("uBottom");
+    return Status::Ok();
+}
+
+void GlRenderer::CreateCrackTexture()
+{
+    const CrackMap map = CrackMap::Bake();
+    glGenTextures(1, &m_CrackTexture);
+    glBindTexture(GL_TEXTURE_2D, m_CrackTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, map.Size(), map.Size(), 0, GL_RED, GL_UNSIGNED_BYTE, map.Texels().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    m_CrackPeriod = static_cast<float>(map.Period());
+}
+
+int GlRenderer::VariantOf(const DrawBatch& batch) const
+{
+    const MeshData& mesh = m_Meshes.Meshes().Get(batch.mesh);
+    if (mesh.billboard)
+    {
+        return kBillboard;
+    }
+    return (mesh.parts[batch.part].bevelled ? 1 : 0) | (batch.cracked ? 2 : 0);
 }
 
 void GlRenderer::RenderFrame(const DrawList& list, const RenderView& view, const Canvas2D* canvas,
@@ -66,6 +125,11 @@ void GlRenderer::RenderFrame(const DrawList& list, const RenderView& view, const
 {
     m_Stats = RenderStats{};
     m_Targets.Ensure(width, height, quality);
+    if (m_PassTiming)
+    {
+        glFinish();
+        m_PassStart = std::chrono::steady_clock::now();
+    }
 
     const auto& batches = list.Batches();
     std::size_t total = 0;
@@ -82,102 +146,165 @@ void GlRenderer::RenderFrame(const DrawList& list, const RenderView& view, const
     m_Stats.instances = static_cast<std::int64_t>(total);
 
     const bool shadows = m_Targets.ShadowSize() > 0 && list.HasCasters();
-    const Matrix4 lightViewProj = shadows ? ShadowCamera::Fit(list, view) : Matrix4::Identity();
     glFrontFace(GL_CW);
     if (shadows)
     {
-        ShadowPass(list, lightViewProj);
+        m_ShadowCamera.Fit(list, view);
+        ShadowPass(list);
     }
-    ScenePass(list, view, lightViewProj, shadows);
+    EndPass(m_Stats.shadowMs);
+    ScenePass(list, view, shadows);
+    EndPass(m_Stats.sceneMs);
     m_Targets.ResolveSceneToFinal();
+    EndPass(m_Stats.resolveMs);
     if (canvas)
     {
+        const std::int32_t before = m_Stats.drawCalls;
         m_Canvas->Draw(*canvas, width, height, m_Stats);
+        m_Stats.canvasDrawCalls = m_Stats.drawCalls - before;
     }
+    EndPass(m_Stats.canvasMs);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::ShadowPass(const DrawList& list, const Matrix4& lightViewProj)
+void GlRenderer::EndPass(double& ms)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Targets.ShadowFramebuffer());
-    glViewport(0, 0, m_Targets.ShadowSize(), m_Targets.ShadowSize());
+    if (!m_PassTiming)
+    {
+        return;
+    }
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    ms = std::chrono::duration<double, std::milli>(now - m_PassStart).count();
+    m_PassStart = now;
+}
+
+// Casters above the light camera's near plane (a bomb thrown high) are clamped onto it and
+// still cast, so the fit need not follow everything that flies.
+void GlRenderer::ShadowPass(const DrawList& list)
+{
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_CLAMP);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(m_Shadow.Id());
-    SetMatrix(m_Shadow, "uLightViewProj", lightViewProj);
-    const auto& batches = list.Batches();
+    SetMatrix(m_ShadowViewProj, m_ShadowCamera.LightViewProj());
     const std::int32_t before = m_Stats.drawCalls;
+    const int size = m_Targets.ShadowSize();
+    const bool stale = !m_StillValid || list.StillSignature() != m_StillSignature ||
+                       m_ShadowCamera.Version() != m_StillCameraVersion ||
+                       m_Targets.ShadowVersion() != m_StillTargetsVersion;
+    if (stale)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Targets.StillShadowFramebuffer());
+        glViewport(0, 0, size, size);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(list, true);
+        m_StillSignature = list.StillSignature();
+        m_StillCameraVersion = m_ShadowCamera.Version();
+        m_StillTargetsVersion = m_Targets.ShadowVersion();
+        m_StillValid = true;
+        m_Stats.stillShadowsRedrawn = true;
+    }
+    m_ShadowSource = m_Targets.StillShadowTexture();
+    if (list.HasMovingCasters())
+    {
+        // Same size and format: the driver copies the depth as it is.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Targets.StillShadowFramebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Targets.ShadowFramebuffer());
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Targets.ShadowFramebuffer());
+        glViewport(0, 0, size, size);
+        DrawCasters(list, false);
+        m_ShadowSource = m_Targets.ShadowTexture();
+    }
+    m_Stats.shadowDrawCalls = m_Stats.drawCalls - before;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_DEPTH_CLAMP);
+}
+
+void GlRenderer::DrawCasters(const DrawList& list, bool still)
+{
+    const auto& batches = list.Batches();
     for (std::size_t i = 0; i < batches.size(); ++i)
     {
-        if (batches[i]->castsShadow)
+        if (batches[i]->castsShadow && batches[i]->still == still)
         {
             m_Meshes.Draw(*batches[i], m_FirstInstance[i], m_PerObject, m_Stats);
         }
     }
-    m_Stats.shadowDrawCalls = m_Stats.drawCalls - before;
-    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::ScenePass(const DrawList& list, const RenderView& view, const Matrix4& lightViewProj, bool shadows)
+void GlRenderer::SetSceneUniforms(const DrawList& list, const RenderView& view, bool shadows)
+{
+    const Matrix4 viewProj = view.projection * view.view;
+    const Matrix4 inv = view.view.Inverse();
+    const Vector3 right = inv.MultiplyVector(Vector3::Right()).Normalized();
+    const Vector3 up = inv.MultiplyVector(Vector3::Up()).Normalized();
+    const LightData& light = list.light;
+    const float texel = shadows ? 1.0f / static_cast<float>(m_Targets.ShadowSize()) : 0.0f;
+    for (std::size_t v = 0; v < m_Scene.size(); ++v)
+    {
+        const SceneUniforms& u = m_SceneUniforms[v];
+        glUseProgram(m_Scene[v].Id());
+        SetMatrix(u.viewProj, viewProj);
+        SetMatrix(u.lightViewProj, shadows ? m_ShadowCamera.LightViewProj() : Matrix4::Identity());
+        glUniform3f(u.camRight, right.x, right.y, right.z);
+        glUniform3f(u.camUp, up.x, up.y, up.z);
+        glUniform3f(u.eye, view.eye.x, view.eye.y, view.eye.z);
+        glUniform3f(u.lightDir, light.direction.x, light.direction.y, light.direction.z);
+        SetLinear(u.lightLinear, light.color);
+        SetLinear(u.skyLinear, light.skyAmbient);
+        SetLinear(u.groundLinear, light.groundAmbient);
+        SetLinear(u.fogLinear, view.backgroundBottom);
+        glUniform1f(u.shadowStrength, light.shadowStrength);
+        glUniform1i(u.shadowsOn, shadows ? 1 : 0);
+        glUniform2f(u.shadowTexel, texel, texel);
+        glUniform2f(u.fogRange, view.fogStart, view.fogEnd);
+        glUniform2f(u.crackRange, m_CrackPeriod, CrackMap::kRange);
+    }
+}
+
+void GlRenderer::ScenePass(const DrawList& list, const RenderView& view, bool shadows)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, m_Targets.SceneFramebuffer());
     glViewport(0, 0, m_Targets.SceneWidth(), m_Targets.SceneHeight());
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-
-    // Backdrop: one full-screen triangle, no depth.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(m_Sky.Id());
-    SetColor(m_Sky, "uTop", view.backgroundTop);
-    SetColor(m_Sky, "uBottom", view.backgroundBottom);
-    glBindVertexArray(m_EmptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    m_Stats.drawCalls += 1;
-    m_Stats.triangles += 1;
-
+    SetSceneUniforms(list, view, shadows);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? m_ShadowSource : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, m_CrackTexture);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glUseProgram(m_Scene.Id());
-    SetMatrix(m_Scene, "uViewProj", view.projection * view.view);
-    SetMatrix(m_Scene, "uLightViewProj", lightViewProj);
-    const Matrix4 inv = view.view.Inverse();
-    const Vector3 right = inv.MultiplyVector(Vector3::Right()).Normalized();
-    const Vector3 up = inv.MultiplyVector(Vector3::Up()).Normalized();
-    glUniform3f(m_Scene.Uniform("uCamRight"), right.x, right.y, right.z);
-    glUniform3f(m_Scene.Uniform("uCamUp"), up.x, up.y, up.z);
-    glUniform3f(m_Scene.Uniform("uEye"), view.eye.x, view.eye.y, view.eye.z);
-    const LightData& light = list.light;
-    glUniform3f(m_Scene.Uniform("uLightDir"), light.direction.x, light.direction.y, light.direction.z);
-    SetColor(m_Scene, "uLightColor", light.color);
-    SetColor(m_Scene, "uSkyAmbient", light.skyAmbient);
-    SetColor(m_Scene, "uGroundAmbient", light.groundAmbient);
-    glUniform1f(m_Scene.Uniform("uShadowStrength"), light.shadowStrength);
-    glUniform1i(m_Scene.Uniform("uShadowsOn"), shadows ? 1 : 0);
-    const float texel = shadows ? 1.0f / static_cast<float>(m_Targets.ShadowSize()) : 0.0f;
-    glUniform2f(m_Scene.Uniform("uShadowTexel"), texel, texel);
-    SetColor(m_Scene, "uFogColor", view.backgroundBottom);
-    glUniform2f(m_Scene.Uniform("uFogRange"), view.fogStart, view.fogEnd);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_Targets.ShadowTexture());
+    glDisable(GL_BLEND);
+    DrawBatches(list, true);
+    DrawSky(view);
+    DrawBatches(list, false);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
 
+void GlRenderer::DrawBatches(const DrawList& list, bool opaque)
+{
     const auto& batches = list.Batches();
+    int current = -1;
     for (std::size_t i = 0; i < batches.size(); ++i)
     {
         const DrawBatch& b = *batches[i];
-        if (b.blend == BlendMode::Opaque)
+        if ((b.blend == BlendMode::Opaque) != opaque)
         {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
+            continue;
         }
-        else
+        if (!opaque)
         {
             glEnable(GL_BLEND);
             glDepthMask(GL_FALSE);
@@ -190,11 +317,30 @@ void GlRenderer::ScenePass(const DrawList& list, const RenderView& view, const M
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
         }
+        const int variant = VariantOf(b);
+        if (variant != current)
+        {
+            glUseProgram(m_Scene[static_cast<std::size_t>(variant)].Id());
+            current = variant;
+        }
         m_Meshes.Draw(b, m_FirstInstance[i], m_PerObject, m_Stats);
     }
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
+}
+
+// The backdrop: one full-screen triangle on the far plane, after the opaque meshes so that
+// only the pixels they left empty run its shader.
+void GlRenderer::DrawSky(const RenderView& view)
+{
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(m_Sky.Id());
+    glUniform3f(m_SkyTop, view.backgroundTop.r, view.backgroundTop.g, view.backgroundTop.b);
+    glUniform3f(m_SkyBottom, view.backgroundBottom.r, view.backgroundBottom.g, view.backgroundBottom.b);
+    glBindVertexArray(m_EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    m_Stats.drawCalls += 1;
+    m_Stats.triangles += 1;
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::Present() const

@@ -7,7 +7,11 @@
 #include "engine/gl/GlTargets.h"
 #include "engine/gl/RenderStats.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/ShadowCamera.h"
 
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,13 +22,20 @@ class Canvas2D;
 class DrawList;
 class FontAtlas;
 class GlCanvasRenderer;
+struct DrawBatch;
 struct QualityLevel;
 struct RenderView;
 
 /// The OpenGL 3.3 core backend: a shadow pass from the scene's light, a forward lit pass of
 /// every draw-list batch as one instanced call, the resolve and scale of the 3D view, the
-/// canvas on top, and presenting or reading back the final picture. Ownership: owns every GL
-/// object it made; needs its context current for its whole life.
+/// canvas on top, and presenting or reading back the final picture.
+///
+/// The shadows of still casters (the ground, resting items) are drawn into a map of their own
+/// only when they or the light camera change; each frame copies it and adds what moves. The lit
+/// pass draws each batch with the cheapest shader variant that shows it (plain, bevelled tile
+/// top, cracked, billboard), the small meshes before the ground they hide and the backdrop last,
+/// where nothing covers it. Ownership: owns every GL object it made; needs its context current
+/// for its whole life.
 class GlRenderer
 {
 public:
@@ -47,26 +58,62 @@ public:
 
     /// One draw per object instead of one per batch (the benchmarks' reference path).
     void SetPerObjectDraws(bool perObject) { m_PerObject = perObject; }
+    /// Waits for the GPU after each pass and times it into Stats() (benchmarks; slows a frame).
+    void SetPassTiming(bool timed) { m_PassTiming = timed; }
     /// What the last frame cost.
     const RenderStats& Stats() const { return m_Stats; }
     /// The render targets (sizes, samples in use).
     const GlTargets& Targets() const { return m_Targets; }
 
 private:
-    GlRenderer(const MeshLibrary& meshes);
-    void ShadowPass(const DrawList& list, const Matrix4& lightViewProj);
-    void ScenePass(const DrawList& list, const RenderView& view, const Matrix4& lightViewProj, bool shadows);
+    // Lit-pass shader variants: bit 0 bevel, bit 1 cracks; kBillboard on its own.
+    static constexpr int kBillboard = 4;
+    static constexpr int kVariants = 5;
+
+    struct SceneUniforms
+    {
+        int viewProj, lightViewProj, camRight, camUp, eye, lightDir, lightLinear, skyLinear, groundLinear, fogLinear,
+            shadowStrength, shadowsOn, shadowTexel, fogRange, crackRange;
+    };
+
+    explicit GlRenderer(const MeshLibrary& meshes);
+    Status BuildPrograms();
+    void CreateCrackTexture();
+    int VariantOf(const DrawBatch& batch) const;
+    void ShadowPass(const DrawList& list);
+    void DrawCasters(const DrawList& list, bool still);
+    void SetSceneUniforms(const DrawList& list, const RenderView& view, bool shadows);
+    void ScenePass(const DrawList& list, const RenderView& view, bool shadows);
+    void DrawBatches(const DrawList& list, bool opaque);
+    void DrawSky(const RenderView& view);
+    void EndPass(double& ms);
 
     GlMeshStore m_Meshes;
     GlTargets m_Targets;
-    GlProgram m_Scene;
+    std::array<GlProgram, kVariants> m_Scene;
+    std::array<SceneUniforms, kVariants> m_SceneUniforms{};
     GlProgram m_Shadow;
+    int m_ShadowViewProj = -1;
     GlProgram m_Sky;
+    int m_SkyTop = -1;
+    int m_SkyBottom = -1;
     std::unique_ptr<GlCanvasRenderer> m_Canvas;
     std::vector<std::size_t> m_FirstInstance;
     unsigned int m_EmptyVao = 0;
+    unsigned int m_CrackTexture = 0;
+    float m_CrackPeriod = 1.0f;
+
+    ShadowCamera m_ShadowCamera;
+    unsigned int m_ShadowSource = 0; // the map the lit pass reads this frame
+    std::uint64_t m_StillSignature = 0;
+    std::uint32_t m_StillCameraVersion = 0;
+    std::uint32_t m_StillTargetsVersion = 0;
+    bool m_StillValid = false;
+
     RenderStats m_Stats;
+    std::chrono::steady_clock::time_point m_PassStart;
     bool m_PerObject = false;
+    bool m_PassTiming = false;
 };
 
 } // namespace engine

@@ -3,7 +3,7 @@
 namespace engine::glsl
 {
 
-/// Lit, shadowed mesh instances (vertex stage).
+/// Lit, shadowed mesh instances (vertex stage); variants by BEVEL, CRACKS and BILLBOARD.
 extern const char* const kSceneVertex;
 /// Lit, shadowed mesh instances (fragment stage).
 extern const char* const kSceneFragment;

@@ -28,9 +28,11 @@ void GlTargets::ReleaseScene()
 
 void GlTargets::ReleaseShadow()
 {
-    glDeleteFramebuffers(1, &m_ShadowFbo);
-    glDeleteTextures(1, &m_ShadowTex);
-    m_ShadowFbo = m_ShadowTex = 0;
+    const GLuint fbos[] = {m_ShadowFbo, m_StillFbo};
+    const GLuint texs[] = {m_ShadowTex, m_StillTex};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteTextures(2, texs);
+    m_ShadowFbo = m_ShadowTex = m_StillFbo = m_StillTex = 0;
     m_ShadowSize = 0;
 }
 
@@ -47,6 +49,26 @@ GLuint ColorTexture(int w, int h)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return tex;
+}
+
+// A depth texture read with comparison (sampler2DShadow) and the framebuffer that draws it.
+void ShadowTarget(int size, GLuint& fbo, GLuint& tex)
+{
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 GLuint Renderbuffer(GLenum format, int samples, int w, int h)
@@ -115,23 +137,10 @@ void GlTargets::Ensure(int width, int height, const QualityLevel& quality)
         if (quality.shadowMapSize > 0)
         {
             m_ShadowSize = quality.shadowMapSize;
-            glGenTextures(1, &m_ShadowTex);
-            glBindTexture(GL_TEXTURE_2D, m_ShadowTex);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_ShadowSize, m_ShadowSize, 0, GL_DEPTH_COMPONENT,
-                         GL_UNSIGNED_INT, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-            glGenFramebuffers(1, &m_ShadowFbo);
-            glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_ShadowTex, 0);
-            glDrawBuffer(GL_NONE);
-            glReadBuffer(GL_NONE);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            ShadowTarget(m_ShadowSize, m_ShadowFbo, m_ShadowTex);
+            ShadowTarget(m_ShadowSize, m_StillFbo, m_StillTex);
         }
+        ++m_ShadowVersion;
     }
 }
 

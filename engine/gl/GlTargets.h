@@ -2,10 +2,13 @@
 
 #include "engine/render/QualitySettings.h"
 
+#include <cstdint>
+
 namespace engine
 {
 
-/// The off-screen framebuffers of a frame: the shadow map, the 3D view (multisampled when the
+/// The off-screen framebuffers of a frame: the shadow map and the still casters' part of it
+/// kept from frame to frame, the 3D view (multisampled when the
 /// quality level asks, at the level's resolution scale), its resolved copy, and the final
 /// window-sized picture the UI is drawn on, which is shown and read back for screenshots.
 /// Ownership: owns the GL framebuffers, textures and renderbuffers.
@@ -40,6 +43,12 @@ public:
     unsigned int ShadowTexture() const { return m_ShadowTex; }
     /// Shadow map edge in texels (0 when off).
     int ShadowSize() const { return m_ShadowSize; }
+    /// Framebuffer of the still casters' shadow map (same size and format as the shadow map).
+    unsigned int StillShadowFramebuffer() const { return m_StillFbo; }
+    /// The still casters' depth texture (0 when shadows are off).
+    unsigned int StillShadowTexture() const { return m_StillTex; }
+    /// Counter bumped whenever the shadow maps are made anew (their contents are then lost).
+    std::uint32_t ShadowVersion() const { return m_ShadowVersion; }
     /// Multisampling in use (after clamping to what the driver offers).
     int Samples() const { return m_Msaa; }
 
@@ -59,6 +68,8 @@ private:
     unsigned int m_ResolveFbo = 0, m_ResolveColor = 0, m_ResolveDepth = 0;
     unsigned int m_FinalFbo = 0, m_FinalColor = 0;
     unsigned int m_ShadowFbo = 0, m_ShadowTex = 0;
+    unsigned int m_StillFbo = 0, m_StillTex = 0;
+    std::uint32_t m_ShadowVersion = 0;
 };
 
 } // namespace engine

@@ -77,8 +77,51 @@ void Canvas2D::Circle(Vector2 centre, float radius, Color color)
 void Canvas2D::Ring(Vector2 centre, float radius, float thickness, Color color)
 {
     const float shape[4] = {radius, thickness, 0.0f, 1.0f};
-    const float e = radius + thickness + 1;
-    Quad(centre.x - e, centre.y - e, centre.x + e, centre.y + e, centre.x, centre.y, color, color, shape, 2.0f);
+    Band(centre, radius, thickness, color, shape, 2.0f);
+}
+
+// A ring's pixels lie in a band round its centre: a thin ring is drawn as eight quads round
+// the band (an outer octagon holding the ring's outside, an inner one inside its hole) rather
+// than one square, most of which would be the empty hole.
+void Canvas2D::Band(Vector2 centre, float radius, float thickness, Color color, const float (&shape)[4], float mode)
+{
+    const float outer = radius + thickness * 0.5f + 2.0f;
+    const float inner = radius - thickness * 0.5f - 2.0f;
+    if (inner < outer * 0.5f)
+    {
+        const float e = radius + thickness + 1;
+        Quad(centre.x - e, centre.y - e, centre.x + e, centre.y + e, centre.x, centre.y, color, color, shape, mode);
+        return;
+    }
+    constexpr int kSides = 8;
+    const float step = 6.28318531f / kSides;
+    const float out = outer / std::cos(step * 0.5f); // corners of an octagon whose sides touch the outer circle
+    for (int i = 0; i < kSides; ++i)
+    {
+        const float a0 = step * static_cast<float>(i);
+        const float a1 = a0 + step;
+        const Vector2 d0{std::cos(a0), std::sin(a0)};
+        const Vector2 d1{std::cos(a1), std::sin(a1)};
+        const Vector2 corners[4] = {centre + d0 * out, centre + d1 * out, centre + d1 * inner, centre + d0 * inner};
+        Corners(corners, centre, color, shape, mode);
+    }
+}
+
+void Canvas2D::Corners(const Vector2 (&corners)[4], Vector2 centre, Color color, const float (&shape)[4], float mode)
+{
+    for (const Vector2 p : corners)
+    {
+        CanvasVertex v{};
+        v.x = p.x;
+        v.y = p.y;
+        v.lx = p.x - centre.x;
+        v.ly = p.y - centre.y;
+        Pack(v.color, color);
+        Pack(v.color2, Color::Clear());
+        std::copy(std::begin(shape), std::end(shape), v.shape);
+        v.mode[0] = mode;
+        m_Vertices.push_back(v);
+    }
 }
 
 void Canvas2D::Arc(Vector2 centre, float radius, float thickness, float fraction, Color color)
@@ -88,8 +131,7 @@ void Canvas2D::Arc(Vector2 centre, float radius, float thickness, float fraction
         return;
     }
     const float shape[4] = {radius, thickness, std::min(fraction, 1.0f), 1.0f};
-    const float e = radius + thickness + 1;
-    Quad(centre.x - e, centre.y - e, centre.x + e, centre.y + e, centre.x, centre.y, color, color, shape, 3.0f);
+    Band(centre, radius, thickness, color, shape, 3.0f);
 }
 
 void Canvas2D::Star(Vector2 centre, float radius, Color top, Color bottom)

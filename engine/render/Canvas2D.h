@@ -50,7 +50,7 @@ struct CanvasVertex
     float mode[2];            ///< 0 box, 1 text, 2 ring, 3 arc, 4 star; second value unused
 };
 
-/// A frame's 2D overlay as a list of quads, drawn in order over the 3D view: anti-aliased
+/// A frame's 2D overlay as a list of quads (four corners in order round each), drawn in order over the 3D view: anti-aliased
 /// rounded boxes with vertical gradients, soft shadows, circles, rings, stars and distance-field
 /// text. Headless: the backend turns the list into one draw call. Ownership: owns its vertex
 /// storage, kept between frames.
@@ -100,6 +100,8 @@ public:
 private:
     void Quad(float x0, float y0, float x1, float y1, float cx, float cy, Color top, Color bottom, const float (&shape)[4],
               float mode);
+    void Band(Vector2 centre, float radius, float thickness, Color color, const float (&shape)[4], float mode);
+    void Corners(const Vector2 (&corners)[4], Vector2 centre, Color color, const float (&shape)[4], float mode);
 
     std::vector<CanvasVertex> m_Vertices;
     float m_Width = 0;

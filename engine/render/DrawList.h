@@ -26,6 +26,17 @@ struct InstanceData
 };
 static_assert(sizeof(InstanceData) == 112, "the backend uploads InstanceData as is");
 
+/// What sorts an instance into its batch besides its mesh part.
+struct BatchKey
+{
+    MeshId mesh = MeshId::Box;           ///< mesh drawn
+    std::uint8_t part = 0;               ///< index into the mesh's parts
+    BlendMode blend = BlendMode::Opaque; ///< blending
+    bool castsShadow = false;            ///< drawn into the shadow map too
+    bool still = false;                  ///< a caster whose pose has not changed for a while
+    bool cracked = false;                ///< an upward face drawn with its material's cracks
+};
+
 /// Every instance of one part of one mesh with one blend mode: a single instanced draw.
 struct DrawBatch
 {
@@ -33,6 +44,8 @@ struct DrawBatch
     std::uint8_t part = 0;                ///< index into the mesh's parts
     BlendMode blend = BlendMode::Opaque;  ///< blending
     bool castsShadow = false;             ///< drawn into the shadow map too
+    bool still = false;                   ///< casters that kept still (the backend keeps their shadow)
+    bool cracked = false;                 ///< drawn with cracks over its upward faces
     std::vector<InstanceData> instances;  ///< the copies, in renderer order
 };
 
@@ -59,9 +72,10 @@ public:
 
     /// Empties every batch (keeping their storage) and resets the bounds.
     void Clear();
-    /// Appends an instance to the batch of (mesh, part, blend, shadow) and returns it to fill.
-    InstanceData& Push(MeshId mesh, std::uint8_t part, BlendMode blend, bool castsShadow);
-    /// Orders the non-empty batches: opaque, then transparent, then additive.
+    /// Appends an instance to the batch of `key` and returns it to fill.
+    InstanceData& Push(const BatchKey& key);
+    /// Orders the non-empty batches: opaque (small movable meshes before the ground they stand
+    /// on, decals after it), then transparent, then additive; sums up the still casters.
     void Finish();
 
     /// The non-empty batches in drawing order (valid after Finish).
@@ -69,27 +83,45 @@ public:
     /// Number of instances of every batch.
     std::size_t InstanceCount() const;
 
-    /// Widens the box of shadow casters by a sphere.
-    void AddCaster(Vector3 centre, float radius);
+    /// Widens the box of shadow casters (and of the still ones, for a `still` caster) by a sphere.
+    void AddCaster(Vector3 centre, float radius, bool still = false);
     /// True when some instance casts a shadow.
     bool HasCasters() const { return m_HasCasters; }
     /// Smallest corner of the shadow casters' box.
     Vector3 CasterMin() const { return m_CasterMin; }
     /// Largest corner of the shadow casters' box.
     Vector3 CasterMax() const { return m_CasterMax; }
+    /// True when some caster is still.
+    bool HasStillCasters() const { return m_HasStill; }
+    /// Smallest corner of the still casters' box.
+    Vector3 StillMin() const { return m_StillMin; }
+    /// Largest corner of the still casters' box.
+    Vector3 StillMax() const { return m_StillMax; }
+    /// A sum over every still caster's mesh part and pose, in any order (valid after Finish):
+    /// when it is unchanged, so is their shadow.
+    std::uint64_t StillSignature() const { return m_StillSignature; }
+    /// True when some caster moves.
+    bool HasMovingCasters() const { return m_HasMoving; }
 
     /// The frame's lighting.
     LightData light;
 
 private:
-    static std::size_t SlotOf(MeshId mesh, std::uint8_t part, BlendMode blend, bool castsShadow);
+    static std::size_t SlotOf(const BatchKey& key);
+    static BatchKey KeyOf(std::size_t slot);
+    void SumStill();
 
     std::vector<DrawBatch> m_Slots;
     std::vector<std::uint16_t> m_Used;
     std::vector<const DrawBatch*> m_Ordered;
     Vector3 m_CasterMin;
     Vector3 m_CasterMax;
+    Vector3 m_StillMin;
+    Vector3 m_StillMax;
+    std::uint64_t m_StillSignature = 0;
     bool m_HasCasters = false;
+    bool m_HasStill = false;
+    bool m_HasMoving = false;
 };
 
 } // namespace engine

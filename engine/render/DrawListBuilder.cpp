@@ -79,8 +79,9 @@ void DrawListBuilder::Build(const RenderWorld& world, DrawList& out, const DrawL
     const auto& renderers = world.Renderers();
     m_Items.clear();
     std::size_t tiles = 0;
-    for (const MeshRenderer* r : renderers)
+    for (MeshRenderer* r : renderers)
     {
+        const bool still = TrackStill(*r);
         const Transform& t = r->GetTransform();
         const Matrix4& m = t.LocalToWorld();
         // Column lengths are the world scale; only tiles need the rotation test on top.
@@ -89,7 +90,7 @@ void DrawListBuilder::Build(const RenderWorld& world, DrawList& out, const DrawL
                             Vector3{m.At(0, 2), m.At(1, 2), m.At(2, 2)}.Length()};
         const bool tiled = world.Meshes().Get(r->GetMesh()).tiled;
         const bool lattice = tiled && options.cullHiddenFaces && IsOnLattice(t, scale);
-        m_Items.push_back(Item{r, &m, m.GetTranslation(), scale, lattice});
+        m_Items.push_back(Item{r, &m, m.GetTranslation(), scale, lattice, still});
         tiles += lattice ? 1 : 0;
     }
     m_Neighbours.Reset(tiles);
@@ -105,6 +106,21 @@ void DrawListBuilder::Build(const RenderWorld& world, DrawList& out, const DrawL
         Emit(world, item, out, options);
     }
     out.Finish();
+}
+
+bool DrawListBuilder::TrackStill(MeshRenderer& renderer)
+{
+    const std::uint32_t version = renderer.GetTransform().GetVersion();
+    if (version != renderer.m_DrawnVersion)
+    {
+        renderer.m_DrawnVersion = version;
+        renderer.m_StillFrames = 0;
+    }
+    else if (renderer.m_StillFrames < kStillFrames)
+    {
+        ++renderer.m_StillFrames;
+    }
+    return renderer.m_StillFrames >= kStillFrames;
 }
 
 void DrawListBuilder::Emit(const RenderWorld& world, const Item& item, DrawList& out,
@@ -139,18 +155,25 @@ void DrawListBuilder::Emit(const RenderWorld& world, const Item& item, DrawList&
     proto.params[2] = mat.checker;
     proto.params[3] = mesh.billboard ? 1.0f : 0.0f;
 
+    BatchKey key;
+    key.mesh = meshId;
+    key.blend = mat.blend;
+    key.castsShadow = casts;
+    key.still = casts && item.still;
     for (std::size_t p = 0; p < mesh.parts.size() && p < DrawList::kMaxParts; ++p)
     {
         if (Hidden(mesh.parts[p].side, item.onLattice, m_Neighbours, item.position, item.scale.x))
         {
             continue;
         }
-        out.Push(meshId, static_cast<std::uint8_t>(p), mat.blend, casts) = proto;
+        key.part = static_cast<std::uint8_t>(p);
+        key.cracked = mat.damage > 0.0f && mesh.parts[p].facesUp;
+        out.Push(key) = proto;
     }
     if (casts)
     {
         const Vector3 ext = Vector3::Scale(mesh.boundsMax - mesh.boundsMin, item.scale);
-        out.AddCaster(m.MultiplyPoint3x4((mesh.boundsMin + mesh.boundsMax) * 0.5f), ext.Length() * 0.5f);
+        out.AddCaster(m.MultiplyPoint3x4((mesh.boundsMin + mesh.boundsMax) * 0.5f), ext.Length() * 0.5f, key.still);
     }
 }
 

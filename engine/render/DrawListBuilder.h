@@ -20,15 +20,22 @@ struct DrawListOptions
 };
 
 /// Turns the RenderWorld's renderers into a DrawList: one batch per (mesh part, blend mode,
-/// shadow casting), tile walls hidden by a neighbouring tile left out, lighting taken from
-/// the scene's light. Ownership: a value that keeps its scratch storage between frames.
+/// shadow casting, still or moving, cracked or not), tile walls hidden by a neighbouring tile
+/// left out, lighting taken from the scene's light. A caster counts as still once its pose has
+/// not changed for kStillFrames builds in a row; each build advances that count on the
+/// renderer. Ownership: a value that keeps its scratch storage between frames.
 class DrawListBuilder
 {
 public:
+    /// Unchanged builds after which a caster counts as still (half a second at 60 Hz).
+    static constexpr std::uint16_t kStillFrames = 30;
+
     /// Fills `out` (cleared first) from every live renderer of `world`.
     void Build(const RenderWorld& world, DrawList& out, const DrawListOptions& options = {});
 
 private:
+    static bool TrackStill(MeshRenderer& renderer);
+
     struct Item
     {
         const MeshRenderer* renderer;
@@ -36,6 +43,7 @@ private:
         Vector3 position;
         Vector3 scale; // world scale; x is a tile's footprint
         bool onLattice;
+        bool still;
     };
 
     void Emit(const RenderWorld& world, const Item& item, DrawList& out, const DrawListOptions& options) const;

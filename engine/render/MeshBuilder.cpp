@@ -36,7 +36,14 @@ void MeshBuilder::BeginPart(FaceSide side)
     const auto end = static_cast<std::uint32_t>(m_Mesh.indices.size());
     if (end > m_PartStart)
     {
-        m_Mesh.parts.push_back(MeshPart{m_PartStart, end - m_PartStart, m_PartSide});
+        MeshPart part{m_PartStart, end - m_PartStart, m_PartSide};
+        for (std::uint32_t i = m_PartStart; i < end; ++i)
+        {
+            const MeshVertex& v = m_Mesh.vertices[m_Mesh.indices[i]];
+            part.facesUp = part.facesUp || v.ny > 0.7f;
+            part.bevelled = part.bevelled || v.bevel > 0.0f;
+        }
+        m_Mesh.parts.push_back(part);
     }
     m_PartStart = end;
     m_PartSide = side;

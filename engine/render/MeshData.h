@@ -36,6 +36,8 @@ struct MeshPart
     std::uint32_t firstIndex = 0; ///< first index of the range
     std::uint32_t indexCount = 0; ///< number of indices (three per triangle)
     FaceSide side = FaceSide::Always; ///< the neighbour that hides it
+    bool bevelled = false;            ///< some vertex has a shader-drawn bevel
+    bool facesUp = false;             ///< some vertex normal points up (more than 0.7), where cracks show
 };
 
 /// Triangle geometry with its parts. Ownership: a value; the mesh library keeps one per id.

@@ -47,8 +47,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Draw-list builds in a row that found the pose unchanged (counts up to a few hundred).
+    std::uint16_t GetStillFrames() const { return m_StillFrames; }
+
 private:
     friend class RenderWorld;
+    friend class DrawListBuilder;
 
     MeshId m_Mesh = MeshId::Box;
     std::shared_ptr<Material> m_Material;
@@ -57,6 +61,8 @@ private:
     bool m_CastShadows = true;
     RenderWorld* m_Registry = nullptr; // the list this renderer is in while live
     std::uint32_t m_Slot = 0;          // its index there
+    std::uint32_t m_DrawnVersion = ~0u; // transform version at the last draw-list build
+    std::uint16_t m_StillFrames = 0;    // builds in a row that found that version
 };
 
 } // namespace engine

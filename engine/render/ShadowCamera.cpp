@@ -11,6 +11,15 @@ namespace engine
 
 namespace
 {
+// Casters just outside the view still throw shadows into it.
+constexpr float kMargin = 3.0f;
+// Headroom above the still casters (the ground) for what moves over it; casters above it are
+// clamped onto the near plane by the backend and still cast.
+constexpr float kHeadroom = 2.5f;
+// A fit whose floor area is more than this many times that of the needed region with its
+// slack is redone, so texels are not wasted for long after the view has closed in.
+constexpr float kMaxWaste = 1.5f;
+
 // The ground the view sees: its corner rays cut with the plane at `groundY`. False when a
 // corner looks above the horizon (the view then sees everything, so no cut is made).
 bool ViewFootprint(const RenderView& view, float groundY, float& minX, float& maxX, float& minZ, float& maxZ)
@@ -39,36 +48,77 @@ bool ViewFootprint(const RenderView& view, float groundY, float& minX, float& ma
     }
     return true;
 }
+
+float FloorArea(Vector3 lo, Vector3 hi) { return std::max(hi.x - lo.x, 0.0f) * std::max(hi.z - lo.z, 0.0f); }
 } // namespace
 
-Matrix4 ShadowCamera::Fit(const DrawList& list, const RenderView& view)
+// The casters' box cut down to the view's footprint; its height runs over the still casters
+// with headroom when there are any (so a bomb thrown up does not move the fit).
+ShadowCamera::Box ShadowCamera::Needed(const DrawList& list, const RenderView& view)
 {
-    Vector3 lo = list.CasterMin();
-    Vector3 hi = list.CasterMax();
+    Box b{list.CasterMin(), list.CasterMax()};
+    if (list.HasStillCasters())
+    {
+        b.lo.y = list.StillMin().y;
+        b.hi.y = std::max(list.StillMax().y, list.StillMin().y) + kHeadroom;
+    }
     float minX = 0;
     float maxX = 0;
     float minZ = 0;
     float maxZ = 0;
-    if (ViewFootprint(view, lo.y, minX, maxX, minZ, maxZ))
+    if (ViewFootprint(view, b.lo.y, minX, maxX, minZ, maxZ))
     {
-        constexpr float kMargin = 3.0f; // casters just outside the view still throw shadows into it
-        lo.x = std::max(lo.x, minX - kMargin);
-        lo.z = std::max(lo.z, minZ - kMargin);
-        hi.x = std::min(hi.x, maxX + kMargin);
-        hi.z = std::min(hi.z, maxZ + kMargin);
-        if (lo.x >= hi.x || lo.z >= hi.z)
+        const Box cut{{std::max(b.lo.x, minX - kMargin), b.lo.y, std::max(b.lo.z, minZ - kMargin)},
+                      {std::min(b.hi.x, maxX + kMargin), b.hi.y, std::min(b.hi.z, maxZ + kMargin)}};
+        if (cut.lo.x < cut.hi.x && cut.lo.z < cut.hi.z)
         {
-            lo = list.CasterMin();
-            hi = list.CasterMax();
+            b = cut;
         }
     }
-    const Vector3 centre = (lo + hi) * 0.5f;
-    const float radius = std::max((hi - lo).Length() * 0.5f, 0.5f);
+    return b;
+}
+
+bool ShadowCamera::Holds(const Box& needed) const
+{
+    return m_Valid && needed.lo.x >= m_Region.lo.x && needed.lo.y >= m_Region.lo.y && needed.lo.z >= m_Region.lo.z &&
+           needed.hi.x <= m_Region.hi.x && needed.hi.y <= m_Region.hi.y && needed.hi.z <= m_Region.hi.z &&
+           FloorArea(m_Region.lo, m_Region.hi) <=
+               kMaxWaste * (needed.hi.x - needed.lo.x + 2 * kSlack) * (needed.hi.z - needed.lo.z + 2 * kSlack);
+}
+
+const Matrix4& ShadowCamera::Fit(const DrawList& list, const RenderView& view)
+{
     Vector3 dir = list.light.direction.Normalized();
     if (dir.LengthSquared() < 0.5f)
     {
         dir = Vector3::Down();
     }
+    const Box needed = Needed(list, view);
+    const bool turned = !m_Valid || (dir - m_LightDir).LengthSquared() > 1e-10f;
+    if (turned || !Holds(needed))
+    {
+        // The slack is cut back to the casters' own box: past it there is nothing to shade.
+        const Vector3 lo = list.CasterMin();
+        const Vector3 hi = list.CasterMax();
+        Box region{{std::max(needed.lo.x - kSlack, lo.x), needed.lo.y - 0.5f, std::max(needed.lo.z - kSlack, lo.z)},
+                   {std::min(needed.hi.x + kSlack, hi.x), needed.hi.y + 0.5f, std::min(needed.hi.z + kSlack, hi.z)}};
+        region.lo = {std::min(region.lo.x, needed.lo.x), region.lo.y, std::min(region.lo.z, needed.lo.z)};
+        region.hi = {std::max(region.hi.x, needed.hi.x), region.hi.y, std::max(region.hi.z, needed.hi.z)};
+        Refit(region, dir);
+    }
+    return m_LightViewProj;
+}
+
+void ShadowCamera::Refit(const Box& region, Vector3 dir)
+{
+    m_Region = region;
+    m_LightDir = dir;
+    m_Valid = true;
+    ++m_Version;
+    const Vector3 lo = region.lo;
+    const Vector3 hi = region.hi;
+    const Vector3 centre = (lo + hi) * 0.5f;
+    const float radius = std::max((hi - lo).Length() * 0.5f, 0.5f);
     const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
     const Matrix4 lightView = Matrix4::LookAt(centre - dir * (radius * 2.0f), centre, up);
     Vector3 eMin{1e30f, 1e30f, 1e30f};
@@ -82,7 +132,7 @@ Matrix4 ShadowCamera::Fit(const DrawList& list, const RenderView& view)
     }
     // Eye space looks down -z: the nearest corner has the largest z.
     const Matrix4 proj = Matrix4::Ortho(eMin.x, eMax.x, eMin.y, eMax.y, -eMax.z - 1.0f, -eMin.z + 1.0f);
-    return proj * lightView;
+    m_LightViewProj = proj * lightView;
 }
 
 } // namespace engine

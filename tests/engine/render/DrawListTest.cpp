@@ -154,6 +154,89 @@ TEST_F(RenderFixture, RenderBatchesGroupByMeshAndBlendWithOpaqueFirst)
     EXPECT_EQ(list.Batches()[2]->instances[0].params[3], 1.0f) << "particles face the camera";
 }
 
+// Characters and items are drawn before the ground they stand on (the depth test then skips
+// the ground behind them); flat rings lie on the ground at its depth and come after it.
+TEST_F(RenderFixture, RenderOpaqueBatchesDrawItemsBeforeTheGroundAndDecalsAfterIt)
+{
+    Add(MeshId::Ring, {0, 0, 0});
+    Add(MeshId::Tile, {0, 0, 0});
+    Add(MeshId::Box, {3, 0, 0});
+    Add(MeshId::Brick, {0, 0.2f, 0});
+    Add(MeshId::Capsule, {1, 0, 0});
+    builder.Build(render, list);
+    std::vector<MeshId> order;
+    for (const DrawBatch* b : list.Batches())
+    {
+        if (order.empty() || order.back() != b->mesh)
+        {
+            order.push_back(b->mesh);
+        }
+    }
+    const std::vector<MeshId> expect{MeshId::Capsule, MeshId::Brick, MeshId::Box, MeshId::Tile, MeshId::Ring};
+    EXPECT_EQ(order, expect);
+}
+
+TEST_F(RenderFixture, RenderCrackedBatchesHoldOnlyTheUpwardFacesOfDamagedMaterials)
+{
+    auto damaged = MakeMaterial("Damaged", {0.3f, 0.6f, 1.0f, 1.0f});
+    damaged->damage = 0.5f;
+    Add(MeshId::Tile, {0, 0, 0}, damaged);
+    Add(MeshId::Tile, {5, 0, 0});
+    builder.Build(render, list);
+    const MeshData& tile = render.Meshes().Get(MeshId::Tile);
+    std::size_t cracked = 0;
+    for (const DrawBatch* b : list.Batches())
+    {
+        if (b->cracked)
+        {
+            cracked += b->instances.size();
+            EXPECT_TRUE(tile.parts[b->part].facesUp);
+            EXPECT_FLOAT_EQ(b->instances[0].params[1], 0.5f);
+        }
+    }
+    EXPECT_EQ(cracked, 1u) << "the damaged tile's top alone";
+}
+
+// A caster counts as still once its pose has held for kStillFrames builds; the still casters'
+// signature changes with any of their poses, whatever the renderers' order.
+TEST_F(RenderFixture, RenderStillCastersAndTheirSignatureFollowTheirPoses)
+{
+    Field(3, 2);
+    SceneObject& brick = Add(MeshId::Brick, {0, 0.2f, 0});
+    auto buildQuiet = [&] {
+        for (int i = 0; i <= DrawListBuilder::kStillFrames; ++i)
+        {
+            builder.Build(render, list);
+        }
+    };
+    builder.Build(render, list);
+    EXPECT_FALSE(list.HasStillCasters());
+    EXPECT_TRUE(list.HasMovingCasters());
+    buildQuiet();
+    ASSERT_TRUE(list.HasStillCasters());
+    EXPECT_FALSE(list.HasMovingCasters());
+    const std::uint64_t resting = list.StillSignature();
+    builder.Build(render, list);
+    EXPECT_EQ(list.StillSignature(), resting);
+
+    brick.GetTransform().SetLocalPosition({2, 0.2f, 0});
+    builder.Build(render, list);
+    EXPECT_TRUE(list.HasMovingCasters()) << "a moved brick is moving again";
+    EXPECT_NE(list.StillSignature(), resting);
+    buildQuiet();
+    const std::uint64_t moved = list.StillSignature();
+    EXPECT_NE(moved, resting);
+
+    brick.GetTransform().SetLocalPosition({0, 0.2f, 0});
+    buildQuiet();
+    EXPECT_EQ(list.StillSignature(), resting) << "the same poses give the same signature";
+
+    // A tile leaving the list reorders the others; the signature tells only of its absence.
+    render.Renderers().front()->SetEnabled(false);
+    buildQuiet();
+    EXPECT_NE(list.StillSignature(), resting);
+}
+
 TEST_F(RenderFixture, RenderInstanceCarriesPoseTintFlashAndSharedMaterialChanges)
 {
     SceneObject& o = Add(MeshId::Bomb, {1, 2, 3});

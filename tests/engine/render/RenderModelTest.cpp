@@ -1,4 +1,5 @@
 #include "engine/render/Canvas2D.h"
+#include "engine/render/CrackMap.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/MeshLibrary.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -123,13 +126,74 @@ TEST(RenderShadow, LightCameraHoldsEveryVisibleCaster)
     list.AddCaster({10, 2, 10}, 1.0f);
     list.light.direction = Vector3{0.3f, -0.9f, 0.3f}.Normalized();
     const RenderView view = RenderView::LookAt({0, 40, -30}, {0, 0, 0}, 50.0f, 0.5625f);
-    const Matrix4 m = ShadowCamera::Fit(list, view);
+    ShadowCamera camera;
+    const Matrix4 m = camera.Fit(list, view);
     for (const Vector3 p : {Vector3{-11, -1, -11}, Vector3{11, 3, 11}, Vector3{0, 0, 0}})
     {
         const Vector3 c = m.MultiplyPoint(p);
         EXPECT_LE(std::fabs(c.x), 1.001f);
         EXPECT_LE(std::fabs(c.y), 1.001f);
         EXPECT_LE(std::fabs(c.z), 1.001f);
+    }
+}
+
+// A ground of still casters far larger than the view: the fit follows the view, but only when
+// it leaves the fitted region, so the still casters' shadow map stays valid meanwhile.
+TEST(RenderShadow, FitHoldsWhileTheViewMovesInsideItAndMovesWhenItLeaves)
+{
+    DrawList list;
+    list.AddCaster({-100, -0.3f, -100}, 0.5f, true);
+    list.AddCaster({100, -0.3f, 100}, 0.5f, true);
+    list.AddCaster({0, 0.6f, 0}, 0.7f); // a character
+    list.light.direction = Vector3{0.35f, -0.85f, 0.4f}.Normalized();
+    auto viewAt = [](float z) { return RenderView::LookAt({0, 12, z - 9}, {0, 0, z}, 50.0f, 0.5625f); };
+    ShadowCamera camera;
+    camera.Fit(list, viewAt(0));
+    const std::uint32_t first = camera.Version();
+    camera.Fit(list, viewAt(0.5f));
+    EXPECT_EQ(camera.Version(), first) << "a small step of the view keeps the fit";
+    camera.Fit(list, viewAt(30.0f));
+    EXPECT_NE(camera.Version(), first) << "a view far away needs a new fit";
+    // The ground the moved view sees lies inside the new fit.
+    const Matrix4& m = camera.LightViewProj();
+    for (const Vector3 p : {Vector3{0, 0, 30}, Vector3{2, 0, 32}, Vector3{-2, 0, 28}})
+    {
+        const Vector3 c = m.MultiplyPoint(p);
+        EXPECT_LE(std::fabs(c.x), 1.001f) << p.z;
+        EXPECT_LE(std::fabs(c.y), 1.001f) << p.z;
+    }
+    const std::uint32_t second = camera.Version();
+    list.light.direction = Vector3{-0.35f, -0.85f, 0.4f}.Normalized();
+    camera.Fit(list, viewAt(30.0f));
+    EXPECT_NE(camera.Version(), second) << "a turned light needs a new fit";
+}
+
+TEST(RenderCrackMap, TilesSeamlesslyAndHoldsTheBorderDistance)
+{
+    const CrackMap map = CrackMap::Bake(4, 16);
+    ASSERT_EQ(map.Size(), 64);
+    ASSERT_EQ(map.Texels().size(), 64u * 64u);
+    const float period = static_cast<float>(map.Period());
+    int nearBorder = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        const float x = static_cast<float>(i) * 0.137f;
+        const float y = static_cast<float>(i) * 0.071f;
+        const float d = map.EdgeDistance(x, y);
+        EXPECT_GE(d, 0.0f);
+        EXPECT_NEAR(map.EdgeDistance(x + period, y), d, 1e-4f) << "repeats after one period";
+        EXPECT_NEAR(map.EdgeDistance(x, y - period), d, 1e-4f);
+        nearBorder += d < 0.05f ? 1 : 0;
+    }
+    EXPECT_GT(nearBorder, 0) << "some points lie on a crack";
+    // Each texel holds its centre's distance, scaled to the byte range and clamped.
+    for (const int t : {0, 17, 640, 4095})
+    {
+        const int tx = t % map.Size();
+        const int ty = t / map.Size();
+        const float d = map.EdgeDistance((static_cast<float>(tx) + 0.5f) / 16.0f, (static_cast<float>(ty) + 0.5f) / 16.0f);
+        const float expect = std::min(d / CrackMap::kRange, 1.0f) * 255.0f;
+        EXPECT_NEAR(static_cast<float>(map.Texels()[static_cast<std::size_t>(t)]), expect, 0.51f) << t;
     }
 }
 
@@ -176,12 +240,68 @@ TEST(RenderCanvas, ShapesBecomeQuadsWithTheirGeometry)
     c.RoundedRect({10, 20, 100, 40}, 50, {1, 0, 0, 1}, {0, 0, 1, 1});
     c.Ring({100, 100}, 30, 4, {1, 1, 1, 1});
     c.RoundedRect({0, 0, 0, 10}, 2, Color::White()); // empty: nothing drawn
-    ASSERT_EQ(c.QuadCount(), 2u);
+    ASSERT_GE(c.QuadCount(), 2u);
     const CanvasVertex& top = c.Vertices()[0];
     EXPECT_FLOAT_EQ(top.shape[2], 20.0f) << "radius clamped to half the short side";
     EXPECT_EQ(top.color[0], 255);
     EXPECT_EQ(c.Vertices()[1].color[2], 255) << "bottom corners take the bottom colour";
-    EXPECT_FLOAT_EQ(c.Vertices()[4].mode[0], 2.0f);
+    for (std::size_t v = 4; v < c.Vertices().size(); ++v)
+    {
+        EXPECT_FLOAT_EQ(c.Vertices()[v].mode[0], 2.0f);
+        EXPECT_FLOAT_EQ(c.Vertices()[v].lx, c.Vertices()[v].x - 100.0f) << "distances run from the ring's centre";
+    }
+}
+
+// Is `p` inside the convex quad of four corners in order round it?
+bool InQuad(const CanvasVertex* q, Vector2 p)
+{
+    float sign = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        const CanvasVertex& a = q[i];
+        const CanvasVertex& b = q[(i + 1) % 4];
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (cross * sign < 0)
+        {
+            return false;
+        }
+        sign = cross != 0 ? cross : sign;
+    }
+    return true;
+}
+
+// A thin ring's quads cover the ring and its feather but leave the hole undrawn; a thick one
+// (a pie) is one square.
+TEST(RenderCanvas, RingQuadsCoverTheBandAndSkipTheHole)
+{
+    Canvas2D c;
+    c.Begin(540, 960);
+    const Vector2 centre{200, 300};
+    c.Ring(centre, 80, 10, Color::White());
+    const auto& v = c.Vertices();
+    auto covered = [&](Vector2 p) {
+        for (std::size_t q = 0; q + 3 < v.size(); q += 4)
+        {
+            if (InQuad(&v[q], p))
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int i = 0; i < 64; ++i)
+    {
+        const float a = static_cast<float>(i) * 0.0981748f;
+        const Vector2 dir{std::cos(a), std::sin(a)};
+        for (const float r : {74.0f, 80.0f, 86.0f})
+        {
+            EXPECT_TRUE(covered(centre + dir * r)) << "angle " << a << " radius " << r;
+        }
+        EXPECT_FALSE(covered(centre + dir * 50.0f)) << "the hole is not drawn";
+    }
+    c.Begin(540, 960);
+    c.Arc(centre, 20, 40, 0.5f, Color::White());
+    EXPECT_EQ(c.QuadCount(), 1u);
 }
 
 } // namespace
