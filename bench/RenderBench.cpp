@@ -1,18 +1,17 @@
 // Frame cost of the GL backend at 540×960 on the 50×50 test field seen whole, under whatever
-// GL the display offers (Mesa's llvmpipe under xvfb-run). Each iteration builds the draw list,
+// GL the display offers (Mesa's llvmpipe under xvfb-run). Each frame builds the draw list,
 // renders a full frame (shadow pass, lit pass, HUD) and waits for the GPU with glFinish, so
-// the time is the whole frame. Compare in one run:
+// the time is the whole frame. The ratios take turns frame by frame in one loop:
 //   FullBoard / TileTopsOnly  – what the bevels, visible walls and culling cost over flat tops
 //   FullBoard / PerObject     – instanced batches against one draw call per object
-// GameBattle is a whole desktop frame of the shipped game in its largest level mid-match: the
-// world's tick (opponent, physics, UI) plus the same drawing, for scale.
+//   FullBoard / NoFaceCulling – what leaving out hidden tile walls saves
+// The shipped game mid-match is bench_render_match (RenderMatchBench.cpp).
 #include "AllocationCounter.h"
+#include "PairTimer.h"
 
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DemoUi.h"
 #include "app/desktop/FrameDrawer.h"
-#include "app/headless/PilotScript.h"
-#include "app/headless/ScriptRunner.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/render/Canvas2D.h"
@@ -24,8 +23,6 @@
 #include "engine/scene/World.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/ui/UiSystem.h"
-#include "game/session/GameSession.h"
-#include "game/ui/Hud.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -138,72 +135,8 @@ void RunFrames(benchmark::State& state, const engine::DrawListOptions& options, 
     rig.renderer->SetPerObjectDraws(false);
 }
 
-void BM_RenderFrame_FullBoard(benchmark::State& state)
-{
-    RunFrames(state, {}, false);
-}
-void BM_RenderFrame_TileTopsOnly(benchmark::State& state)
-{
-    engine::DrawListOptions o;
-    o.tileTopsOnly = true;
-    RunFrames(state, o, false);
-}
-void BM_RenderFrame_PerObject(benchmark::State& state)
-{
-    RunFrames(state, {}, true);
-}
-void BM_RenderFrame_NoFaceCulling(benchmark::State& state)
-{
-    engine::DrawListOptions o;
-    o.cullHiddenFaces = false;
-    RunFrames(state, o, false);
-}
-
-// The shipped game taken through its menus into the last (largest) level and 10 s into the
-// match, so the opponent is out bombing and building.
-struct GameRig
-{
-    std::unique_ptr<GameSession> session;
-    std::string error;
-
-    GameRig() : session(std::make_unique<GameSession>(GameSessionOptions{}))
-    {
-        engine::World& world = session->GetWorld();
-        world.EmplaceService<engine::RenderWorld>();
-        world.EmplaceService<engine::QualitySettings>();
-        engine::Display::Of(world).SetSize(kWidth, kHeight);
-        if (const engine::Status boot = session->Boot(); !boot)
-        {
-            error = boot.Error();
-            return;
-        }
-        const SessionScript script = PilotScript::ToLevel(kLastLevel);
-        ScriptRunner pilot(*session, script, [](const std::string&) {});
-        for (int i = 0; i < 2000 && !InBattle(); ++i)
-        {
-            pilot.BeforeFrame();
-            if (pilot.Failed())
-            {
-                error = pilot.Error();
-                return;
-            }
-            session->Frame();
-        }
-        if (!InBattle())
-        {
-            error = "the game did not reach the battle";
-            return;
-        }
-        for (int i = 0; i < 600; ++i)
-        {
-            session->Frame();
-        }
-    }
-    bool InBattle() const { return session->Current<GameFlow::Hud>() != nullptr; }
-    static constexpr int kLastLevel = 4;
-};
-
-void BM_RenderFrame_GameBattle(benchmark::State& state)
+// The full board and an alternative in turns, frame for frame; reports both and their ratio.
+void RunPair(benchmark::State& state, const engine::DrawListOptions& options, bool perObject)
 {
     Rig& rig = GetRig();
     if (!rig.error.empty())
@@ -211,27 +144,53 @@ void BM_RenderFrame_GameBattle(benchmark::State& state)
         state.SkipWithError(rig.error.c_str());
         return;
     }
-    static GameRig game;
-    if (!game.error.empty())
-    {
-        state.SkipWithError(game.error.c_str());
-        return;
-    }
     app::FrameDrawer drawer(*rig.font);
-    float now = 10.0f;
-    auto frame = [&]
+    const engine::RenderView view = app::DemoOverviewView(static_cast<float>(kWidth) / kHeight, kSide);
+    auto full = [&]
     {
-        game.session->Frame();
-        drawer.Draw(game.session->GetWorld(), *rig.renderer, kWidth, kHeight, now += 1.0f / 60.0f);
+        drawer.Draw(*rig.world, *rig.renderer, kWidth, kHeight, 10.0f, view);
         rig.renderer->Finish();
     };
-    frame();
+    auto other = [&]
+    {
+        rig.renderer->SetPerObjectDraws(perObject);
+        drawer.Draw(*rig.world, *rig.renderer, kWidth, kHeight, 10.0f, view, options);
+        rig.renderer->Finish();
+        rig.renderer->SetPerObjectDraws(false);
+    };
+    full();
+    other();
+    PairTimer timer;
     for (auto _ : state)
     {
-        frame();
+        timer.TimeFirst(full);
+        timer.TimeSecond(other);
     }
     ReportDraws(state, *rig.renderer);
-    state.counters["instances"] = static_cast<double>(drawer.List().InstanceCount());
+    state.counters["full_board_ms"] = timer.FirstNs() * 1e-6;
+    state.counters["alternative_ms"] = timer.SecondNs() * 1e-6;
+    state.counters["full_over_alternative"] = timer.Ratio();
+}
+
+void BM_RenderFrame_FullBoard(benchmark::State& state)
+{
+    RunFrames(state, {}, false);
+}
+void BM_RenderPair_TileTopsOnly(benchmark::State& state)
+{
+    engine::DrawListOptions o;
+    o.tileTopsOnly = true;
+    RunPair(state, o, false);
+}
+void BM_RenderPair_PerObject(benchmark::State& state)
+{
+    RunPair(state, {}, true);
+}
+void BM_RenderPair_NoFaceCulling(benchmark::State& state)
+{
+    engine::DrawListOptions o;
+    o.cullHiddenFaces = false;
+    RunPair(state, o, false);
 }
 
 // The CPU half alone: walking the renderers, neighbour culling and filling batches.
@@ -257,11 +216,10 @@ void BM_BuildDrawList(benchmark::State& state)
         static_cast<double>(alloc_counter::Count() - before) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_RenderFrame_FullBoard)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RenderFrame_TileTopsOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RenderFrame_PerObject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RenderFrame_NoFaceCulling)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RenderFrame_GameBattle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame_FullBoard)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_RenderPair_TileTopsOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_RenderPair_PerObject)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_RenderPair_NoFaceCulling)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,39 +1,45 @@
 // The shipped game rendered mid-match as the desktop draws it: the autoplay bot takes the
 // player through the menus into the largest level and plays; from 10 s into the match each
 // iteration is one whole frame (the bot's input, the world's tick, the draw list, the UI
-// painted, the GL frame and a wait for the GPU) at 540×960 and at 1080×1920, Medium quality.
+// painted, the GL frame and a wait for the GPU) at 540×960 and at 1080×1920 (and a wide
+// 1280×720 window), Medium quality.
 // A fixed number of frames, so that every run draws the same stretch of the same match.
 //
 // This file builds against the tree it sits in and against commit 660fc6f (tools/
-// render-compare.sh copies it there), so it uses only what both offer: the pass split is
-// reported where the renderer can time its passes.
+// render-match.sh copies it there): the game is driven through what each has (the session and
+// the desktop's frame drawer here, their forerunners there), the same steps on both; the pass
+// split is reported where the renderer can time its passes.
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/PlatformWindow.h"
-#include "engine/render/Canvas2D.h"
-#include "engine/render/DrawListBuilder.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Display.h"
 #include "engine/scene/World.h"
 #include "engine/text/FontAtlas.h"
-#include "engine/ui/UiSystem.h"
-#include "game/flow/GameBoot.h"
 #include "game/ui/Hud.h"
 
+#if __has_include("game/session/GameSession.h")
+#define GB_RENDER_MATCH_SESSION 1 // this tree: the one session type and the desktop's frame drawer
+#include "app/desktop/FrameDrawer.h"
+#include "app/headless/PilotScript.h"
+#include "app/headless/ScriptRunner.h"
+#include "game/session/GameSession.h"
+#else // commit 660fc6f: the same steps from the pieces it had
 #include "app/CurrentScreen.h"
 #include "app/DesktopApp.h"
 #include "app/LevelShortcut.h"
 #include "app/UiPainter.h"
-
-#if __has_include("game/bot/AutoplayBot.h")
-#include "game/bot/AutoplayBot.h"
-#else
+#include "engine/render/Canvas2D.h"
+#include "engine/render/DrawListBuilder.h"
+#include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/flow/GameBoot.h"
 #endif
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,25 +94,132 @@ Window& GetWindow()
     return w;
 }
 
-// One match in its own world and renderer, at one picture size.
+#ifdef GB_RENDER_MATCH_SESSION
+// The game in a session with the bot on, the pilot script taking it to the level, each frame
+// drawn by the desktop's frame drawer.
+class Game
+{
+public:
+    Game(int width, int height) : m_Session(GameSessionOptions{})
+    {
+        engine::World& world = m_Session.GetWorld();
+        world.EmplaceService<engine::RenderWorld>();
+        world.EmplaceService<engine::QualitySettings>();
+        engine::Display::Of(world).SetSize(width, height);
+        m_Session.SetAutoplay(true);
+    }
+    engine::World& World() { return m_Session.GetWorld(); }
+    engine::Status Boot() { return m_Session.Boot(); }
+    std::string ToLevel(int level, bool (*inBattle)(Game&))
+    {
+        const SessionScript script = PilotScript::ToLevel(level);
+        ScriptRunner pilot(m_Session, script, [](const std::string&) {});
+        for (int i = 0; i < 2000 && !inBattle(*this); ++i)
+        {
+            pilot.BeforeFrame();
+            if (pilot.Failed())
+            {
+                return pilot.Error();
+            }
+            m_Session.Frame();
+        }
+        return {};
+    }
+    bool InBattle() const { return m_Session.Current<GameFlow::Hud>() != nullptr; }
+    void Tick() { m_Session.Frame(); }
+    void Draw(engine::GlRenderer& renderer, const engine::FontAtlas& font, int width, int height, float now)
+    {
+        if (!m_Drawer)
+        {
+            m_Drawer.emplace(font);
+        }
+        m_Drawer->Draw(World(), renderer, width, height, now);
+    }
+    std::size_t Instances() const { return m_Drawer ? m_Drawer->List().InstanceCount() : 0; }
+
+private:
+    GameSession m_Session;
+    std::optional<app::FrameDrawer> m_Drawer;
+};
+#else
+class Game
+{
+public:
+    Game(int width, int height)
+    {
+        engine::WorldSettings settings;
+        settings.echoLog = false;
+        m_World = std::make_unique<engine::World>(settings);
+        m_Render = &m_World->EmplaceService<engine::RenderWorld>();
+        m_Quality = &m_World->EmplaceService<engine::QualitySettings>();
+        engine::Display::Of(*m_World).SetSize(width, height);
+    }
+    engine::World& World() { return *m_World; }
+    engine::Status Boot()
+    {
+        const engine::Status boot = GameFlow::GameBoot::Setup(*m_World);
+        m_Bot.emplace(*m_World, AutoplaySettings{});
+        return boot;
+    }
+    std::string ToLevel(int level, bool (*inBattle)(Game&))
+    {
+        app::LevelShortcut shortcut(level);
+        for (int i = 0; i < 2000 && !inBattle(*this); ++i)
+        {
+            if (const engine::Status s = shortcut.BeforeFrame(*m_World); !s)
+            {
+                return s.Error();
+            }
+            Tick();
+        }
+        return {};
+    }
+    bool InBattle() const { return app::CurrentScreen<GameFlow::Hud>(*m_World) != nullptr; }
+    void Tick()
+    {
+        m_Bot->BeforeFrame();
+        m_World->Tick(1.0f / 60.0f);
+    }
+    void Draw(engine::GlRenderer& renderer, const engine::FontAtlas& font, int width, int height, float now)
+    {
+        if (!m_Painter)
+        {
+            m_Painter.emplace(font);
+        }
+        m_Builder.Build(*m_Render, m_List);
+        m_Canvas.Begin(static_cast<float>(width), static_cast<float>(height));
+        engine::UiSystem::Of(*m_World).BuildDrawList(m_Items);
+        m_Painter->Paint(m_Items, m_Canvas, now);
+        const engine::RenderView view =
+            app::MainCameraView(*m_World, static_cast<float>(width) / static_cast<float>(height));
+        renderer.RenderFrame(m_List, view, &m_Canvas, m_Quality->Effective(), width, height);
+    }
+    std::size_t Instances() const { return m_List.InstanceCount(); }
+
+private:
+    std::unique_ptr<engine::World> m_World;
+    engine::RenderWorld* m_Render = nullptr;
+    engine::QualitySettings* m_Quality = nullptr;
+    std::optional<AutoplayBot> m_Bot;
+    engine::DrawListBuilder m_Builder;
+    engine::DrawList m_List;
+    engine::Canvas2D m_Canvas;
+    std::optional<app::UiPainter> m_Painter;
+    std::vector<engine::UiDrawItem> m_Items;
+};
+#endif
+
+// One match in its own game and renderer, at one picture size.
 struct Match
 {
     int width;
     int height;
-    std::unique_ptr<engine::World> world;
+    Game game;
     std::unique_ptr<engine::GlRenderer> renderer;
-    engine::RenderWorld* render = nullptr;
-    engine::QualitySettings* quality = nullptr;
-    std::optional<AutoplayBot> bot;
-    engine::DrawListBuilder builder;
-    engine::DrawList list;
-    engine::Canvas2D canvas;
-    std::optional<app::UiPainter> painter;
-    std::vector<engine::UiDrawItem> items;
     float now = 0.0f;
     std::string error;
 
-    Match(int w, int h) : width(w), height(h)
+    Match(int w, int h) : width(w), height(h), game(w, h)
     {
         Window& win = GetWindow();
         if (!win.error.empty())
@@ -114,70 +227,39 @@ struct Match
             error = win.error;
             return;
         }
-        engine::WorldSettings settings;
-        settings.echoLog = false;
-        world = std::make_unique<engine::World>(settings);
-        render = &world->EmplaceService<engine::RenderWorld>();
-        quality = &world->EmplaceService<engine::QualitySettings>();
-        auto r = engine::GlRenderer::Create(render->Meshes(), *win.font);
+        auto r = engine::GlRenderer::Create(game.World().FindService<engine::RenderWorld>()->Meshes(), *win.font);
         if (!r)
         {
             error = r.Error();
             return;
         }
         renderer = std::move(r.Value());
-        painter.emplace(*win.font);
-        engine::Display::Of(*world).SetSize(width, height);
-        if (const engine::Status boot = GameFlow::GameBoot::Setup(*world); !boot)
+        if (const engine::Status boot = game.Boot(); !boot)
         {
             error = boot.Error();
             return;
         }
-        bot.emplace(*world, AutoplaySettings{});
-        error = ReachBattle();
-    }
-
-    std::string ReachBattle()
-    {
-        app::LevelShortcut shortcut(kLevel);
-        for (int i = 0; i < 2000 && !InBattle(); ++i)
+        error = game.ToLevel(kLevel, [](Game& g) { return g.InBattle(); });
+        if (error.empty() && !game.InBattle())
         {
-            if (const engine::Status s = shortcut.BeforeFrame(*world); !s)
-            {
-                return s.Error();
-            }
-            Tick();
+            error = "the game did not reach the battle";
         }
-        if (!InBattle())
-        {
-            return "the game did not reach the battle";
-        }
-        for (int i = 0; i < kWarmFrames; ++i)
+        for (int i = 0; error.empty() && i < kWarmFrames; ++i)
         {
             Tick();
         }
-        return {};
     }
-
-    bool InBattle() const { return app::CurrentScreen<GameFlow::Hud>(*world) != nullptr; }
 
     void Tick()
     {
-        bot->BeforeFrame();
-        world->Tick(1.0f / 60.0f);
+        game.Tick();
         now += 1.0f / 60.0f;
     }
 
     void Frame()
     {
         Tick();
-        builder.Build(*render, list);
-        canvas.Begin(static_cast<float>(width), static_cast<float>(height));
-        engine::UiSystem::Of(*world).BuildDrawList(items);
-        painter->Paint(items, canvas, now);
-        const engine::RenderView view =
-            app::MainCameraView(*world, static_cast<float>(width) / static_cast<float>(height));
-        renderer->RenderFrame(list, view, &canvas, quality->Effective(), width, height);
+        game.Draw(*renderer, *GetWindow().font, width, height, now);
         renderer->Finish();
     }
 };
@@ -232,13 +314,23 @@ void BM_RenderMatch(benchmark::State& state)
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["shadow_draws"] = s.shadowDrawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
-    state.counters["instances"] = static_cast<double>(match.list.InstanceCount());
+    state.counters["instances"] = static_cast<double>(match.game.Instances());
     ReportPasses(state, match, *match.renderer);
+    // For looking at: GB_RENDER_MATCH_SHOT=PREFIX writes the last frame to PREFIX-WxH.png.
+    if (const char* prefix = std::getenv("GB_RENDER_MATCH_SHOT"); prefix && *prefix)
+    {
+        const std::string file = std::string(prefix) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        if (const auto written = match.renderer->ReadFinal().WritePng(file); !written)
+        {
+            state.SkipWithError(written.Error().c_str());
+        }
+    }
 }
 
 BENCHMARK(BM_RenderMatch)
     ->Args({540, 960})
     ->Args({1080, 1920})
+    ->Args({1280, 720}) // a wide window, for the look
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -110,25 +110,36 @@ void GlTargets::Ensure(int width, int height, const QualityLevel& quality)
             m_Msaa = 0;
         }
 
-        glGenFramebuffers(1, &m_ResolveFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_ResolveFbo);
-        m_ResolveColor = ColorTexture(m_SceneW, m_SceneH);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_ResolveColor, 0);
-        m_ResolveDepth = Renderbuffer(GL_DEPTH24_STENCIL8, 0, m_SceneW, m_SceneH);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_ResolveDepth);
-        if (m_Msaa)
+        // Without multisampling at full scale the 3D view is drawn straight into the final
+        // picture: no copy between them, and the canvas joins the same pass.
+        m_Direct = m_Msaa == 0 && m_SceneW == m_Width && m_SceneH == m_Height;
+        if (!m_Direct)
         {
-            glGenFramebuffers(1, &m_MsaaFbo);
-            glBindFramebuffer(GL_FRAMEBUFFER, m_MsaaFbo);
-            m_MsaaColor = Renderbuffer(GL_RGBA8, m_Msaa, m_SceneW, m_SceneH);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_MsaaColor);
-            m_MsaaDepth = Renderbuffer(GL_DEPTH24_STENCIL8, m_Msaa, m_SceneW, m_SceneH);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_MsaaDepth);
+            glGenFramebuffers(1, &m_ResolveFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, m_ResolveFbo);
+            m_ResolveColor = ColorTexture(m_SceneW, m_SceneH);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_ResolveColor, 0);
+            m_ResolveDepth = Renderbuffer(GL_DEPTH24_STENCIL8, 0, m_SceneW, m_SceneH);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_ResolveDepth);
+            if (m_Msaa)
+            {
+                glGenFramebuffers(1, &m_MsaaFbo);
+                glBindFramebuffer(GL_FRAMEBUFFER, m_MsaaFbo);
+                m_MsaaColor = Renderbuffer(GL_RGBA8, m_Msaa, m_SceneW, m_SceneH);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_MsaaColor);
+                m_MsaaDepth = Renderbuffer(GL_DEPTH24_STENCIL8, m_Msaa, m_SceneW, m_SceneH);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_MsaaDepth);
+            }
         }
         glGenFramebuffers(1, &m_FinalFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, m_FinalFbo);
         m_FinalColor = ColorTexture(m_Width, m_Height);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_FinalColor, 0);
+        if (m_Direct)
+        {
+            m_ResolveDepth = Renderbuffer(GL_DEPTH24_STENCIL8, 0, m_Width, m_Height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_ResolveDepth);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     if (quality.shadowMapSize != m_ShadowSize)
@@ -146,6 +157,11 @@ void GlTargets::Ensure(int width, int height, const QualityLevel& quality)
 
 void GlTargets::ResolveSceneToFinal() const
 {
+    if (m_Direct)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_FinalFbo);
+        return;
+    }
     if (m_Msaa)
     {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_MsaaFbo);

@@ -24,12 +24,13 @@ public:
     void Ensure(int width, int height, const QualityLevel& quality);
 
     /// Framebuffer the 3D view is drawn into.
-    unsigned int SceneFramebuffer() const { return m_Msaa ? m_MsaaFbo : m_ResolveFbo; }
+    unsigned int SceneFramebuffer() const { return m_Direct ? m_FinalFbo : (m_Msaa ? m_MsaaFbo : m_ResolveFbo); }
     /// Size of the 3D view in pixels.
     int SceneWidth() const { return m_SceneW; }
     /// Size of the 3D view in pixels.
     int SceneHeight() const { return m_SceneH; }
-    /// Resolves the 3D view and scales it onto the final picture.
+    /// Resolves the 3D view and scales it onto the final picture (nothing to do when it was
+    /// drawn there directly).
     void ResolveSceneToFinal() const;
     /// Framebuffer of the final picture.
     unsigned int FinalFramebuffer() const { return m_FinalFbo; }
@@ -61,6 +62,7 @@ private:
     int m_SceneW = 0;
     int m_SceneH = 0;
     int m_Msaa = 0;
+    bool m_Direct = false; // the 3D view is drawn into the final picture itself
     int m_RequestedMsaa = -1;
     float m_Scale = 0.0f;
     int m_ShadowSize = 0;

@@ -1,11 +1,12 @@
 #include "engine/text/FontAtlasCache.h"
 
+#include "engine/core/AtomicFile.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace engine
@@ -245,25 +246,14 @@ Status FontAtlasCache::Write(const std::filesystem::path& file, const FontCacheK
 
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    // The process id keeps two games starting at once from writing one temporary file.
-    const std::filesystem::path temp = file.string() + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(w.Bytes().data()), static_cast<std::streamsize>(w.Bytes().size()));
-        out.flush();
-        if (!out)
-        {
-            std::filesystem::remove(temp, ec);
-            return Status::Fail("cannot write font atlas cache '" + temp.string() + "'");
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
     if (ec)
     {
-        std::filesystem::remove(temp, ec);
-        return Status::Fail("cannot store font atlas cache '" + file.string() + "': " + ec.message());
+        return Status::Fail("cannot make the font atlas cache folder '" + file.parent_path().string() +
+                            "': " + ec.message());
     }
-    return Status::Ok();
+    const auto& bytes = w.Bytes();
+    return AtomicFile::Write(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                             "font atlas cache");
 }
 
 } // namespace engine
