@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/text/FontAtlas.h"
+#include "engine/text/FontAtlasCache.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ui/View.h"
 
@@ -90,7 +91,8 @@ engine::Status DesktopLoop::Open()
 {
     const bool capture = !m_Options.screenshot.empty();
     auto fontPath = engine::FontAtlas::FindFontFile("DejaVuSans-Bold.ttf");
-    auto font = fontPath ? engine::FontAtlas::Load(fontPath.Value())
+    // The baked atlas is kept in the cache folder: later starts read it instead of baking.
+    auto font = fontPath ? engine::FontAtlas::Load(fontPath.Value(), 48.0f, engine::FontAtlasCache::DefaultFolder())
                          : engine::Result<std::unique_ptr<engine::FontAtlas>>::Fail(fontPath.Error());
     if (!font)
     {
@@ -120,6 +122,10 @@ engine::Status DesktopLoop::Open()
     m_Renderer = std::move(renderer.Value());
     m_Drawer = std::make_unique<FrameDrawer>(*m_Font);
     world.GetLog().Info("renderer: " + m_Window->RendererName());
+    if (!m_Font->CacheNote().empty())
+    {
+        world.GetLog().Warning(m_Font->CacheNote());
+    }
     m_Bridge.emplace(engine::InputSystem::Of(world));
     engine::UiSystem::Of(world);
     engine::Display::Of(world).SetSize(m_Window->DrawableWidth(), m_Window->DrawableHeight());

@@ -1,5 +1,6 @@
 #include "engine/gl/GlCanvasRenderer.h"
 
+#include "engine/core/FatalError.h"
 #include "engine/gl/GlShaderSources.h"
 #include "engine/gl/RenderStats.h"
 #include "engine/render/Canvas2D.h"
@@ -23,21 +24,14 @@ Result<std::unique_ptr<GlCanvasRenderer>> GlCanvasRenderer::Create(const FontAtl
 {
     using R = Result<std::unique_ptr<GlCanvasRenderer>>;
     std::unique_ptr<GlCanvasRenderer> r(new GlCanvasRenderer());
-    constexpr const char* kDefines[kModes] = {"#define MODE 0\n", "#define MODE 1\n", "#define MODE 2\n",
-                                              "#define MODE 3\n", "#define MODE 4\n"};
-    for (int m = 0; m < kModes; ++m)
+    // Boxes and text are on every screen; rings, arcs and stars are built when first drawn.
+    for (int m = 0; m < 2; ++m)
     {
-        auto program = GlProgram::Build("canvas", glsl::kCanvasVertex, glsl::kCanvasFragment, kDefines[m]);
-        if (!program)
+        if (const Status built = r->BuildMode(m); !built)
         {
-            return R::Fail(program.Error());
+            return R::Fail(built.Error());
         }
-        r->m_Programs[m] = std::move(program.Value());
-        r->m_ScreenUniforms[m] = r->m_Programs[m].Uniform("uScreen");
-        glUseProgram(r->m_Programs[m].Id());
-        glUniform1i(r->m_Programs[m].Uniform("uFont"), 1);
     }
-
     glGenTextures(1, &r->m_FontTexture);
     glBindTexture(GL_TEXTURE_2D, r->m_FontTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -71,6 +65,22 @@ Result<std::unique_ptr<GlCanvasRenderer>> GlCanvasRenderer::Create(const FontAtl
     glBindVertexArray(0);
     r->EnsureIndices(1024);
     return R::Ok(std::move(r));
+}
+
+Status GlCanvasRenderer::BuildMode(int mode)
+{
+    constexpr const char* kDefines[kModes] = {"#define MODE 0\n", "#define MODE 1\n", "#define MODE 2\n",
+                                              "#define MODE 3\n", "#define MODE 4\n"};
+    auto program = GlProgram::Build("canvas", glsl::kCanvasVertex, glsl::kCanvasFragment, kDefines[mode]);
+    if (!program)
+    {
+        return Status::Fail(program.Error());
+    }
+    m_Programs[mode] = std::move(program.Value());
+    m_ScreenUniforms[mode] = m_Programs[mode].Uniform("uScreen");
+    glUseProgram(m_Programs[mode].Id());
+    glUniform1i(m_Programs[mode].Uniform("uFont"), 1);
+    return Status::Ok();
 }
 
 GlCanvasRenderer::~GlCanvasRenderer()
@@ -144,6 +154,15 @@ void GlCanvasRenderer::Draw(const Canvas2D& canvas, int width, int height, Rende
             ++end;
         }
         const int m = std::clamp(static_cast<int>(mode + 0.5f), 0, kModes - 1);
+        if (m_Programs[m].Id() == 0)
+        {
+            // The same fixed sources as the box and text built at start: a failure here is a
+            // broken driver, not bad input.
+            if (const Status built = BuildMode(m); !built)
+            {
+                throw FatalError(built.Error());
+            }
+        }
         glUseProgram(m_Programs[m].Id());
         glUniform2f(m_ScreenUniforms[m], sw, sh);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,

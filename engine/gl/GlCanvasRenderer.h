@@ -31,6 +31,7 @@ public:
 private:
     GlCanvasRenderer() = default;
     void EnsureIndices(std::size_t quads);
+    Status BuildMode(int mode);
 
     static constexpr int kModes = 5;
 

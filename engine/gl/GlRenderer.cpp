@@ -2,6 +2,7 @@
 
 #include "engine/gl/GlCanvasRenderer.h"
 #include "engine/gl/GlShaderSources.h"
+#include "engine/core/FatalError.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/CrackMap.h"
 #include "engine/render/DrawList.h"
@@ -53,29 +54,16 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const MeshLibrary& meshes
     }
     r->m_Canvas = std::move(canvas.Value());
     glGenVertexArrays(1, &r->m_EmptyVao);
-    r->CreateCrackTexture();
     return R::Ok(std::move(r));
 }
 
+// The plain lit variant is built at once (a driver that cannot build it says so at start); the
+// others when a batch first needs them, so a start pays only for what it draws.
 Status GlRenderer::BuildPrograms()
 {
-    for (int v = 0; v < kVariants; ++v)
+    if (const Status plain = BuildSceneVariant(0); !plain)
     {
-        auto scene = GlProgram::Build("scene", glsl::kSceneVertex, glsl::kSceneFragment, kVariantDefines[v]);
-        if (!scene)
-        {
-            return Status::Fail(scene.Error());
-        }
-        GlProgram& p = m_Scene[static_cast<std::size_t>(v)] = std::move(scene.Value());
-        m_SceneUniforms[static_cast<std::size_t>(v)] = SceneUniforms{
-            p.Uniform("uViewProj"),      p.Uniform("uLightViewProj"), p.Uniform("uCamRight"),
-            p.Uniform("uCamUp"),         p.Uniform("uEye"),           p.Uniform("uLightDir"),
-            p.Uniform("uLightLinear"),   p.Uniform("uSkyLinear"),     p.Uniform("uGroundLinear"),
-            p.Uniform("uFogLinear"),     p.Uniform("uShadowStrength"), p.Uniform("uShadowsOn"),
-            p.Uniform("uShadowTexel"),   p.Uniform("uFogRange"),      p.Uniform("uCrackRange")};
-        glUseProgram(p.Id());
-        glUniform1i(p.Uniform("uShadowMap"), 0);
-        glUniform1i(p.Uniform("uCrackMap"), 2);
+        return plain;
     }
     auto shadow = GlProgram::Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment);
     if (!shadow)
@@ -95,8 +83,50 @@ Status GlRenderer::BuildPrograms()
     return Status::Ok();
 }
 
+Status GlRenderer::BuildSceneVariant(int v)
+{
+    auto scene = GlProgram::Build("scene", glsl::kSceneVertex, glsl::kSceneFragment, kVariantDefines[v]);
+    if (!scene)
+    {
+        return Status::Fail(scene.Error());
+    }
+    GlProgram& p = m_Scene[static_cast<std::size_t>(v)] = std::move(scene.Value());
+    m_SceneUniforms[static_cast<std::size_t>(v)] = SceneUniforms{
+        p.Uniform("uViewProj"),      p.Uniform("uLightViewProj"), p.Uniform("uCamRight"),
+        p.Uniform("uCamUp"),         p.Uniform("uEye"),           p.Uniform("uLightDir"),
+        p.Uniform("uLightLinear"),   p.Uniform("uSkyLinear"),     p.Uniform("uGroundLinear"),
+        p.Uniform("uFogLinear"),     p.Uniform("uShadowStrength"), p.Uniform("uShadowsOn"),
+        p.Uniform("uShadowTexel"),   p.Uniform("uFogRange"),      p.Uniform("uCrackRange")};
+    glUseProgram(p.Id());
+    glUniform1i(p.Uniform("uShadowMap"), 0);
+    glUniform1i(p.Uniform("uCrackMap"), 2);
+    return Status::Ok();
+}
+
+// Every variant comes from the same fixed sources as the plain one built at start: one that
+// fails later is a broken driver, not bad input.
+void GlRenderer::EnsureVariant(int v)
+{
+    if (m_Scene[static_cast<std::size_t>(v)].Id() != 0)
+    {
+        return;
+    }
+    if (const Status built = BuildSceneVariant(v); !built)
+    {
+        throw FatalError(built.Error());
+    }
+    if (v & 2)
+    {
+        CreateCrackTexture();
+    }
+}
+
 void GlRenderer::CreateCrackTexture()
 {
+    if (m_CrackTexture != 0)
+    {
+        return;
+    }
     const CrackMap map = CrackMap::Bake();
     glGenTextures(1, &m_CrackTexture);
     glBindTexture(GL_TEXTURE_2D, m_CrackTexture);
@@ -249,6 +279,10 @@ void GlRenderer::SetSceneUniforms(const DrawList& list, const RenderView& view, 
     const float texel = shadows ? 1.0f / static_cast<float>(m_Targets.ShadowSize()) : 0.0f;
     for (std::size_t v = 0; v < m_Scene.size(); ++v)
     {
+        if (m_Scene[v].Id() == 0)
+        {
+            continue;
+        }
         const SceneUniforms& u = m_SceneUniforms[v];
         glUseProgram(m_Scene[v].Id());
         SetMatrix(u.viewProj, viewProj);
@@ -275,6 +309,10 @@ void GlRenderer::ScenePass(const DrawList& list, const RenderView& view, bool sh
     glViewport(0, 0, m_Targets.SceneWidth(), m_Targets.SceneHeight());
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    for (const DrawBatch* b : list.Batches())
+    {
+        EnsureVariant(VariantOf(*b));
+    }
     SetSceneUniforms(list, view, shadows);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? m_ShadowSource : 0);

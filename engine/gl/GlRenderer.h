@@ -78,6 +78,8 @@ private:
 
     explicit GlRenderer(const MeshLibrary& meshes);
     Status BuildPrograms();
+    Status BuildSceneVariant(int variant);
+    void EnsureVariant(int variant);
     void CreateCrackTexture();
     int VariantOf(const DrawBatch& batch) const;
     void ShadowPass(const DrawList& list);

@@ -36,18 +36,52 @@ CrackMap CrackMap::Bake(int period, int texelsPerCell)
         }
     }
     map.m_Texels.resize(static_cast<std::size_t>(map.m_Size) * static_cast<std::size_t>(map.m_Size));
-    const float step = 1.0f / static_cast<float>(texelsPerCell);
-    for (int ty = 0; ty < map.m_Size; ++ty)
+    for (int cy = 0; cy < period; ++cy)
     {
-        for (int tx = 0; tx < map.m_Size; ++tx)
+        for (int cx = 0; cx < period; ++cx)
         {
-            const float d = map.EdgeDistance((static_cast<float>(tx) + 0.5f) * step, (static_cast<float>(ty) + 0.5f) * step);
-            const float v = std::min(d / kRange, 1.0f) * 255.0f + 0.5f;
-            map.m_Texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(map.m_Size) + static_cast<std::size_t>(tx)] =
-                static_cast<std::uint8_t>(v);
+            map.BakeCell(cx, cy, texelsPerCell);
         }
     }
     return map;
+}
+
+// The texels of one cell: its own and its eight neighbours' centres are looked up once.
+void CrackMap::BakeCell(int cx, int cy, int texelsPerCell)
+{
+    float px[9];
+    float py[9];
+    for (int k = 0; k < 9; ++k)
+    {
+        const int ox = k % 3 - 1;
+        const int oy = k / 3 - 1;
+        const auto i = static_cast<std::size_t>(Wrap(cy + oy, m_Period) * m_Period + Wrap(cx + ox, m_Period)) * 2;
+        px[k] = static_cast<float>(ox) + m_Points[i];
+        py[k] = static_cast<float>(oy) + m_Points[i + 1];
+    }
+    const float step = 1.0f / static_cast<float>(texelsPerCell);
+    for (int ty = 0; ty < texelsPerCell; ++ty)
+    {
+        const float fy = (static_cast<float>(ty) + 0.5f) * step;
+        std::uint8_t* row = &m_Texels[static_cast<std::size_t>(cy * texelsPerCell + ty) * static_cast<std::size_t>(m_Size) +
+                                      static_cast<std::size_t>(cx * texelsPerCell)];
+        for (int tx = 0; tx < texelsPerCell; ++tx)
+        {
+            const float fx = (static_cast<float>(tx) + 0.5f) * step;
+            float d1 = 8.0f;
+            float d2 = 8.0f;
+            for (int k = 0; k < 9; ++k)
+            {
+                const float rx = px[k] - fx;
+                const float ry = py[k] - fy;
+                const float d = rx * rx + ry * ry;
+                d2 = std::min(d2, std::max(d1, d));
+                d1 = std::min(d1, d);
+            }
+            const float edge = std::sqrt(d2) - std::sqrt(d1);
+            row[tx] = static_cast<std::uint8_t>(std::min(edge / kRange, 1.0f) * 255.0f + 0.5f);
+        }
+    }
 }
 
 float CrackMap::EdgeDistance(float x, float y) const

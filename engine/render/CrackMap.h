@@ -15,7 +15,7 @@ class CrackMap
 {
 public:
     /// Bakes a map of `period` cells a side at `texelsPerCell` texels per cell.
-    static CrackMap Bake(int period = 8, int texelsPerCell = 48);
+    static CrackMap Bake(int period = 8, int texelsPerCell = 32);
 
     /// Texels per side.
     int Size() const { return m_Size; }
@@ -31,6 +31,8 @@ public:
     float EdgeDistance(float x, float y) const;
 
 private:
+    void BakeCell(int cx, int cy, int texelsPerCell);
+
     int m_Size = 0;
     int m_Period = 0;
     std::vector<float> m_Points; // x, y of each cell's random centre in the cell, row by row

@@ -1,5 +1,6 @@
 #include "engine/text/FontAtlas.h"
 
+#include "engine/core/RegularFile.h"
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/Utf8.h"
 
@@ -10,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace engine
@@ -101,14 +100,15 @@ Result<std::unique_ptr<FontAtlas>> FontAtlas::Load(const std::string& path, floa
                                                    const std::filesystem::path& cacheFolder)
 {
     using R = Result<std::unique_ptr<FontAtlas>>;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    constexpr std::size_t kMaxFontBytes = 64 * RegularFile::kMiB;
+    auto read = RegularFile::Read(path, kMaxFontBytes, "font");
+    if (!read)
     {
-        return R::Fail("cannot open font '" + path + "'");
+        return R::Fail("cannot open font '" + path + "': " + read.Error());
     }
     std::unique_ptr<FontAtlas> font(new FontAtlas());
     font->m_Path = path;
-    font->m_Impl->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->m_Impl->bytes.assign(read.Value().begin(), read.Value().end());
     auto& bytes = font->m_Impl->bytes;
     if (bytes.size() < 12 || stbtt_GetNumberOfFonts(bytes.data()) < 1 ||
         !stbtt_InitFont(&font->m_Impl->info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)))

@@ -1,11 +1,10 @@
 #include "engine/text/FontAtlasCache.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/RegularFile.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -18,6 +17,7 @@ constexpr char kMagic[4] = {'G', 'B', 'F', 'A'};
 constexpr std::uint32_t kFormat = 1;
 constexpr std::uint32_t kMaxGlyphs = 65536;
 constexpr int kMaxAtlasEdge = 8192;
+constexpr std::size_t kMaxFileBytes = 80 * RegularFile::kMiB; // an atlas at the largest edge, and its glyphs
 
 // Fields go to the file in the machine's own byte order: the cache never leaves the machine,
 // and a file from another order fails its hash and is baked anew.
@@ -178,12 +178,18 @@ std::uint64_t FontAtlasCache::Hash(const void* data, std::size_t bytes, std::uin
 Result<std::optional<BakedFont>> FontAtlasCache::Read(const std::filesystem::path& file, const FontCacheKey& key)
 {
     using R = Result<std::optional<BakedFont>>;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
     {
         return R::Ok(std::nullopt);
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto read = RegularFile::Read(file, kMaxFileBytes, "font atlas cache");
+    if (!read)
+    {
+        return R::Fail(read.Error());
+    }
+    const std::string& text = read.Value();
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     auto damaged = [&file](const std::string& why) { return R::Fail("font atlas cache '" + file.string() + "' is damaged: " + why); };
     constexpr std::size_t kHead = sizeof(kMagic) + sizeof(kFormat) + sizeof(FontCacheKey);
     if (bytes.size() < kHead + sizeof(std::uint64_t) || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0)
