@@ -3,8 +3,8 @@
 #include "app/icon/IconArt.h"
 #include "app/icon/IconRaster.h"
 #include "app/icon/IconSvg.h"
+#include "engine/core/AtomicFile.h"
 
-#include <fstream>
 #include <system_error>
 
 namespace app
@@ -26,31 +26,13 @@ engine::Status Prepare(const fs::path& file)
     return engine::Status::Ok();
 }
 
-engine::Status Commit(const fs::path& temporary, const fs::path& file)
-{
-    std::error_code ec;
-    fs::rename(temporary, file, ec);
-    if (ec)
-    {
-        fs::remove(temporary, ec);
-        return engine::Status::Fail(file.string() + ": cannot put the icon in place: " + ec.message());
-    }
-    return engine::Status::Ok();
-}
-
 engine::Status WritePng(const fs::path& file, int size)
 {
     if (engine::Status ready = Prepare(file); !ready)
     {
         return ready;
     }
-    const fs::path temporary = file.string() + ".tmp";
-    const engine::Bitmap picture = IconRaster::Render(IconArt::Shapes(), IconArt::kGrid, size);
-    if (engine::Status written = picture.WritePng(temporary.string()); !written)
-    {
-        return written;
-    }
-    return Commit(temporary, file);
+    return IconRaster::Render(IconArt::Shapes(), IconArt::kGrid, size).WritePng(file.string());
 }
 
 engine::Status WriteSvg(const fs::path& file)
@@ -59,15 +41,7 @@ engine::Status WriteSvg(const fs::path& file)
     {
         return ready;
     }
-    const fs::path temporary = file.string() + ".tmp";
-    const std::string text = IconSvg::Write(IconArt::Shapes(), IconArt::kGrid);
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())
-    {
-        return engine::Status::Fail(temporary.string() + ": cannot write the icon");
-    }
-    out.close();
-    return Commit(temporary, file);
+    return engine::AtomicFile::Write(file, IconSvg::Write(IconArt::Shapes(), IconArt::kGrid), "icon");
 }
 
 } // namespace

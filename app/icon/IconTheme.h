@@ -18,8 +18,8 @@ class IconTheme
 public:
     static constexpr std::array<int, 9> kSizes{16, 22, 24, 32, 48, 64, 128, 256, 512}; ///< PNG sizes, pixels
 
-    /// Writes every file (each through a temporary file renamed into place); the message names
-    /// the file that failed.
+    /// Writes every file (each whole, through a temporary file renamed into place); the message
+    /// names the file that failed.
     static engine::Status Write(const std::filesystem::path& root, const std::string& name);
     /// The PNG of size `size` under `root`.
     static std::filesystem::path PngPath(const std::filesystem::path& root, const std::string& name, int size);

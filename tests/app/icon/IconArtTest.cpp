@@ -123,10 +123,12 @@ TEST(IconThemeFolder, WritesEverySizeAndTheSvgWithNothingLeftOver)
         EXPECT_EQ(read.Value().height, size);
     }
     EXPECT_TRUE(fs::exists(dir / "scalable/apps/org.example.Game.svg"));
+    std::size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(dir.Path()))
     {
-        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        files += entry.is_regular_file() ? 1 : 0;
     }
+    EXPECT_EQ(files, IconTheme::kSizes.size() + 1) << "only the icons, no temporary files";
 }
 
 TEST(IconThemeFolder, AFolderThatCannotBeMadeIsNamed)
