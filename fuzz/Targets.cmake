@@ -14,3 +14,5 @@ gb_fuzz(save_database SOURCES SaveDatabaseFuzz.cpp DEPS engine_store)
 gb_fuzz(asset_json SOURCES AssetJsonFuzz.cpp DEPS game_data game_events engine_assets)
 # Replay files: the line reader of recorded sessions.
 gb_fuzz(replay_file SOURCES ReplayFileFuzz.cpp DEPS engine_replay)
+# Session scripts (--script): the step reader and its limits.
+gb_fuzz(session_script SOURCES SessionScriptFuzz.cpp DEPS app_headless)

@@ -39,6 +39,9 @@ seeds_for() {
       cp -n "$root"/content/levels/*.json "$dir"/ 2>/dev/null || true ;;
     replay_file)
       cp -n "$root"/tests/app/headless/data/*.rec "$dir"/ 2>/dev/null || true ;;
+    session_script)
+      find "$root/tests" "$root/docs" -name '*.script' -exec cp -n {} "$dir"/ \; 2>/dev/null || true
+      printf 'expect MainMenu within 30s\npress PlayButton\nexpect LevelSelectionScreen\npress LevelSelectButton#1\nexpect Hud within 30s\nautoplay on\nhold 0 1 2s\ntap\ndump\nwait 60 frames\npress "Blast Radius"\nprint done\nquit\n' > "$dir/pilot.script" ;;
     asset_json)
       find "$root/content" -name '*.json' ! -path '*/levels/*' -print0 |
         while IFS= read -r -d '' f; do cp -n "$f" "$dir/$(echo "${f#"$root"/content/}" | tr / _)"; done ;;
@@ -79,7 +82,8 @@ for name in "${targets[@]}"; do
   seeds_for "$name" "$corpus"
   log="$build/fuzz-artifacts/$name.log"
   dict=()
-  [[ "$name" != save_database && "$name" != save_values && "$name" != level_scene && "$name" != replay_file ]] &&
+  [[ "$name" != save_database && "$name" != save_values && "$name" != level_scene && "$name" != replay_file &&
+     "$name" != session_script ]] &&
     dict=(-dict="$root/fuzz/json.dict")
   before=$(ls "$artifacts" | wc -l)
   set +e

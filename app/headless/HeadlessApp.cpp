@@ -4,6 +4,7 @@
 #include "app/headless/PilotScript.h"
 #include "app/headless/RunFolder.h"
 #include "app/headless/ScriptRunner.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/replay/InputLog.h"
 #include "engine/replay/InputReplayer.h"
 #include "engine/scene/World.h"
@@ -14,7 +15,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <unistd.h>
 
 namespace app
@@ -38,16 +38,6 @@ std::string Hex(std::uint64_t v)
     return text;
 }
 
-Status WriteText(const std::string& file, const std::string& text)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())
-    {
-        return Status::Fail(file + ": cannot write the report");
-    }
-    return Status::Ok();
-}
-
 void PrintLine(const std::string& text)
 {
     std::fputs(text.c_str(), stdout);
@@ -59,7 +49,7 @@ int WriteReport(const AppOptions& options, const AutoplayRunReport& report)
     std::fputs(AutoplayRun::Table(report).c_str(), stdout);
     if (!options.report.empty())
     {
-        if (const Status written = WriteText(options.report, AutoplayRun::Json(report)); !written)
+        if (const Status written = engine::AtomicFile::Write(options.report, AutoplayRun::Json(report), "report"); !written)
         {
             return Fail(written.Error());
         }
@@ -306,10 +296,15 @@ int DumpSave(const AppOptions& options)
     {
         return Fail("no saved values could be read (see the error above)");
     }
+    // The entries come once each, in key order: appended as they are, with no lookup of the
+    // key among those before it, the dump stays linear in the number of keys.
     engine::Json values = engine::Json::object();
-    for (const auto& [key, value] : service.Store().Entries())
+    auto& members = values.get_ref<engine::Json::object_t&>();
+    std::vector<std::pair<std::string, engine::StoreValue>> entries = service.Store().Entries();
+    members.reserve(entries.size());
+    for (auto& [key, value] : entries)
     {
-        std::visit([&, &k = key](const auto& v) { values[k] = v; }, value);
+        std::visit([&, &k = key](const auto& v) { members.emplace_back(std::move(k), engine::Json(v)); }, value);
     }
     std::printf("%s\n", engine::JsonWriter::Dump(values).c_str());
     return 0;

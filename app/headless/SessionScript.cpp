@@ -1,10 +1,7 @@
 #include "app/headless/SessionScript.h"
 
 #include "app/headless/ScriptSteps.h"
-
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include "engine/core/RegularFile.h"
 
 namespace
 {
@@ -110,26 +107,11 @@ engine::Result<SessionScript> SessionScript::Parse(const std::string& text, cons
 
 engine::Result<SessionScript> SessionScript::Load(const std::filesystem::path& file)
 {
-    using R = engine::Result<SessionScript>;
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (error || !std::filesystem::is_regular_file(status))
+    // Only a regular file, its size checked on the open file before a byte is read.
+    engine::Result<std::string> text = engine::RegularFile::Read(file, kMaxFileBytes, "script");
+    if (!text)
     {
-        return R::Fail(file.string() + ": cannot read the script (" +
-                       (error ? error.message() : std::string("not a regular file")) + ")");
+        return engine::Result<SessionScript>::Fail(text.Error());
     }
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxFileBytes)
-    {
-        return R::Fail(file.string() + ": the script is larger than " + std::to_string(kMaxFileBytes) +
-                       " bytes");
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-    {
-        return R::Fail(file.string() + ": cannot read the script");
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(text.Value(), file.string());
 }

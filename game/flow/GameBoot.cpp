@@ -40,8 +40,9 @@ engine::Status GameBoot::Setup(engine::World& world, const GameBootOptions& opti
     }
     if (!engine::PublisherSdk::Find(world))
     {
-        engine::PublisherSdk::Install(
-            world, options.dataDirectory.value_or(std::filesystem::temp_directory_path() / "groundbreak"));
+        // Without a data folder the notices go to a private folder of the run (never a fixed
+        // path in a shared temporary folder, where another user could plant a link).
+        engine::PublisherSdk::Install(world, options.dataDirectory.value_or(std::filesystem::path()));
     }
     engine::UiSystem::Of(world);
 

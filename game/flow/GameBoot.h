@@ -21,7 +21,7 @@ struct GameBootOptions
     std::optional<std::filesystem::path>
         contentDirectory; ///< content root (default: ContentDirectory::Resolve)
     std::optional<std::filesystem::path>
-        dataDirectory;       ///< where the SDK stand-in writes (default: a temp folder)
+        dataDirectory;       ///< where the SDK stand-in writes (default: a private folder of the run)
     bool battleOnly = false; ///< a boot scene for one battle: its preloaded objects and cameras, no flow
 };
 

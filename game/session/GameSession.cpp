@@ -7,6 +7,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/store/DataDirectory.h"
+#include "engine/store/DataDirectoryLock.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/StoreService.h"
 #include "game/battle/BattlegroundManager.h"
@@ -89,6 +91,28 @@ GameSession::~GameSession()
     }
 }
 
+// One game per data folder: a second process on the same saves would write its older totals
+// over the first one's. It stops here, before its store is even opened.
+engine::Status GameSession::LockSaves()
+{
+    const engine::Result<std::filesystem::path> dir = engine::DataDirectory::Resolve(m_Options.saveDirectory);
+    if (!dir || !engine::DataDirectory::Prepare(dir.Value()))
+    {
+        return engine::Status::Ok(); // no folder to share: the store says why it plays in memory
+    }
+    engine::Result<engine::DataDirectoryLock> lock = engine::DataDirectoryLock::Acquire(dir.Value());
+    if (!lock)
+    {
+        return engine::Status::Fail(lock.Error());
+    }
+    if (!lock.Value().Held())
+    {
+        m_World->GetLog().Warning(lock.Value().Note());
+    }
+    m_SavesLock.emplace(std::move(lock.Value()));
+    return engine::Status::Ok();
+}
+
 engine::Status GameSession::OpenSaves()
 {
     engine::World& world = *m_World;
@@ -113,6 +137,10 @@ engine::Status GameSession::OpenSaves()
     }
     else if (m_Options.saves == SessionSaves::Persistent)
     {
+        if (engine::Status locked = LockSaves(); !locked)
+        {
+            return locked;
+        }
         engine::StoreOptions store;
         if (m_Options.saveDirectory)
         {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Result.h"
 #include "engine/replay/InputLog.h"
+#include "engine/store/DataDirectoryLock.h"
 #include "game/session/MatchStateHash.h"
 #include "game/session/MatchStats.h"
 
@@ -133,6 +134,7 @@ public:
 
 private:
     engine::Status OpenSaves();
+    engine::Status LockSaves();
     void StartRecordingOrReplay();
     engine::Status LoadBattle();
     bool Tick(float seconds);
@@ -140,6 +142,7 @@ private:
 
     GameSessionOptions m_Options;
     MatchStateHash m_Hash;
+    std::optional<engine::DataDirectoryLock> m_SavesLock; // held while the saves are open (outlives the world)
     std::unique_ptr<engine::World> m_World; // first in, last out: the others listen to it
     std::unique_ptr<engine::InputRecorder> m_Recorder;
     std::unique_ptr<engine::InputReplayer> m_Replayer;

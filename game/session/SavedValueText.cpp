@@ -40,10 +40,11 @@ engine::Result<engine::StoreValue> SavedValueText::Decode(const std::string& key
     }
     else if (kind == "text")
     {
-        const engine::Json json = engine::Json::parse(rest, nullptr, false);
-        if (json.is_string())
+        // Through the bounded reader: a line of the file is input like any other.
+        const engine::Result<engine::JsonDocument> json = engine::JsonDocument::Parse(rest, "saved value");
+        if (json && json.Value().Root().is_string())
         {
-            return R::Ok(engine::StoreValue(json.get<std::string>()));
+            return R::Ok(engine::StoreValue(json.Value().Root().get<std::string>()));
         }
     }
     return R::Fail("saved value \"" + key + "\": '" + text + "' is not an int, float or text value");

@@ -44,7 +44,7 @@ TEST(AppCommandLineExit, ModesThatRunSayWhatTheyDid)
         {{"--headless", "--level", "9"},
          2,
          "option --level: there is no level 9; the game has levels 0 to 4"},
-        {{"--script", "missing.txt"}, 1, "missing.txt: cannot read the script"},
+        {{"--script", "missing.txt"}, 1, "missing.txt: cannot read: No such file or directory"},
         {{"--replay", "missing.rec"}, 1, "missing.rec"},
     };
     for (const ExitCase& c : cases)
