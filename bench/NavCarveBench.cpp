@@ -3,6 +3,8 @@
 // and later restored, as bombs and bricks do. Reports the worst frame among those holding a
 // carve or restore and the re-plans it causes, against the median of the other frames; and the
 // same from the least time each frame took over several identical runs, without the noise.
+// Carves and restores come only while the opponent runs no search for a new destination of its
+// own: those frames are the search budget's, whatever the ground does.
 #include "engine/motion/AgentCharacterController.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
@@ -134,14 +136,17 @@ public:
     /// The carver, with the cost of each carve's physics and navigation part.
     const Carver& GetCarver() const { return *m_Carver; }
 
-    /// Runs one frame; `us` (out) is its wall time (µs). Returns true for a frame holding a
+    /// Runs one frame; `us` (out) is its wall time (µs) and `physicsUs` (out) the time of the
+    /// physics part of a carve or restore in it (0 for none). Returns true for a frame holding a
     /// carve or restore, the ground's re-merge, or a re-plan it caused.
-    bool Frame(double& us)
+    bool Frame(double& us, double& physicsUs)
     {
+        const std::size_t carves = m_Carver->physicsUs.size();
         ++m_Frame;
-        if (m_Frame % 50 == 0 && m_CarvedColumn < 0)
+        if (m_Frame % 50 == 0 && m_CarvedColumn < 0 && !m_Agent->IsPathPending())
         {
-            // A tile two cells ahead on the opponent's path.
+            // A tile two cells ahead on the opponent's path, while no search of its own runs
+            // (the frames of a search for a new destination are not a carve's).
             const std::vector<engine::Vector3>& corners = m_Agent->GetCorners();
             if (corners.size() >= 2)
             {
@@ -158,7 +163,7 @@ public:
                 }
             }
         }
-        else if (m_Frame % 50 == 25 && m_CarvedColumn >= 0)
+        else if (m_Frame % 50 == 25 && m_CarvedColumn >= 0 && !m_Agent->IsPathPending())
         {
             m_Carver->column = m_CarvedColumn;
             m_Carver->row = m_CarvedRow;
@@ -175,6 +180,7 @@ public:
         m_Harness.Step();
         const auto t1 = std::chrono::steady_clock::now();
         us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        physicsUs = m_Carver->physicsUs.size() > carves ? m_Carver->physicsUs.back() : 0.0;
         if (m_AffectedLeft > 0 || (m_Patrol->hold && m_Agent->IsPathPending()))
         {
             m_AffectedLeft = std::max(0, m_AffectedLeft - 1);
@@ -252,7 +258,8 @@ void BM_CarveFrameVsMedianFrame(benchmark::State& state)
     for (auto _ : state)
     {
         double us = 0.0;
-        (match.Frame(us) ? affected : normal).push_back(us);
+        double physicsUs = 0.0;
+        (match.Frame(us, physicsUs) ? affected : normal).push_back(us);
     }
     if (!ReportFrames(state, normal, affected))
     {
@@ -278,12 +285,15 @@ BENCHMARK(BM_CarveFrameVsMedianFrame)
 // The same bound without the machine's noise: a frame's own cost is the least it took over
 // several identical runs (a run is deterministic, so frame i does the same work each time,
 // while a preemption or a cache-cold moment hits one run's frame, not all of them). The worst
-// carve frame of that least-time profile is held against its median ordinary frame.
+// carve frame of that least-time profile is held against its median ordinary frame; beside it,
+// the same with the physics part of each carve (the tile's collider and the ground's re-merge,
+// timed on its own) taken out, which is what the navigation side adds.
 void BM_CarveFrameLeastOfRuns(benchmark::State& state)
 {
     constexpr int kRuns = 7;
     constexpr int kFrames = 5000;
     std::vector<double> least(kFrames, 1e300);
+    std::vector<double> leastPhysics(kFrames, 1e300);
     std::vector<char> kind(kFrames, 0);
     for (auto _ : state)
     {
@@ -298,7 +308,8 @@ void BM_CarveFrameLeastOfRuns(benchmark::State& state)
             for (int i = 0; i < kFrames; ++i)
             {
                 double us = 0.0;
-                const char affected = match.Frame(us) ? 1 : 0;
+                double physicsUs = 0.0;
+                const char affected = match.Frame(us, physicsUs) ? 1 : 0;
                 if (run > 0 && affected != kind[static_cast<std::size_t>(i)])
                 {
                     state.SkipWithError("two runs of the match differ: the least-time profile means nothing");
@@ -306,16 +317,27 @@ void BM_CarveFrameLeastOfRuns(benchmark::State& state)
                 }
                 kind[static_cast<std::size_t>(i)] = affected;
                 least[static_cast<std::size_t>(i)] = std::min(least[static_cast<std::size_t>(i)], us);
+                leastPhysics[static_cast<std::size_t>(i)] =
+                    std::min(leastPhysics[static_cast<std::size_t>(i)], physicsUs);
             }
         }
     }
     std::vector<double> normal;
     std::vector<double> affected;
+    double worstNavSide = 0.0;
     for (int i = 0; i < kFrames; ++i)
     {
-        (kind[static_cast<std::size_t>(i)] ? affected : normal).push_back(least[static_cast<std::size_t>(i)]);
+        const auto f = static_cast<std::size_t>(i);
+        (kind[f] ? affected : normal).push_back(least[f]);
+        if (kind[f])
+        {
+            worstNavSide = std::max(worstNavSide, least[f] - leastPhysics[f]);
+        }
     }
-    ReportFrames(state, normal, affected);
+    if (ReportFrames(state, normal, affected))
+    {
+        state.counters["worst_ratio_without_carve_physics"] = worstNavSide / normal[normal.size() / 2];
+    }
 }
 BENCHMARK(BM_CarveFrameLeastOfRuns)
     ->ArgName("budget")

@@ -28,6 +28,7 @@ void NavAgent::OnEnable()
     const auto cells = static_cast<std::size_t>(std::max(0, m_Mesh->GetPolygonCount()));
     m_Corridor.reserve(cells);
     m_Repair.suffix.reserve(cells);
+    m_Walked.reserve(cells);
 }
 
 void NavAgent::OnDisable()
@@ -48,13 +49,14 @@ bool NavAgent::SetDestination(Vector3 target)
     m_RequestedDestination = target;
     m_Destination = target;
     m_HasDestination = true;
-    Request();
+    Request(false);
     return true;
 }
 
-void NavAgent::Request()
+void NavAgent::Request(bool replan)
 {
     m_Repair.active = false;
+    m_Replan = replan && m_HasPath;
     Submit();
 }
 
@@ -65,6 +67,7 @@ void NavAgent::RequestRepair(std::size_t spliceIndex, Vector3 endAfter)
                            m_Corridor.end());
     m_Repair.end = endAfter;
     m_Repair.active = true;
+    m_Replan = true;
     Submit();
 }
 
@@ -72,6 +75,9 @@ void NavAgent::Submit()
 {
     // Back of the queue; the search runs at once when this frame's budget allows.
     m_Pending = true;
+    m_ChangedWhilePending = false;
+    m_RestoredWhilePending = false;
+    m_Walked.clear();
     ++m_Version;
     m_Mesh->Cancel(*this);
     m_Mesh->Enqueue(*this);
@@ -82,7 +88,7 @@ void NavAgent::OnRepairReady(const std::uint32_t* path, int count)
 {
     // Join the mended part to the kept rest; should the detour meet the rest early, the loop
     // between is cut out.
-    m_Corridor.assign(path, path + count);
+    AdoptPath(path, count);
     const std::vector<std::uint32_t>& rest = m_Repair.suffix;
     std::size_t join = 0;
     for (std::size_t i = 0; i < m_Corridor.size() && join == 0; ++i)
@@ -102,6 +108,14 @@ void NavAgent::OnRepairReady(const std::uint32_t* path, int count)
     m_Repair.active = false;
     m_HasPath = true;
     m_Pending = false;
+    EndReplan();
+    Recheck();
+}
+
+void NavAgent::EndReplan()
+{
+    m_Replan = false;
+    m_Cut = false;
     ++m_Version;
 }
 
@@ -114,9 +128,10 @@ void NavAgent::ResetPath()
     m_HasDestination = false;
     m_HasPath = false;
     m_Pending = false;
+    m_ChangedWhilePending = m_RestoredWhilePending = false;
     m_Corridor.clear();
     m_Status = NavPathStatus::Complete;
-    ++m_Version;
+    EndReplan();
 }
 
 bool NavAgent::ResolveStart(Vector3& start, std::uint32_t& ref) const
@@ -127,17 +142,90 @@ bool NavAgent::ResolveStart(Vector3& start, std::uint32_t& ref) const
         return false;
     }
     // An object more than a cell away from the surface is not on it.
-    return PlanarDistance(start, pos) <= m_Mesh->m_Lattice.GetCellSize();
+    if (PlanarDistance(start, pos) > m_Mesh->m_Lattice.GetCellSize())
+    {
+        return false;
+    }
+    // A re-plan round a new hole sets out from where the part still followed ends: the agent
+    // walks there meanwhile, and the new path carries on from it.
+    if (m_Replan && m_Cut && !m_Corridor.empty())
+    {
+        ref = m_Corridor.back();
+        start = m_End;
+    }
+    return true;
+}
+
+// A search sets out from the agent's cell (or from the end of the corridor it follows), and the
+// agent may have walked on while it ran: the path is joined to what the agent follows now, or
+// else taken up at the furthest of its cells the agent has walked over.
+void NavAgent::AdoptPath(const std::uint32_t* path, int count)
+{
+    if (count <= 0)
+    {
+        m_Corridor.clear();
+        return;
+    }
+    const auto ahead = std::find(m_Corridor.begin(), m_Corridor.end(), path[0]);
+    if (ahead != m_Corridor.end())
+    {
+        m_Corridor.erase(ahead + 1, m_Corridor.end());
+        m_Corridor.insert(m_Corridor.end(), path + 1, path + count);
+        return;
+    }
+    const std::uint32_t here = m_Mesh->WalkablePolyAt(GetTransform().GetPosition());
+    if (here != 0)
+    {
+        m_Walked.push_back(here);
+    }
+    for (int i = count - 1; i >= 0; --i)
+    {
+        const auto back = std::find(m_Walked.rbegin(), m_Walked.rend(), path[i]);
+        if (back != m_Walked.rend())
+        {
+            // Back over the walked cells to the junction, then on along the path.
+            m_Corridor.assign(m_Walked.rbegin(), back);
+            m_Corridor.insert(m_Corridor.end(), path + i, path + count);
+            m_Walked.clear();
+            return;
+        }
+    }
+    m_Walked.clear();
+    m_Corridor.assign(path, path + count);
 }
 
 void NavAgent::OnPathReady(const std::uint32_t* path, int count, Vector3 end, bool partial)
 {
-    m_Corridor.assign(path, path + count);
+    AdoptPath(path, count);
     m_End = end;
     m_HasPath = true;
     m_Pending = false;
     m_Status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
-    ++m_Version;
+    EndReplan();
+    Recheck();
+}
+
+// A search is not restarted by the changes that come while it runs (on a busy field it might
+// never finish); the path it found is held against them once it is ready instead.
+void NavAgent::Recheck()
+{
+    const bool changed = m_ChangedWhilePending;
+    const bool restored = m_RestoredWhilePending;
+    m_ChangedWhilePending = m_RestoredWhilePending = false;
+    if (!changed || !m_HasDestination)
+    {
+        return;
+    }
+    const auto hole = std::find_if(m_Corridor.begin(), m_Corridor.end(),
+                                   [this](std::uint32_t c) { return !m_Mesh->IsWalkableRef(c); });
+    if (hole != m_Corridor.end())
+    {
+        OnCellCarved(*hole);
+    }
+    else if (restored)
+    {
+        Request(true); // a restored cell may have opened a shorter way
+    }
 }
 
 void NavAgent::OnPathFailed()
@@ -146,7 +234,12 @@ void NavAgent::OnPathFailed()
     m_HasPath = false;
     m_Pending = false;
     m_Status = NavPathStatus::Invalid;
-    ++m_Version;
+    EndReplan();
+    if (m_RestoredWhilePending && m_HasDestination)
+    {
+        Request(false); // a restored cell may have given the agent ground to start from
+    }
+    m_ChangedWhilePending = m_RestoredWhilePending = false;
 }
 
 void NavAgent::OnSurfaceRebuilt()
@@ -158,7 +251,7 @@ void NavAgent::OnSurfaceRebuilt()
         m_Pending = true;
         m_Mesh->Enqueue(*this);
     }
-    ++m_Version;
+    EndReplan();
 }
 
 void NavAgent::OnCellChanged(std::uint32_t ref, bool walkable, const std::uint32_t (&neighbours)[4])
@@ -169,8 +262,14 @@ void NavAgent::OnCellChanged(std::uint32_t ref, bool walkable, const std::uint32
     }
     if (m_Pending)
     {
-        // The search under way may already have walked over the changed cell.
-        Request();
+        // The search goes on and its path is checked once ready (Recheck); the part of the old
+        // corridor followed meanwhile must not lead into a new hole.
+        m_ChangedWhilePending = true;
+        m_RestoredWhilePending = m_RestoredWhilePending || walkable;
+        if (!walkable)
+        {
+            CutAt(ref);
+        }
         return;
     }
     if (!m_HasPath)
@@ -208,28 +307,42 @@ void NavAgent::OnCellCarved(std::uint32_t ref)
     }
     const auto k = static_cast<std::size_t>(on - m_Corridor.begin());
     const std::size_t splice = SpliceAfter(k);
-    const Vector3 endAfter = m_End;
-    const std::uint32_t last = k == 0 ? 0 : m_Corridor[k - 1];
     const bool mend = splice < m_Corridor.size() && splice > k;
     if (mend)
     {
-        RequestRepair(splice, endAfter);
+        RequestRepair(splice, m_End);
         if (!m_Pending)
         {
             return; // mended at once
         }
     }
-    // Keep walking the part before the hole while the new path is computed.
-    m_Corridor.erase(m_Corridor.begin() + static_cast<std::ptrdiff_t>(k), m_Corridor.end());
-    if (last != 0)
-    {
-        m_End = m_Mesh->PolyCenter(last); // the middle of the last safe cell
-    }
-    ++m_Version;
+    CutAt(ref);
     if (!mend)
     {
-        Request();
+        Request(true);
     }
+}
+
+void NavAgent::CutAt(std::uint32_t ref)
+{
+    // Keep walking the part before the hole while the new path is computed; it ends in the
+    // middle of the last safe cell.
+    const auto on = std::find(m_Corridor.begin(), m_Corridor.end(), ref);
+    if (on == m_Corridor.end())
+    {
+        return;
+    }
+    if (!m_Cut)
+    {
+        m_CutEnd = m_End;
+        m_Cut = true;
+    }
+    if (on != m_Corridor.begin())
+    {
+        m_End = m_Mesh->PolyCenter(*(on - 1));
+    }
+    m_Corridor.erase(on, m_Corridor.end());
+    ++m_Version;
 }
 
 void NavAgent::OnCellRestored(std::uint32_t ref, const std::uint32_t (&neighbours)[4])
@@ -237,7 +350,7 @@ void NavAgent::OnCellRestored(std::uint32_t ref, const std::uint32_t (&neighbour
     // A restored cell next to the corridor may open a shorter way, or reach a goal that was cut off.
     if (m_Status == NavPathStatus::Partial)
     {
-        Request();
+        Request(true);
         return;
     }
     std::size_t lastTouch = m_Corridor.size();
@@ -258,7 +371,7 @@ void NavAgent::OnCellRestored(std::uint32_t ref, const std::uint32_t (&neighbour
         }
         else
         {
-            Request();
+            Request(true);
         }
     }
 }
@@ -279,22 +392,30 @@ void NavAgent::Refresh() const
             (m_Pending || (m_HasDestination && m_Status == NavPathStatus::Invalid)) ? kInfinity : 0.0f;
         return;
     }
-    // Drop the cells already walked; the cell under the object is found in O(1).
-    if (const std::uint32_t here = m_Mesh->WalkablePolyAt(pos);
-        here != 0 && !m_Corridor.empty() && here != m_Corridor[0])
+    // Drop the cells already walked; the cells under the object (more than one on an edge)
+    // are found in O(1).
+    std::uint32_t here[4];
+    const int under = m_Mesh->WalkablePolysAt(pos, here);
+    if (under > 0 && !m_Corridor.empty() && std::find(here, here + under, m_Corridor[0]) == here + under)
     {
         const std::size_t look = std::min<std::size_t>(m_Corridor.size(), 16);
         for (std::size_t k = 1; k < look; ++k)
         {
-            if (m_Corridor[k] == here)
+            if (std::find(here, here + under, m_Corridor[k]) != here + under)
             {
+                if (m_Pending)
+                {
+                    // A search under way may set out from one of them (AdoptPath).
+                    m_Walked.insert(m_Walked.end(), m_Corridor.begin(),
+                                    m_Corridor.begin() + static_cast<std::ptrdiff_t>(k));
+                }
                 m_Corridor.erase(m_Corridor.begin(), m_Corridor.begin() + static_cast<std::ptrdiff_t>(k));
                 break;
             }
         }
     }
     m_Mesh->Straighten(pos, m_End, m_Corridor, m_Corners);
-    if (m_Pending)
+    if (m_Pending && !(m_Replan && !m_Corridor.empty()))
     {
         m_Remaining = kInfinity;
         return;
@@ -307,6 +428,12 @@ void NavAgent::Refresh() const
         prev = c;
     }
     m_Remaining = m_Corners.empty() ? 0.0f : total;
+    if (m_Pending && m_Cut)
+    {
+        // From the middle of the last safe cell straight on to the old end, which lies outside
+        // that cell: never less than half a cell, so an arrival test waits for the new path.
+        m_Remaining += PlanarDistance(m_End, m_CutEnd);
+    }
 }
 
 float NavAgent::GetRemainingDistance() const

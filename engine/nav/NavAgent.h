@@ -17,9 +17,15 @@ namespace engine
 ///
 /// Reported values:
 ///   - no destination set (or after ResetPath): hasPath false, pathPending false, remaining 0;
-///   - while a path is being computed (just asked, or re-planning after the surface changed
-///     on the corridor): pathPending true and remaining distance +infinity, so an arrival test
+///   - while a fresh path is being computed (a destination just given, or no corridor left to
+///     follow): pathPending true and remaining distance +infinity, so an arrival test
 ///     ("remaining < 0.2") waits for the path;
+///   - while re-planning after the surface changed on the corridor: pathPending true, hasPath
+///     true, and the old corridor is followed (up to the middle of the last cell before a new
+///     hole). The remaining distance is finite: after a restored cell, the old path's length
+///     (the new one can only be shorter); after a new hole, the length of the part still
+///     followed plus the straight line from its end to the old path's end — never less than
+///     half a cell, so an arrival test still waits for the new path;
 ///   - a destination in a hole, off the surface or cut off from the agent: a path to the
 ///     nearest reachable point (status Partial when cut off), whose remaining distance falls
 ///     to ~0 at its end;
@@ -77,7 +83,7 @@ private:
         bool active = false;
     };
 
-    void Request();
+    void Request(bool replan);
     void RequestRepair(std::size_t spliceIndex, Vector3 endAfter);
     void Submit();
     void OnRepairReady(const std::uint32_t* path, int count);
@@ -86,6 +92,12 @@ private:
     void OnPathFailed();
     void OnCellChanged(std::uint32_t ref, bool walkable, const std::uint32_t (&neighbours)[4]);
     void OnCellCarved(std::uint32_t ref);
+    void CutAt(std::uint32_t ref);
+    void EndReplan();
+    void Recheck();
+    void AdoptPath(const std::uint32_t* path, int count);
+    /// True while a search re-plans the same destination after a change on the corridor.
+    bool IsReplanning() const { return m_Replan; }
     void OnCellRestored(std::uint32_t ref, const std::uint32_t (&neighbours)[4]);
     std::size_t SpliceAfter(std::size_t index) const;
     void OnSurfaceRebuilt();
@@ -94,10 +106,12 @@ private:
     NavMesh* m_Mesh = nullptr;
     Repair m_Repair;
     mutable std::vector<std::uint32_t> m_Corridor;
+    mutable std::vector<std::uint32_t> m_Walked; // cells left behind while a search runs
     mutable std::vector<Vector3> m_Corners;
     Vector3 m_RequestedDestination;
     Vector3 m_Destination;
     Vector3 m_End;
+    Vector3 m_CutEnd; // the end of the path a new hole cut, while the re-plan runs
     mutable Vector3 m_CachedPosition;
     mutable float m_Remaining = 0.0f;
     std::uint32_t m_GoalRef = 0;
@@ -108,6 +122,10 @@ private:
     bool m_HasDestination = false;
     bool m_HasPath = false;
     bool m_Pending = false;
+    bool m_Replan = false; // the pending search re-plans the same destination after a change
+    bool m_Cut = false;    // a new hole cut the followed corridor short of m_CutEnd
+    bool m_ChangedWhilePending = false;  // a cell changed while the search ran
+    bool m_RestoredWhilePending = false; // ... and one of them became walkable
     bool m_AutoBraking = true;
 };
 

@@ -172,6 +172,15 @@ std::uint32_t NavMesh::WalkableCellRef(int x, int z) const
 
 std::uint32_t NavMesh::WalkablePolyAt(Vector3 world) const
 {
+    std::uint32_t refs[4];
+    return WalkablePolysAt(world, refs) > 0 ? refs[0] : 0;
+}
+
+// A point on the shared edge of two cells belongs to both: floor() alone would hand it to the
+// cell on the + side, leave an agent standing on a path corner (corners hug holes) with no
+// polygon under it, or one walking along an edge outside the corridor it follows.
+int NavMesh::WalkablePolysAt(Vector3 world, std::uint32_t (&refs)[4]) const
+{
     if (!IsBuilt())
     {
         return 0;
@@ -180,35 +189,24 @@ std::uint32_t NavMesh::WalkablePolyAt(Vector3 world) const
     const float fz = (world.z - m_Lattice.GetOrigin().z) / m_Lattice.GetCellSize();
     const int x = static_cast<int>(std::floor(fx));
     const int z = static_cast<int>(std::floor(fz));
-    if (const std::uint32_t ref = WalkableCellRef(x, z))
-    {
-        return ref;
-    }
-    // A point on the shared edge of a walkable cell and a hole belongs to both; floor() alone
-    // would hand it to the cell on the + side and leave an agent standing on a path corner
-    // (corners hug holes) with no polygon under it.
     constexpr float kEdge = 1e-3f;
     const int dx = (fx - static_cast<float>(x) < kEdge) ? -1 : (static_cast<float>(x + 1) - fx < kEdge ? 1 : 0);
     const int dz = (fz - static_cast<float>(z) < kEdge) ? -1 : (static_cast<float>(z + 1) - fz < kEdge ? 1 : 0);
-    if (dx != 0)
+    const int cx[4] = {x, x + dx, x, x + dx};
+    const int cz[4] = {z, z, z + dz, z + dz};
+    const bool used[4] = {true, dx != 0, dz != 0, dx != 0 && dz != 0};
+    int n = 0;
+    for (int i = 0; i < 4; ++i)
     {
-        if (const std::uint32_t ref = WalkableCellRef(x + dx, z))
+        if (used[i])
         {
-            return ref;
+            if (const std::uint32_t ref = WalkableCellRef(cx[i], cz[i]))
+            {
+                refs[n++] = ref;
+            }
         }
     }
-    if (dz != 0)
-    {
-        if (const std::uint32_t ref = WalkableCellRef(x, z + dz))
-        {
-            return ref;
-        }
-    }
-    if (dx != 0 && dz != 0)
-    {
-        return WalkableCellRef(x + dx, z + dz);
-    }
-    return 0;
+    return n;
 }
 
 bool NavMesh::NearestWalkable(Vector3 position, Vector3& nearest, std::uint32_t& ref) const
@@ -223,6 +221,10 @@ bool NavMesh::NearestWalkable(Vector3 position, Vector3& nearest, std::uint32_t&
     {
         ref = r;
         nearest = onPlane;
+        return true;
+    }
+    if (NearestOnLattice(onPlane, ref, nearest))
+    {
         return true;
     }
     // Widen the search box until it meets a walkable polygon or covers the whole surface.
@@ -243,6 +245,45 @@ bool NavMesh::NearestWalkable(Vector3 position, Vector3& nearest, std::uint32_t&
             return false;
         }
     }
+}
+
+// The nearest walkable point among the cells a few rings round the point's cell, from the
+// walk flags alone: a point in a new hole is answered without Detour's polygon query, which
+// costs several times more on a cold cache. False when none of those cells is walkable.
+bool NavMesh::NearestOnLattice(Vector3 point, std::uint32_t& ref, Vector3& nearest) const
+{
+    constexpr int kRings = 4;
+    const float cs = m_Lattice.GetCellSize();
+    const float fx = (point.x - m_Lattice.GetOrigin().x) / cs;
+    const float fz = (point.z - m_Lattice.GetOrigin().z) / cs;
+    const int x = static_cast<int>(std::floor(fx));
+    const int z = static_cast<int>(std::floor(fz));
+    float best = std::numeric_limits<float>::infinity();
+    for (int r = 0; r <= kRings && best > static_cast<float>((r - 1) * (r - 1)); ++r)
+    {
+        for (int cz = z - r; cz <= z + r; ++cz)
+        {
+            const int step = (cz == z - r || cz == z + r) ? 1 : 2 * r; // the ring's edge cells only
+            for (int cx = x - r; cx <= x + r; cx += std::max(step, 1))
+            {
+                const std::uint32_t cell = WalkableCellRef(cx, cz);
+                if (cell == 0)
+                {
+                    continue;
+                }
+                const float px = std::clamp(fx, static_cast<float>(cx), static_cast<float>(cx + 1));
+                const float pz = std::clamp(fz, static_cast<float>(cz), static_cast<float>(cz + 1));
+                const float d = (px - fx) * (px - fx) + (pz - fz) * (pz - fz);
+                if (d < best)
+                {
+                    best = d;
+                    ref = cell;
+                    nearest = {m_Lattice.GetOrigin().x + px * cs, point.y, m_Lattice.GetOrigin().z + pz * cs};
+                }
+            }
+        }
+    }
+    return best < std::numeric_limits<float>::infinity();
 }
 
 bool NavMesh::SamplePosition(Vector3 position, Vector3& nearest) const

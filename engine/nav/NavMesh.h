@@ -30,7 +30,8 @@ enum class NavPathStatus : std::uint8_t
 /// grid lattice, so a cell becomes a hole (or walkable again) by a polygon flag in O(1) and the
 /// mesh is never rebuilt during play. Paths avoid holes; agents whose corridor a changed cell
 /// touches re-plan. Long searches are sliced: each frame spends at most a budget of search
-/// iterations, the rest waits for the next frame. Ownership: owned by its scene (created by
+/// iterations, the rest waits for the next frame; re-plans after a change spend no more than the
+/// smaller re-plan share of it. Ownership: owned by its scene (created by
 /// `scene.GetSystem<NavMesh>()`); references the NavAgents registered while enabled.
 class NavMesh : public SceneSystem
 {
@@ -81,6 +82,17 @@ public:
     }
     /// Iterations spent in the current frame.
     int GetIterationsThisFrame() const { return m_Budget - m_BudgetLeft; }
+    /// Of the frame's budget, the most the re-plans after surface changes may spend (default
+    /// 16): their agents follow the old corridor meanwhile, and a re-plan that opens P polygons
+    /// takes about P / 16 frames.
+    int GetReplanBudget() const { return m_ReplanBudget; }
+    /// Sets the re-plan share of a frame (at least 1); this frame's re-plans count against it.
+    void SetReplanBudget(int iterations)
+    {
+        const int spent = m_ReplanBudget - m_ReplanLeft;
+        m_ReplanBudget = iterations < 1 ? 1 : iterations;
+        m_ReplanLeft = m_ReplanBudget > spent ? m_ReplanBudget - spent : 0;
+    }
 
     /// Number of path searches completed so far (agents' and CalculatePath's), for diagnostics.
     std::uint64_t GetSearchCount() const { return m_Searches; }
@@ -100,9 +112,13 @@ private:
     bool StartSearch(NavAgent& agent);
     bool StartRepair(NavAgent& agent);
     void FinishSearch(NavAgent& agent, NavDetour::Slice state);
+    int SliceFor(const NavAgent& agent) const;
+    void Spend(const NavAgent& agent, int iterations);
     std::uint32_t WalkablePolyAt(Vector3 world) const;
+    int WalkablePolysAt(Vector3 world, std::uint32_t (&refs)[4]) const;
     std::uint32_t WalkableCellRef(int x, int z) const;
     bool NearestWalkable(Vector3 position, Vector3& nearest, std::uint32_t& ref) const;
+    bool NearestOnLattice(Vector3 point, std::uint32_t& ref, Vector3& nearest) const;
     void Straighten(Vector3 start, Vector3 target, const std::vector<std::uint32_t>& path,
                     std::vector<Vector3>& corners) const;
     bool IsWalkableRef(std::uint32_t ref) const { return m_Detour.IsWalkable(ref); }
@@ -119,8 +135,11 @@ private:
     std::vector<std::uint32_t> m_PathBuffer;
     int m_Budget = 256;
     int m_BudgetLeft = 256;
+    int m_ReplanBudget = 16;
+    int m_ReplanLeft = 16;
     std::uint64_t m_Searches = 0;
     bool m_QueueStarted = false;
+    bool m_Processing = false;
 };
 
 } // namespace engine

@@ -46,13 +46,24 @@ void NavMesh::Cancel(NavAgent& agent)
 // by every search that runs in it, and a search that needs more goes on next frame.
 void NavMesh::ProcessQueue()
 {
-    if (!IsBuilt())
+    // An agent handed its path may ask again at once; the loop already running takes it up.
+    if (!IsBuilt() || m_Processing)
     {
         return;
     }
+    m_Processing = true;
+    struct Done
+    {
+        bool& flag;
+        ~Done() { flag = false; }
+    } processing{m_Processing};
     while (m_BudgetLeft > 0 && !m_Queue.empty())
     {
         NavAgent& agent = *m_Queue.front();
+        if (SliceFor(agent) <= 0)
+        {
+            break;
+        }
         if (!m_QueueStarted)
         {
             if (!(agent.m_Repair.active ? StartRepair(agent) : StartSearch(agent)))
@@ -62,8 +73,8 @@ void NavMesh::ProcessQueue()
             m_QueueStarted = true;
         }
         int done = 0;
-        const NavDetour::Slice state = m_Detour.StepSearch(m_BudgetLeft, done);
-        m_BudgetLeft -= std::max(done, 1);
+        const NavDetour::Slice state = m_Detour.StepSearch(SliceFor(agent), done);
+        Spend(agent, std::max(done, 1));
         if (state == NavDetour::Slice::Running)
         {
             break;
@@ -71,6 +82,23 @@ void NavMesh::ProcessQueue()
         m_QueueStarted = false;
         ++m_Searches;
         FinishSearch(agent, state);
+    }
+}
+
+// A re-plan gets the re-plan share of the frame: its agent follows what is left of the old
+// corridor meanwhile, and a change on the way must not lengthen the frames that follow. A new
+// destination gets the whole budget.
+int NavMesh::SliceFor(const NavAgent& agent) const
+{
+    return agent.IsReplanning() ? std::min(m_BudgetLeft, m_ReplanLeft) : m_BudgetLeft;
+}
+
+void NavMesh::Spend(const NavAgent& agent, int iterations)
+{
+    m_BudgetLeft -= iterations;
+    if (agent.IsReplanning())
+    {
+        m_ReplanLeft = std::max(0, m_ReplanLeft - iterations);
     }
 }
 
@@ -111,7 +139,7 @@ bool NavMesh::StartSearch(NavAgent& agent)
     {
         m_Queue.erase(m_Queue.begin());
         ++m_Searches;
-        m_BudgetLeft -= 1;
+        Spend(agent, 1);
         agent.OnPathReady(m_PathBuffer.data(), straight, goal, false);
         return false;
     }
@@ -164,6 +192,7 @@ void NavMesh::OnPostUpdate()
 void NavMesh::OnFrameEnd()
 {
     m_BudgetLeft = m_Budget;
+    m_ReplanLeft = m_ReplanBudget;
 }
 
 } // namespace engine

@@ -89,7 +89,8 @@ public:
     /// True when the player's side owns at least one tile (something to bomb).
     bool HasOpponentGround() const;
     /// True when the agent's remaining path distance is below kArrivalDistance (it is +∞ while a
-    /// path is pending or when no path can be had, so neither counts as arrived).
+    /// fresh path is pending or when no path can be had, and at least half a cell while a new
+    /// hole is routed round, so none of these counts as arrived).
     bool HasArrived() const;
     /// Draws r uniformly in [0, 1] from the world's generator; true when the smartness exceeds r.
     bool SmartRoll();

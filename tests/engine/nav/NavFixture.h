@@ -12,19 +12,27 @@
 namespace nav_test
 {
 
-// Moves its object toward the agent's steering target at a fixed speed, like a simple mover.
+// Moves its object toward the agent's steering target at a fixed speed, like the agent
+// character controller: along the corners while there is a path, also the old corridor's
+// while a re-plan runs.
 class TestMover : public engine::Component
 {
 public:
     void Update() override
     {
         engine::NavAgent* agent = GetComponent<engine::NavAgent>();
-        if (!agent || !agent->HasPath() || agent->IsPathPending())
+        if (!agent || !agent->HasPath())
         {
             return;
         }
-        const float remaining = agent->GetRemainingDistance();
         const engine::Vector3 pos = GetTransform().GetPosition();
+        float remaining = 0.0f;
+        engine::Vector3 prev = pos;
+        for (const engine::Vector3& c : agent->GetCorners())
+        {
+            remaining += engine::Vector3::Distance({prev.x, 0, prev.z}, {c.x, 0, c.z});
+            prev = c;
+        }
         engine::Vector3 to = agent->GetSteeringTarget() - pos;
         to.y = 0.0f;
         const float step = std::min({speed * Time().DeltaTime(), remaining, to.Length()});

@@ -167,9 +167,9 @@ TEST_F(NavAgentPaths, AgentRoutesAroundAHoleThatAppearsMidWalk)
     NavAgent& agent = AddAgent({0.5f, 0, 1.5f});
     ASSERT_TRUE(agent.SetDestination({9.5f, 0, 1.5f}));
     m_Harness.Step(30); // about two cells along the middle row
-    const std::uint64_t searches = Mesh().GetSearchCount();
     ASSERT_TRUE(Mesh().SetCellWalkable(5, 1, false));
-    EXPECT_EQ(Mesh().GetSearchCount(), searches + 1) << "the hole lies on the corridor: re-planned at once";
+    ASSERT_TRUE(m_Harness.StepUntil([&] { return !agent.IsPathPending(); }, 10))
+        << "the hole lies on the corridor: re-planned within a few frames";
     for (std::size_t i = 1; i < agent.GetCorners().size(); ++i)
     {
         EXPECT_FALSE(CrossesCell(agent.GetCorners()[i - 1], agent.GetCorners()[i], 5, 1));
@@ -229,6 +229,7 @@ TEST_F(NavAgentPaths, ReportsPendingAndUnreachablePaths)
 TEST_F(NavAgentPaths, ReplansOnlyWhenAChangedCellTouchesTheCorridor)
 {
     BuildGrid(20, 20);
+    Mesh().SetReplanBudget(1 << 20); // every re-plan completes at once and shows in the count
     NavAgent& agent = AddAgent({0.5f, 0, 0.5f});
     ASSERT_TRUE(agent.SetDestination({19.5f, 0, 0.5f}));
     ASSERT_FALSE(agent.IsPathPending());
@@ -260,6 +261,7 @@ TEST_F(NavAgentRepair, MendsTheCorridorLocallyAroundANewHole)
     ASSERT_FALSE(agent.IsPathPending());
     // A tight budget: a whole new search would take many frames, a local mend fits at once.
     Mesh().SetSearchBudget(64);
+    Mesh().SetReplanBudget(64);
     m_Harness.Step();
     ASSERT_TRUE(Mesh().SetCellWalkable(8, 2, false));
     EXPECT_FALSE(agent.IsPathPending()) << "mended within the frame's budget";
@@ -272,6 +274,154 @@ TEST_F(NavAgentRepair, MendsTheCorridorLocallyAroundANewHole)
     }
     EXPECT_NEAR(corners.back().x, 39.5f, 1e-3f) << "the kept rest still ends at the destination";
     EXPECT_LT(agent.GetRemainingDistance(), 42.0f);
+}
+
+} // namespace
+
+namespace
+{
+
+// Keeps the most search iterations any frame spent, read after the surface's queue has run.
+class BudgetWatch : public Component
+{
+public:
+    void LateUpdate() override
+    {
+        most = std::max(most, NavMesh::Of(GetScene()).GetIterationsThisFrame());
+    }
+    int most = 0;
+};
+
+// A 30 × 9 field cut by a wall of holes at column 15 with two gaps, rows 4 and 0: the agent
+// heads straight through the middle gap, which is then carved, so the way round is the far gap.
+class NavAgentReplan : public NavFixture
+{
+protected:
+    NavAgent& WalkTowardTheGap()
+    {
+        BuildGrid(30, 9);
+        for (int r = 1; r < 9; ++r)
+        {
+            if (r != 4)
+            {
+                Mesh().SetCellWalkable(15, r, false);
+            }
+        }
+        NavAgent& agent = AddAgent({0.5f, 0, 4.5f});
+        EXPECT_TRUE(agent.SetDestination({29.5f, 0, 4.5f}));
+        EXPECT_FALSE(agent.IsPathPending());
+        m_Harness.Step(60); // about four cells along
+        return agent;
+    }
+    bool NeverInside(NavAgent& agent, int column, int row, int frames, int& pendingFrames)
+    {
+        bool inside = false;
+        pendingFrames = 0;
+        m_Harness.StepUntil(
+            [&]
+            {
+                const Vector3 p = agent.GetTransform().GetPosition();
+                inside = inside || CrossesCell(p, p, column, row);
+                pendingFrames += agent.IsPathPending() ? 1 : 0;
+                return agent.GetRemainingDistance() < 0.2f;
+            },
+            frames);
+        return !inside;
+    }
+};
+
+TEST_F(NavAgentReplan, ARePlanIsSlicedOverFramesWhileTheOldCorridorIsFollowed)
+{
+    NavAgent& agent = WalkTowardTheGap();
+    Mesh().SetSearchBudget(4096);
+    Mesh().SetReplanBudget(8);
+    BudgetWatch& watch = agent.GetSceneObject().AddComponent<BudgetWatch>();
+    m_Harness.Step();
+    const Vector3 before = agent.GetTransform().GetPosition();
+    ASSERT_TRUE(Mesh().SetCellWalkable(15, 4, false));
+    EXPECT_LE(Mesh().GetIterationsThisFrame(), 8) << "the carve itself spends no more than the re-plan share";
+    ASSERT_TRUE(agent.IsPathPending()) << "the way round opens far more polygons than one share";
+    EXPECT_TRUE(agent.HasPath()) << "the part before the hole is still followed";
+    // The part still followed (to the middle of cell 14) plus the straight line on to the old
+    // end: finite, and never less than half a cell.
+    const float remaining = agent.GetRemainingDistance();
+    EXPECT_NEAR(remaining, (14.5f - before.x) + 15.0f, 0.05f);
+    m_Harness.Step(3);
+    EXPECT_GT(agent.GetTransform().GetPosition().x, before.x + 0.1f) << "kept walking while the re-plan runs";
+    int pendingFrames = 0;
+    EXPECT_TRUE(NeverInside(agent, 15, 4, 1200, pendingFrames));
+    EXPECT_LT(agent.GetRemainingDistance(), 0.2f) << "arrived round by the far gap";
+    EXPECT_GT(pendingFrames, 2) << "the re-plan took several frames";
+    EXPECT_LE(watch.most, 8) << "no frame spent more than the re-plan share";
+}
+
+TEST_F(NavAgentReplan, AnArrivalTestWaitsForTheRePlanAfterAHole)
+{
+    // Whatever the position while the re-plan runs, the remaining distance stays above the
+    // arrival distance until the new path is there.
+    NavAgent& agent = WalkTowardTheGap();
+    Mesh().SetReplanBudget(1);
+    ASSERT_TRUE(Mesh().SetCellWalkable(15, 4, false));
+    float least = std::numeric_limits<float>::infinity();
+    m_Harness.StepUntil(
+        [&]
+        {
+            if (agent.IsPathPending())
+            {
+                least = std::min(least, agent.GetRemainingDistance());
+            }
+            return !agent.IsPathPending();
+        },
+        2000);
+    EXPECT_FALSE(agent.IsPathPending());
+    EXPECT_GE(least, 0.5f) << "half a cell at least, so remaining < 0.2 never reads as arrived";
+}
+
+TEST_F(NavAgentReplan, ARestoreKeepsTheOldPathsLengthUntilTheShorterWayIsReady)
+{
+    BuildGrid(20, 3);
+    Mesh().SetCellWalkable(10, 1, false);
+    NavAgent& agent = AddAgent({0.5f, 0, 1.5f});
+    ASSERT_TRUE(agent.SetDestination({19.5f, 0, 1.5f}));
+    ASSERT_FALSE(agent.IsPathPending());
+    Mesh().SetReplanBudget(1);
+    const float before = agent.GetRemainingDistance();
+    ASSERT_TRUE(Mesh().SetCellWalkable(10, 1, true));
+    ASSERT_TRUE(agent.IsPathPending());
+    EXPECT_NEAR(agent.GetRemainingDistance(), before, 1e-4f) << "the old path, still walkable, is an upper bound";
+    float walked = 0.0f;
+    Vector3 last = agent.GetTransform().GetPosition();
+    ASSERT_TRUE(m_Harness.StepUntil(
+        [&]
+        {
+            walked += Vector3::Distance(last, agent.GetTransform().GetPosition());
+            last = agent.GetTransform().GetPosition();
+            return !agent.IsPathPending();
+        },
+        200));
+    EXPECT_LE(agent.GetRemainingDistance() + walked, before + 1e-3f) << "the new way is no longer";
+}
+
+TEST_F(NavAgentReplan, AHoleCutWhileASearchRunsIsKeptOutOfItsPath)
+{
+    // The search for a new destination is not restarted by a carve behind its front; the path
+    // it comes back with is checked against the hole and mended.
+    BuildGrid(40, 5);
+    Mesh().SetCellWalkable(20, 2, false); // no straight way: a real search
+    NavAgent& agent = AddAgent({0.5f, 0, 2.5f});
+    Mesh().SetSearchBudget(2);
+    m_Harness.Step();
+    ASSERT_TRUE(agent.SetDestination({39.5f, 0, 2.5f}));
+    m_Harness.Step(5); // the search has opened the first cells of the row
+    ASSERT_TRUE(agent.IsPathPending());
+    ASSERT_TRUE(Mesh().SetCellWalkable(3, 2, false));
+    EXPECT_EQ(agent.GetRemainingDistance(), std::numeric_limits<float>::infinity())
+        << "a path for a new destination is still a fresh one";
+    Mesh().SetSearchBudget(256);
+    int pendingFrames = 0;
+    EXPECT_TRUE(NeverInside(agent, 3, 2, 1500, pendingFrames));
+    EXPECT_LT(agent.GetRemainingDistance(), 0.2f);
+    EXPECT_NEAR(agent.GetTransform().GetPosition().x, 39.5f, 0.2f);
 }
 
 } // namespace
