@@ -9,7 +9,10 @@ namespace engine
 namespace
 {
 // Software rasterisers and small laptops sit at the low end; Medium is what a fresh install
-// uses and keeps 540×960 smooth on Mesa's llvmpipe.
+// uses. On Mesa's llvmpipe with four threads it draws the game mid-match at 540×960 in about
+// 13 ms on an otherwise idle machine, inside a 60 Hz frame, but not while other work holds the
+// cores (25–30 ms then); bench_render_match measures it (1080×1920 takes
+// about twice as long).
 constexpr std::array<QualityLevel, 6> kLevels{{
     {"Very Low", 0, 0, 0.5f},
     {"Low", 512, 0, 0.75f},

@@ -1,0 +1,181 @@
+#include "engine/gl/GlRenderer.h"
+#include "engine/platform/PlatformWindow.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/DrawListBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderView.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/testing/Harness.h"
+#include "engine/text/FontAtlas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cmath>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+using namespace engine;
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+
+// The GL cases need a display: without one, the test runs itself again under a virtual X
+// server with Mesa's software rasteriser (as the game's screenshot tests do), case by case;
+// its display search starts at 221, apart from theirs, so parallel runs do not race for one.
+bool RunUnderXvfb()
+{
+    if (std::getenv("DISPLAY") != nullptr && *std::getenv("DISPLAY") != '\0')
+    {
+        return false;
+    }
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    char self[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
+    EXPECT_GT(n, 0);
+    const std::string cmd = std::string("env ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -n 221 ") +
+                            "-s '-screen 0 640x640x24' '" + self + "' --gtest_filter=" + info->test_suite_name() + "." +
+                            info->name() + " > /dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the case failed under xvfb-run: " << cmd;
+    return true;
+}
+
+// Pixels where some channel differs by more than a fifth of its range. Two renderers whose
+// light cameras were fitted at different times put shadow edges a texel apart (a few such
+// pixels); a shadow left at an old place differs over its whole area (hundreds).
+int StrongDifferences(const Bitmap& a, const Bitmap& b)
+{
+    EXPECT_EQ(a.rgba.size(), b.rgba.size());
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4)
+    {
+        bool strong = false;
+        for (std::size_t c = 0; c < 3; ++c)
+        {
+            strong = strong || std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c])) > 50;
+        }
+        n += strong ? 1 : 0;
+    }
+    return n;
+}
+
+constexpr int kSamePicture = 60;
+constexpr int kMovedShadow = 300;
+
+// A small lit field with a brick on it, a window's GL context and the font the renderer needs.
+class GlFixture : public ::testing::Test
+{
+protected:
+    void Open()
+    {
+        WindowSettings ws;
+        ws.hidden = true;
+        ws.vsync = false;
+        auto w = PlatformWindow::Create(ws);
+        ASSERT_TRUE(w.IsOk()) << w.Error();
+        window = std::move(w.Value());
+        auto path = FontAtlas::FindFontFile("DejaVuSans-Bold.ttf");
+        ASSERT_TRUE(path.IsOk()) << path.Error();
+        auto f = FontAtlas::Load(path.Value());
+        ASSERT_TRUE(f.IsOk()) << f.Error();
+        font = std::move(f.Value());
+        render = &harness.GetWorld().EmplaceService<RenderWorld>();
+        auto damaged = MakeMaterial("Cracked", {0.3f, 0.6f, 1.0f, 1.0f});
+        damaged->damage = 0.6f;
+        for (int z = 0; z < 6; ++z)
+        {
+            for (int x = 0; x < 6; ++x)
+            {
+                SceneObject& tile = harness.GetScene().CreateObject("Tile");
+                tile.GetTransform().SetLocalPosition({static_cast<float>(x) - 2.5f, 0, static_cast<float>(z) - 2.5f});
+                tile.AddComponent<MeshRenderer>(MeshId::Tile, (x + z) % 3 == 0 ? damaged : ground);
+            }
+        }
+        brick = &harness.GetScene().CreateObject("Brick");
+        brick->GetTransform().SetLocalPosition({0, 0.6f, 0});
+        brick->GetTransform().SetLocalScale({3, 3, 3});
+        brick->AddComponent<MeshRenderer>(MeshId::Brick, ground);
+        SceneObject& sun = harness.GetScene().CreateObject("Sun");
+        sun.GetTransform().SetLocalRotation(Quaternion::Euler(55, 25, 0)); // down and across the field
+        sun.AddComponent<DirectionalLight>();
+    }
+
+    // Builds the list the way a frame does, `builds` times (a caster turns still after a few).
+    void Build(int builds = 1)
+    {
+        for (int i = 0; i < builds; ++i)
+        {
+            builder.Build(*render, list);
+        }
+    }
+
+    Bitmap Draw(GlRenderer& renderer, const RenderView& view)
+    {
+        renderer.RenderFrame(list, view, nullptr, QualitySettings{}.Effective(), kWidth, kHeight);
+        return renderer.ReadFinal();
+    }
+
+    // The same frame from a renderer that has kept nothing from earlier frames.
+    Bitmap Fresh(const RenderView& view)
+    {
+        auto r = GlRenderer::Create(render->Meshes(), *font);
+        EXPECT_TRUE(r.IsOk()) << r.Error();
+        return Draw(*r.Value(), view);
+    }
+
+    static RenderView ViewAt(float x) { return RenderView::LookAt({x, 9, -7}, {x, 0, 0}, 50.0f, 0.5625f); }
+
+    engine::testing::Harness harness;
+    std::unique_ptr<PlatformWindow> window;
+    std::unique_ptr<FontAtlas> font;
+    RenderWorld* render = nullptr;
+    SceneObject* brick = nullptr;
+    std::shared_ptr<Material> ground = MakeMaterial("Ground", {0.9f, 0.5f, 0.4f, 1.0f});
+    DrawListBuilder builder;
+    DrawList list;
+};
+
+// The kept shadows of still casters never show an old pose: after a caster moves, after it
+// settles again elsewhere and after the view moves far, each frame is the one a renderer
+// with nothing kept draws.
+TEST_F(GlFixture, KeptStillShadowsMatchAFreshRendererAfterEveryChange)
+{
+    if (RunUnderXvfb())
+    {
+        return;
+    }
+    Open();
+    auto created = GlRenderer::Create(render->Meshes(), *font);
+    ASSERT_TRUE(created.IsOk()) << created.Error();
+    GlRenderer& kept = *created.Value();
+
+    Build(DrawListBuilder::kStillFrames + 1);
+    ASSERT_TRUE(list.HasStillCasters());
+    const Bitmap resting = Draw(kept, ViewAt(0));
+    EXPECT_TRUE(kept.Stats().stillShadowsRedrawn);
+    Build();
+    EXPECT_EQ(Draw(kept, ViewAt(0)).rgba, resting.rgba);
+    EXPECT_FALSE(kept.Stats().stillShadowsRedrawn) << "nothing changed: the kept shadows are used";
+
+    brick->GetTransform().SetLocalPosition({1.5f, 0.6f, 1.0f});
+    Build();
+    const Bitmap moving = Draw(kept, ViewAt(0));
+    EXPECT_GT(StrongDifferences(moving, resting), kMovedShadow) << "the brick and its shadow moved";
+    EXPECT_LT(StrongDifferences(moving, Fresh(ViewAt(0))), kSamePicture);
+
+    Build(DrawListBuilder::kStillFrames + 1);
+    const Bitmap settled = Draw(kept, ViewAt(0));
+    EXPECT_TRUE(kept.Stats().stillShadowsRedrawn);
+    EXPECT_LT(StrongDifferences(settled, Fresh(ViewAt(0))), kSamePicture) << "settled again at its new place";
+
+    Build();
+    EXPECT_LT(StrongDifferences(Draw(kept, ViewAt(40)), Fresh(ViewAt(40))), kSamePicture) << "a view far away";
+}
+
+} // namespace
