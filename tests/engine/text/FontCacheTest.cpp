@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -22,7 +23,10 @@ protected:
     {
         auto found = FontAtlas::FindFontFile("DejaVuSans-Bold.ttf");
         ASSERT_TRUE(found.IsOk()) << found.Error();
-        root = fs::temp_directory_path() / ("gb_font_cache_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // Other checkouts on the machine run these tests at the same time: a folder per process.
+        root = fs::temp_directory_path() /
+               ("gb_font_cache_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
         font = root / "DejaVuSans-Bold.ttf";
