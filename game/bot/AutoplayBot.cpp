@@ -15,6 +15,7 @@
 #include "game/data/InventoryItemDataSO.h"
 #include "game/items/BattleInventorySystem.h"
 #include "game/items/Bomb.h"
+#include "game/items/BombsInPlay.h"
 #include "game/items/CollectibleArea.h"
 #include "game/items/CollectibleAreaManager.h"
 #include "game/items/CollectibleSpawner.h"
@@ -52,7 +53,6 @@ AutoplayBot::AutoplayBot(engine::World& world, const AutoplaySettings& settings)
 {
     m_Settings.skill = std::clamp(m_Settings.skill, 0.0f, 1.0f);
     m_Dangers.reserve(32);
-    m_Roots.reserve(256);
 }
 
 void AutoplayBot::BeforeFrame()
@@ -165,20 +165,23 @@ void AutoplayBot::CollectDangers(const Sight& sight)
     {
         return;
     }
-    m_Roots.clear();
-    sight.self->GetScene().GetRootObjects(m_Roots);
-    for (const engine::SceneObject* object : m_Roots)
+    // The dropped bombs, not every object of the battle (its tiles alone grow with the field).
+    const BombsInPlay* inPlay = BombsInPlay::Find(m_World);
+    if (!inPlay)
     {
-        // Tiles are most of the roots and never bombs: the layer rules them out before any
-        // component is looked at.
-        if (object->GetLayer() == GameLayers::kGround || !object->IsActiveInHierarchy())
+        return;
+    }
+    const engine::Scene& battle = sight.self->GetScene();
+    for (const engine::Handle<Bomb>& handle : inPlay->Bombs())
+    {
+        const Bomb* bomb = handle.Get();
+        if (!bomb || &bomb->GetScene() != &battle || !bomb->GetSceneObject().IsActiveInHierarchy())
         {
             continue;
         }
-        const Bomb* bomb = object->GetComponent<Bomb>();
-        if (bomb && bomb->Owner() && bomb->Owner() != sight.self && m_Dangers.size() < m_Dangers.capacity())
+        if (bomb->Owner() && bomb->Owner() != sight.self && m_Dangers.size() < m_Dangers.capacity())
         {
-            m_Dangers.push_back({object->GetTransform().GetPosition(), bomb->m_DamageRadius, bomb->Owner()});
+            m_Dangers.push_back({bomb->GetTransform().GetPosition(), bomb->m_DamageRadius, bomb->Owner()});
         }
     }
 }

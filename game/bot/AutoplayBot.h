@@ -98,7 +98,6 @@ private:
     engine::Random m_Random;
     BattleWalkMap m_Map;
     std::vector<WalkDanger> m_Dangers;
-    std::vector<engine::SceneObject*> m_Roots;
     CollectibleSpawner* m_BombSpawner = nullptr;
     CollectibleSpawner* m_BrickSpawner = nullptr;
     const InventoryItemDataSO* m_BombKind = nullptr;

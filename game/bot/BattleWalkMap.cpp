@@ -107,7 +107,12 @@ void BattleWalkMap::SizeLattice(float gridMinX, float gridMinZ, float maxX, floa
     m_Previous.assign(cells, -1);
     m_QueueNext.assign(cells, -1);
     m_QueuePrev.assign(cells, -1);
+    m_Marked.clear();
+    m_Marked.reserve(cells);
+    m_PreviousMarked.clear();
+    m_PreviousMarked.reserve(cells);
     m_From = -1;
+    m_Changed = true;
 }
 
 void BattleWalkMap::PlaceTiles(BattlegroundManager& battleground)
@@ -129,15 +134,40 @@ bool BattleWalkMap::IsBuiltFor(const BattlegroundManager* battleground) const
     return battleground && m_Battleground.Get() == battleground;
 }
 
+// Only what changed is redone: the edges when a cell's footing changed, the danger marks from
+// the previous list of marked cells; a refresh that changed nothing lets the next search from
+// the same cell keep the last one's answer.
 void BattleWalkMap::Refresh(const std::vector<WalkDanger>& dangers)
 {
+    bool footing = false;
     for (std::size_t cell = 0; cell < m_Walkable.size(); ++cell)
     {
         const Ground* tile = m_Tiles[cell];
-        m_Walkable[cell] = m_Platform[cell] != 0 || (tile && tile->IsWalkable()) ? 1 : 0;
-        m_Danger[cell] = 0;
+        const std::uint8_t walkable = m_Platform[cell] != 0 || (tile && tile->IsWalkable()) ? 1 : 0;
+        footing |= walkable != m_Walkable[cell];
+        m_Walkable[cell] = walkable;
     }
-    // Cells beside a hole or the void cost more to enter, so paths keep a cell's width off edges.
+    if (footing)
+    {
+        MarkEdges();
+        m_Changed = true;
+    }
+    m_Marked.swap(m_PreviousMarked);
+    m_Marked.clear();
+    for (const std::int32_t cell : m_PreviousMarked)
+    {
+        m_Danger[static_cast<std::size_t>(cell)] = 0;
+    }
+    for (const WalkDanger& danger : dangers)
+    {
+        MarkDanger(danger);
+    }
+    m_Changed |= m_Marked != m_PreviousMarked;
+}
+
+// Cells beside a hole or the void cost more to enter, so paths keep a cell's width off edges.
+void BattleWalkMap::MarkEdges()
+{
     for (std::int32_t z = 0; z < m_Rows; ++z)
     {
         for (std::int32_t x = 0; x < m_Columns; ++x)
@@ -156,26 +186,28 @@ void BattleWalkMap::Refresh(const std::vector<WalkDanger>& dangers)
             m_Edge[static_cast<std::size_t>(z * m_Columns + x)] = edge ? 1 : 0;
         }
     }
-    for (const WalkDanger& danger : dangers)
+}
+
+void BattleWalkMap::MarkDanger(const WalkDanger& danger)
+{
+    const float reach = danger.radius + m_CellSize * 0.5f;
+    const std::int32_t c0 = CellOf({danger.center.x - reach, 0.0f, danger.center.z - reach});
+    const std::int32_t c1 = CellOf({danger.center.x + reach, 0.0f, danger.center.z + reach});
+    const std::int32_t x0 = c0 >= 0 ? c0 % m_Columns : 0;
+    const std::int32_t z0 = c0 >= 0 ? c0 / m_Columns : 0;
+    const std::int32_t x1 = c1 >= 0 ? c1 % m_Columns : m_Columns - 1;
+    const std::int32_t z1 = c1 >= 0 ? c1 / m_Columns : m_Rows - 1;
+    for (std::int32_t z = z0; z <= z1; ++z)
     {
-        const float reach = danger.radius + m_CellSize * 0.5f;
-        const std::int32_t c0 = CellOf({danger.center.x - reach, 0.0f, danger.center.z - reach});
-        const std::int32_t c1 = CellOf({danger.center.x + reach, 0.0f, danger.center.z + reach});
-        const std::int32_t x0 = c0 >= 0 ? c0 % m_Columns : 0;
-        const std::int32_t z0 = c0 >= 0 ? c0 / m_Columns : 0;
-        const std::int32_t x1 = c1 >= 0 ? c1 % m_Columns : m_Columns - 1;
-        const std::int32_t z1 = c1 >= 0 ? c1 / m_Columns : m_Rows - 1;
-        for (std::int32_t z = z0; z <= z1; ++z)
+        for (std::int32_t x = x0; x <= x1; ++x)
         {
-            for (std::int32_t x = x0; x <= x1; ++x)
+            const std::int32_t cell = z * m_Columns + x;
+            const Ground* tile = m_Tiles[static_cast<std::size_t>(cell)];
+            if (tile && tile->CurrentOwner() != danger.owner && m_Danger[static_cast<std::size_t>(cell)] == 0 &&
+                (CenterOf(cell) - danger.center).Length() <= reach)
             {
-                const std::int32_t cell = z * m_Columns + x;
-                const Ground* tile = m_Tiles[static_cast<std::size_t>(cell)];
-                if (tile && tile->CurrentOwner() != danger.owner &&
-                    (CenterOf(cell) - danger.center).Length() <= reach)
-                {
-                    m_Danger[static_cast<std::size_t>(cell)] = 1;
-                }
+                m_Danger[static_cast<std::size_t>(cell)] = 1;
+                m_Marked.push_back(cell);
             }
         }
     }
@@ -210,6 +242,11 @@ void BattleWalkMap::Dequeue(std::int32_t cell, std::int32_t cost)
 void BattleWalkMap::Search(std::int32_t from)
 {
     static_assert(kDiagonal + kInDanger + kNearEdge < kRing, "a step must stay within the ring");
+    if (!m_Changed && from == m_From)
+    {
+        return; // the same map from the same cell: the last answer holds
+    }
+    m_Changed = false;
     std::fill(m_Cost.begin(), m_Cost.end(), kUnreachable);
     std::fill(m_Previous.begin(), m_Previous.end(), -1);
     m_From = from;

@@ -28,7 +28,8 @@ struct WalkDanger
 /// stretched to cover the platforms around it: a cell is walkable over a standing tile or a
 /// platform, never over a hole or the void. Costs from one cell to every other come from a
 /// search that prefers cells away from holes and dangers, so paths keep off edges a character
-/// could slip from. Ownership: a value; keeps plain pointers to the battle's tiles, valid while
+/// could slip from. A refresh that finds nothing changed lets a search from the same cell keep
+/// the last answer. Ownership: a value; keeps plain pointers to the battle's tiles, valid while
 /// the battleground it was built for lives (IsBuiltFor); every list is sized when built, so
 /// refreshing and searching allocate nothing.
 class BattleWalkMap
@@ -85,6 +86,8 @@ private:
     void SizeLattice(float gridMinX, float gridMinZ, float maxX, float maxZ, float minX, float minZ);
     void PlaceTiles(BattlegroundManager& battleground);
     bool StraightWalk(std::int32_t from, std::int32_t to) const;
+    void MarkEdges();
+    void MarkDanger(const WalkDanger& danger);
 
     engine::Handle<BattlegroundManager> m_Battleground;
     float m_CellSize = 1.0f;
@@ -109,4 +112,7 @@ private:
     std::vector<std::int32_t> m_QueuePrev; // per cell
     std::int32_t m_Bucket[kRing] = {};     // first cell of each bucket, -1 when empty
     std::int32_t m_From = -1;
+    std::vector<std::int32_t> m_Marked;         // cells in danger, as refreshed
+    std::vector<std::int32_t> m_PreviousMarked; // the same, one refresh before
+    bool m_Changed = true;                      // footing or dangers changed since the last search
 };

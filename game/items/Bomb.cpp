@@ -1,5 +1,7 @@
 #include "game/items/Bomb.h"
 
+#include "game/items/BombsInPlay.h"
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -24,6 +26,15 @@ void Bomb::OnHandlePickupItem(InventorySystem& inventorySystem)
 void Bomb::OnHandleDropFromStack(engine::Vector3 targetDropPosition)
 {
     JumpTo(targetDropPosition, 1.0f, 0.5f);
+    BombsInPlay::Of(GetWorld()).Add(*this);
+}
+
+void Bomb::OnDisable()
+{
+    if (BombsInPlay* inPlay = BombsInPlay::Find(GetWorld()))
+    {
+        inPlay->Remove(*this);
+    }
 }
 
 void Bomb::ItemReachedDropPosition()

@@ -30,8 +30,11 @@ public:
 
     /// Counts the bomb, raises OnBompPickedUp and takes the owner's blast radius.
     void OnHandlePickupItem(InventorySystem& inventorySystem) override;
-    /// Leaves the stack and jumps to the target (power 1, 0.5 s).
+    /// Leaves the stack and jumps to the target (power 1, 0.5 s); listed among the bombs in play
+    /// until it is gone.
     void OnHandleDropFromStack(engine::Vector3 targetDropPosition) override;
+    /// Leaves the bombs in play.
+    void OnDisable() override;
 
     static constexpr float kExplosionForce = 600.0f; ///< strength of the push on nearby bodies
 
