@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -175,7 +175,8 @@ TEST(AppDesktop, TerminationSignalQuitsTheGameAndKeepsEverySetting)
     {
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the desktop cannot be started";
     }
-    const auto dir = std::filesystem::temp_directory_path() / ("gb-desktop-term-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gb-desktop-term-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string log = (dir / "gb_desktop_term.log").string();
     const auto data = dir / "gb_desktop_term_data";
@@ -187,11 +188,19 @@ TEST(AppDesktop, TerminationSignalQuitsTheGameAndKeepsEverySetting)
         ASSERT_TRUE(store.IsOk()) << store.Error();
         ASSERT_TRUE(store.Value()->Set("Currency", std::int32_t{321}));
     }
-    const std::string cmd = UnderXvfb(161) +
-                            "timeout --preserve-status -k 20 -s TERM 14 '" GB_GROUNDBREAK_EXE
-                            "' --level 0 --data-dir '" +
-                            data.string() + "' > '" + log + "' 2>&1";
+    // The signal comes once the battle has started (its notice is in the notes file), however
+    // long a loaded machine takes to get there; a game that never gets there is stopped anyway.
+    const std::string notes = (data / "analytics.jsonl").string();
+    const std::string game = "'" GB_GROUNDBREAK_EXE "' --level 0 --data-dir '" + data.string() + "'";
+    const std::filesystem::path script = dir / "run-then-term.sh";
+    std::ofstream(script) << game << " &\npid=$!\n"
+                          << "for i in $(seq 1 600); do grep -q level_started '" << notes
+                          << "' 2>/dev/null && break; sleep 0.2; done\n"
+                          << "sleep 1\nkill -TERM $pid\nwait $pid\n";
+    const std::string cmd = UnderXvfb(161) + "sh '" + script.string() + "' > '" + log + "' 2>&1";
     ASSERT_EQ(RunShell(cmd), 0) << ReadAll(log);
+    EXPECT_NE(ReadAll(notes).find("level_started"), std::string::npos) << "the battle never started\n"
+                                                                       << ReadAll(log);
 
     auto store = engine::SqliteStore::Open(data / "groundbreak.db", quiet);
     ASSERT_TRUE(store.IsOk()) << store.Error();
