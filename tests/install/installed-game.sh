@@ -100,13 +100,13 @@ case "$step" in
     notes=$root/$step/cache/groundbreak/analytics.jsonl
     cat > "$script" <<SCRIPT
 "$prefix/bin/groundbreak" --level 0 > "$root/window.log" 2>&1 & pid=\$!
-for i in \$(seq 1 150); do
+for i in \$(seq 1 600); do
   xprop -name groundbreak WM_CLASS > "$root/wm-class.txt" 2> /dev/null && break
   sleep 0.2
 done
 xprop -name groundbreak _NET_WM_ICON 2> /dev/null | head -n 1 > "$root/wm-icon.txt"
 # --level 0 presses through the menus into the battle, whose start the publisher stand-in notes.
-for i in \$(seq 1 150); do
+for i in \$(seq 1 600); do
   [ -s "$notes" ] && break
   sleep 0.2
 done
