@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace engine
 {
@@ -51,45 +52,93 @@ Result<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::Create()
     std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
     Mix_AllocateChannels(kChannels);
     b->m_Channels.resize(kChannels);
-    for (const std::string_view name : ClipSynth::Names())
+    b->m_Convert = freq != ClipSynth::kSampleRate || format != AUDIO_S16SYS || channels != 2;
+    if (b->m_Convert)
+    {
+        // The device chose another format: SDL converts the synthesised samples.
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, ClipSynth::kSampleRate, format, static_cast<Uint8>(channels),
+                              freq) < 0)
+        {
+            return R::Fail(std::string("cannot convert sound to the device format: ") + SDL_GetError());
+        }
+        b->m_Format = format;
+        b->m_Frequency = freq;
+        b->m_ChannelCount = channels;
+    }
+    // Synthesising every clip takes a good part of a start; it runs beside the rest of the start
+    // and the clips are handed to the mixer when the first sound is asked for.
+    b->m_Synthesis = std::async(std::launch::async, [] {
+        std::vector<PcmClip> clips;
+        for (const std::string_view name : ClipSynth::Names())
+        {
+            clips.push_back(ClipSynth::Make(name));
+        }
+        return clips;
+    });
+    return R::Ok(std::move(b));
+}
+
+// A clip that cannot be converted or handed over is left out with a message: the game plays on
+// without that sound, as it does without a sound device.
+void MixerAudioBackend::TakeClips() const
+{
+    if (!m_Synthesis.valid())
+    {
+        return;
+    }
+    for (PcmClip& pcm : m_Synthesis.get())
     {
         auto clip = std::make_unique<Clip>();
-        clip->pcm = ClipSynth::Make(name);
-        if (freq != ClipSynth::kSampleRate || format != AUDIO_S16SYS || channels != 2)
+        clip->pcm = std::move(pcm);
+        if (m_Convert && !ConvertClip(clip->pcm))
         {
-            // The device chose another format: let SDL convert the synthesised samples.
-            SDL_AudioCVT cvt;
-            if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, ClipSynth::kSampleRate, format, static_cast<Uint8>(channels),
-                                  freq) < 0)
-            {
-                return R::Fail(std::string("cannot convert sound to the device format: ") + SDL_GetError());
-            }
-            const auto bytes = static_cast<int>(clip->pcm.samples.size() * sizeof(std::int16_t));
-            std::vector<std::uint8_t> data(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-            std::copy_n(reinterpret_cast<const std::uint8_t*>(clip->pcm.samples.data()), bytes, data.data());
-            cvt.len = bytes;
-            cvt.buf = data.data();
-            if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
-            {
-                return R::Fail(std::string("cannot convert sound to the device format: ") + SDL_GetError());
-            }
-            data.resize(static_cast<std::size_t>(cvt.len_cvt));
-            clip->pcm.samples.assign(reinterpret_cast<const std::int16_t*>(data.data()),
-                                     reinterpret_cast<const std::int16_t*>(data.data()) + data.size() / 2);
+            std::fprintf(stderr, "groundbreak: cannot convert sound '%s' to the device format: %s\n",
+                         clip->pcm.name.c_str(), SDL_GetError());
+            continue;
         }
         clip->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip->pcm.samples.data()),
                                         static_cast<Uint32>(clip->pcm.samples.size() * sizeof(std::int16_t)));
         if (!clip->chunk)
         {
-            return R::Fail("cannot hand clip '" + std::string(name) + "' to the mixer: " + Mix_GetError());
+            std::fprintf(stderr, "groundbreak: cannot hand sound '%s' to the mixer: %s\n", clip->pcm.name.c_str(),
+                         Mix_GetError());
+            continue;
         }
-        b->m_Clips.emplace(StringHash(name).Value(), std::move(clip));
+        const std::uint32_t key = StringHash(clip->pcm.name).Value();
+        m_Clips.emplace(key, std::move(clip));
     }
-    return R::Ok(std::move(b));
+}
+
+bool MixerAudioBackend::ConvertClip(PcmClip& pcm) const
+{
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, ClipSynth::kSampleRate, m_Format, static_cast<Uint8>(m_ChannelCount),
+                          m_Frequency) < 0)
+    {
+        return false;
+    }
+    const auto bytes = static_cast<int>(pcm.samples.size() * sizeof(std::int16_t));
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(pcm.samples.data()), bytes, data.data());
+    cvt.len = bytes;
+    cvt.buf = data.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
+    {
+        return false;
+    }
+    data.resize(static_cast<std::size_t>(cvt.len_cvt));
+    pcm.samples.assign(reinterpret_cast<const std::int16_t*>(data.data()),
+                       reinterpret_cast<const std::int16_t*>(data.data()) + data.size() / 2);
+    return true;
 }
 
 MixerAudioBackend::~MixerAudioBackend()
 {
+    if (m_Synthesis.valid())
+    {
+        m_Synthesis.wait();
+    }
     Mix_HaltChannel(-1);
     m_Clips.clear();
     Mix_CloseAudio();
@@ -115,6 +164,7 @@ void MixerAudioBackend::ApplyVolume(int channel)
 VoiceId MixerAudioBackend::Play(StringHash id, std::string_view name, bool loop, float volume)
 {
     (void)name;
+    TakeClips();
     const auto it = m_Clips.find(id.Value());
     if (it == m_Clips.end() || !it->second->chunk)
     {
