@@ -55,10 +55,14 @@ ComponentCasts::Entry& ComponentCasts::Find(TypeKey from, TypeKey to)
     }
 }
 
+// Room for 512 pairs before the first growth: a whole match meets about 130 (its components'
+// types times the types they look for), so a table made on the world's first lookup never grows
+// in the middle of one, where it would be a heap allocation in a frame.
 void ComponentCasts::Grow()
 {
+    constexpr std::size_t kFirstSize = 1024;
     std::vector<Entry> old = std::move(m_Table);
-    m_Table.assign(old.empty() ? 256 : old.size() * 2, Entry{});
+    m_Table.assign(old.empty() ? kFirstSize : old.size() * 2, Entry{});
     for (const Entry& e : old)
     {
         if (e.from)
