@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::size_t i = 1; i < l.events.size(); ++i)
     {
-        if (l.events[i].frame < l.events[i - 1].frame || l.events[i].frame < 1 || l.events[i].frame > l.frames)
+        if (l.events[i].frame < l.events[i - 1].frame || l.events[i].frame < 1 ||
+            l.events[i].frame > l.frames)
         {
             std::abort();
         }

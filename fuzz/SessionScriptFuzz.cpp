@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const ScriptStep& step : script.Value().steps)
     {
         if (!step.type || !std::isfinite(step.seconds) || step.seconds < 0.0f ||
-            step.seconds > ScriptSteps::kMaxSeconds || step.frames < 0 || step.frames > ScriptSteps::kMaxFrames ||
-            script.Value().Where(step).rfind("fuzz.script:", 0) != 0)
+            step.seconds > ScriptSteps::kMaxSeconds || step.frames < 0 ||
+            step.frames > ScriptSteps::kMaxFrames || script.Value().Where(step).rfind("fuzz.script:", 0) != 0)
         {
             std::abort();
         }

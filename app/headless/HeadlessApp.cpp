@@ -49,7 +49,9 @@ int WriteReport(const AppOptions& options, const AutoplayRunReport& report)
     std::fputs(AutoplayRun::Table(report).c_str(), stdout);
     if (!options.report.empty())
     {
-        if (const Status written = engine::AtomicFile::Write(options.report, AutoplayRun::Json(report), "report"); !written)
+        if (const Status written =
+                engine::AtomicFile::Write(options.report, AutoplayRun::Json(report), "report");
+            !written)
         {
             return Fail(written.Error());
         }
@@ -304,7 +306,8 @@ int DumpSave(const AppOptions& options)
     members.reserve(entries.size());
     for (auto& [key, value] : entries)
     {
-        std::visit([&, &k = key](const auto& v) { members.emplace_back(std::move(k), engine::Json(v)); }, value);
+        std::visit([&, &k = key](const auto& v) { members.emplace_back(std::move(k), engine::Json(v)); },
+                   value);
     }
     std::printf("%s\n", engine::JsonWriter::Dump(values).c_str());
     return 0;

@@ -73,7 +73,8 @@ Result<std::filesystem::path> AssetRegistry::ContentPath(std::string_view name) 
     using R = Result<fs::path>;
     if (!IsSafeName(name))
     {
-        return R::Fail("content name \"" + std::string(name) + "\" is not a relative path inside the content directory");
+        return R::Fail("content name \"" + std::string(name) +
+                       "\" is not a relative path inside the content directory");
     }
     if (!m_Content)
     {

@@ -107,8 +107,9 @@ Status AtomicFile::Write(const std::filesystem::path& file, std::string_view byt
     }
     if (!SyncFolder(folder))
     {
-        return Status::Fail(file.string() + ": the " + what + " is written, but its folder could not be flushed (" +
-                            std::strerror(errno) + "); a power cut now could still lose it");
+        return Status::Fail(file.string() + ": the " + what +
+                            " is written, but its folder could not be flushed (" + std::strerror(errno) +
+                            "); a power cut now could still lose it");
     }
     return Status::Ok();
 }

@@ -78,7 +78,8 @@ std::string RegularFile::DescribeSize(std::size_t bytes)
     return text;
 }
 
-Result<std::string> RegularFile::Read(const std::filesystem::path& file, std::size_t maxBytes, const std::string& what)
+Result<std::string> RegularFile::Read(const std::filesystem::path& file, std::size_t maxBytes,
+                                      const std::string& what)
 {
     using R = Result<std::string>;
     const std::string name = file.string();
@@ -99,8 +100,8 @@ Result<std::string> RegularFile::Read(const std::filesystem::path& file, std::si
     }
     if (!S_ISREG(info.st_mode))
     {
-        return R::Fail(name + ": cannot read: it is " + KindOf(info.st_mode) + ", not a regular file (a " + what +
-                       " must be one)");
+        return R::Fail(name + ": cannot read: it is " + KindOf(info.st_mode) + ", not a regular file (a " +
+                       what + " must be one)");
     }
     const auto size = static_cast<std::size_t>(info.st_size);
     if (size > maxBytes)

@@ -182,7 +182,8 @@ void ColliderIndex::Update(std::uint32_t slot, const Bounds& b, std::uint32_t ta
         }
         return;
     }
-    IndexEntry entry = p.oversize ? m_Oversize[p.sideIndex] : At(m_Cells[CellIndex(p.x0, p.z0)], p.locs.front());
+    IndexEntry entry =
+        p.oversize ? m_Oversize[p.sideIndex] : At(m_Cells[CellIndex(p.x0, p.z0)], p.locs.front());
     assert(entry.slot == slot);
     Unplace(slot);
     entry.bounds = b;

@@ -206,7 +206,10 @@ private:
     }
     void Place(const IndexEntry& entry);
     void Unplace(std::uint32_t slot);
-    IndexEntry& At(Cell& cell, std::uint32_t loc) { return loc == kFirstLoc ? cell.first : m_Blocks[loc / kBlockEntries].entries[loc % kBlockEntries]; }
+    IndexEntry& At(Cell& cell, std::uint32_t loc)
+    {
+        return loc == kFirstLoc ? cell.first : m_Blocks[loc / kBlockEntries].entries[loc % kBlockEntries];
+    }
     std::uint32_t& LocOf(std::uint32_t slot, int x, int z);
     std::uint32_t LastLoc(const Cell& cell) const;
     std::uint32_t PushEntry(Cell& cell, const IndexEntry& entry);

@@ -342,8 +342,8 @@ Status ReadHeader(LineReader& in, const std::string& where)
     const std::string_view magic = in.Word("the format name");
     if (magic != kMagic)
     {
-        return Status::Fail(where + ": not a replay file (it should begin with '" + std::string(kMagic) + " " +
-                            std::to_string(InputLog::kVersion) + "')");
+        return Status::Fail(where + ": not a replay file (it should begin with '" + std::string(kMagic) +
+                            " " + std::to_string(InputLog::kVersion) + "')");
     }
     const int version = in.Number<int>("the format version");
     if (!in.Failed() && version != InputLog::kVersion)
@@ -401,8 +401,8 @@ void ReadHash(LineReader& in, InputLog& log)
     const std::uint64_t hash = in.Number<std::uint64_t>("a hexadecimal hash", 16);
     if (!in.Failed() && frame != static_cast<std::int64_t>(log.hashes.size()) + 1)
     {
-        in.Fail("hash of frame " + std::to_string(frame) + " where frame " + std::to_string(log.hashes.size() + 1) +
-                " was due");
+        in.Fail("hash of frame " + std::to_string(frame) + " where frame " +
+                std::to_string(log.hashes.size() + 1) + " was due");
     }
     log.hashes.push_back(hash);
 }
@@ -464,12 +464,13 @@ Status CheckComplete(const LogParse& parse, const std::string& source)
     }
     if (static_cast<std::int64_t>(log.hashes.size()) > log.frames || parse.lastFrame > log.frames)
     {
-        return Status::Fail(source + ": holds frames past the " + std::to_string(log.frames) + " it says it ran");
+        return Status::Fail(source + ": holds frames past the " + std::to_string(log.frames) +
+                            " it says it ran");
     }
     if (static_cast<std::int64_t>(log.hashes.size()) != log.frames)
     {
-        return Status::Fail(source + ": holds the state of " + std::to_string(log.hashes.size()) + " of its " +
-                            std::to_string(log.frames) + " frames (the file is cut short)");
+        return Status::Fail(source + ": holds the state of " + std::to_string(log.hashes.size()) +
+                            " of its " + std::to_string(log.frames) + " frames (the file is cut short)");
     }
     return Status::Ok();
 }

@@ -53,7 +53,7 @@ struct InputLogDelta
 struct InputLog
 {
     static constexpr int kVersion = 1;                          ///< format version written
-    static constexpr std::size_t kMaxFileBytes = 256u * 1024 * 1024; ///< largest replay file Load reads
+    static constexpr std::size_t kMaxFileBytes = 256u << 20;    ///< largest file Load reads
     std::uint64_t seed = 1;                                     ///< the world's random seed
     float frameDelta = 1.0f / 60.0f;                            ///< real seconds per frame, usually
     float fixedDelta = 0.02f;                                   ///< seconds per fixed step

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine
 {
@@ -41,7 +41,8 @@ PublisherSdk::PublisherSdk(World& world, std::filesystem::path dataDirectory) : 
         }
         else
         {
-            m_World.GetLog().Error("publisher sdk: " + folder.Error() + "; level notices are kept in memory only");
+            m_World.GetLog().Error("publisher sdk: " + folder.Error() +
+                                   "; level notices are kept in memory only");
         }
     }
     m_AnalyticsPath = dataDirectory.empty() ? std::filesystem::path() : dataDirectory / kAnalyticsFile;
@@ -165,7 +166,8 @@ bool PublisherSdk::Append(const std::string& line)
             return fail("cannot rotate it: " + ec.message());
         }
     }
-    const int fd = ::open(m_AnalyticsPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd = ::open(m_AnalyticsPath.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
     {
         return fail(errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));

@@ -164,9 +164,9 @@ ShapeCheck CheckShape(std::string_view text, int maxDepth, const JsonDocument& p
             if (!added && !result.duplicate)
             {
                 const TextPosition at = positions.PositionOf(first->second);
-                result.duplicate = ShapeFault{start, "duplicate key \"" + first->first + "\" (first given at line " +
-                                                         std::to_string(at.line) + ", column " +
-                                                         std::to_string(at.column) + ")"};
+                result.duplicate = ShapeFault{
+                    start, "duplicate key \"" + first->first + "\" (first given at line " +
+                               std::to_string(at.line) + ", column " + std::to_string(at.column) + ")"};
             }
             continue;
         }
@@ -222,8 +222,8 @@ Result<JsonDocument> JsonDocument::Parse(std::string text, std::string source)
         auto fail = [&](const ShapeFault& fault)
         {
             const TextPosition at = located.PositionOf(fault.offset);
-            return Result<JsonDocument>::Fail(source + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
-                                              ": " + fault.message);
+            return Result<JsonDocument>::Fail(source + ":" + std::to_string(at.line) + ":" +
+                                              std::to_string(at.column) + ": " + fault.message);
         };
         if (shape.tooDeep)
         {

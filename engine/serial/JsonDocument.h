@@ -37,7 +37,8 @@ public:
     static Result<JsonDocument> Parse(std::string text, std::string source);
     /// Reads and parses a file: a regular file of at most `maxBytes` (checked before reading);
     /// the message names the path when it cannot be read.
-    static Result<JsonDocument> LoadFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxFileBytes);
+    static Result<JsonDocument> LoadFile(const std::filesystem::path& file,
+                                         std::size_t maxBytes = kMaxFileBytes);
 
     /// The parsed root value.
     const Json& Root() const { return m_Root; }

@@ -23,7 +23,7 @@ std::string HolderOf(int fd)
         pid.pop_back();
     }
     return pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos ? std::string()
-                                                                                    : " (process " + pid + ")";
+                                                                                   : " (process " + pid + ")";
 }
 
 } // namespace
@@ -43,7 +43,7 @@ Result<DataDirectoryLock> DataDirectoryLock::Acquire(const std::filesystem::path
     if (fd < 0)
     {
         return R::Ok(DataDirectoryLock(-1, "data folder " + directory.string() + " cannot be locked (" +
-                                                file.string() + ": " + std::strerror(errno) + ")"));
+                                               file.string() + ": " + std::strerror(errno) + ")"));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
     {
@@ -52,7 +52,8 @@ Result<DataDirectoryLock> DataDirectoryLock::Acquire(const std::filesystem::path
         ::close(fd);
         if (error == EWOULDBLOCK)
         {
-            return R::Fail("data folder " + directory.string() + " is in use by another groundbreak" + holder +
+            return R::Fail("data folder " + directory.string() + " is in use by another groundbreak" +
+                           holder +
                            "; one game at a time can use a data folder (quit the other one, or pass another "
                            "--data-dir)");
         }

@@ -82,8 +82,9 @@ int CheckOwnership(sqlite3* db, std::string& foreign, bool& hasTable)
     foreign.clear();
     hasTable = false;
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                                -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(
+        db, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", -1, &stmt,
+        nullptr);
     if (rc != SQLITE_OK)
     {
         return rc;
@@ -112,8 +113,8 @@ int CheckOwnership(sqlite3* db, std::string& foreign, bool& hasTable)
     }
     // Our layout: exactly the columns key (the primary key) and value.
     std::string columns;
-    rc = sqlite3_prepare_v2(db, "SELECT group_concat(name || ':' || pk, ',') FROM pragma_table_info('kv')", -1, &stmt,
-                            nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT group_concat(name || ':' || pk, ',') FROM pragma_table_info('kv')",
+                            -1, &stmt, nullptr);
     if (rc != SQLITE_OK)
     {
         return rc;
@@ -199,8 +200,9 @@ Attempt TryOpen(const fs::path& file, Log& log, bool create)
         return fail(SQLITE_CORRUPT, "integrity check failed: " + value);
     }
     // No declared type on `value`: the column keeps integers, reals and texts as given.
-    if (!hasTable && (rc = QueryText(db, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
-                                     value)) != SQLITE_OK)
+    if (!hasTable &&
+        (rc = QueryText(db, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", value)) !=
+            SQLITE_OK)
     {
         return fail(rc, Message(db, rc));
     }
@@ -264,7 +266,8 @@ sqlite3_stmt* Prepare(sqlite3* db, const char* sql)
 bool Present(const fs::path& file)
 {
     std::error_code ec;
-    return fs::exists(fs::symlink_status(file, ec)) || fs::exists(fs::symlink_status(WithSuffix(file, "-wal"), ec));
+    return fs::exists(fs::symlink_status(file, ec)) ||
+           fs::exists(fs::symlink_status(WithSuffix(file, "-wal"), ec));
 }
 
 // What a failed first open left behind: an empty file (and journal) that did not exist before.
@@ -361,7 +364,8 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::pa
     return R::Ok(std::move(store));
 }
 
-Result<std::vector<std::pair<std::string, StoreValue>>> SqliteStore::ReadCopy(const std::filesystem::path& file)
+Result<std::vector<std::pair<std::string, StoreValue>>>
+SqliteStore::ReadCopy(const std::filesystem::path& file)
 {
     using Entries = std::vector<std::pair<std::string, StoreValue>>;
     using R = Result<Entries>;
@@ -401,8 +405,8 @@ Result<std::vector<std::pair<std::string, StoreValue>>> SqliteStore::ReadCopy(co
     check();
     if (rc != SQLITE_OK || !error.empty())
     {
-        const std::string message = file.string() + ": cannot read the save file: " +
-                                    (error.empty() ? Message(db, rc) : error);
+        const std::string message =
+            file.string() + ": cannot read the save file: " + (error.empty() ? Message(db, rc) : error);
         sqlite3_close_v2(db);
         return R::Fail(message);
     }
@@ -431,8 +435,8 @@ Result<std::vector<std::pair<std::string, StoreValue>>> SqliteStore::ReadCopy(co
 }
 
 SqliteStore::SqliteStore(std::filesystem::path path, Log& log, sqlite3* db)
-    : m_Path(std::move(path)), m_Log(log), m_Db(db),
-      m_Select(Prepare(db, kSelectSql)), m_Upsert(Prepare(db, kUpsertSql)), m_Delete(Prepare(db, kDeleteSql))
+    : m_Path(std::move(path)), m_Log(log), m_Db(db), m_Select(Prepare(db, kSelectSql)),
+      m_Upsert(Prepare(db, kUpsertSql)), m_Delete(Prepare(db, kDeleteSql))
 {
 }
 

@@ -46,7 +46,8 @@ public:
     /// Every value of the store in `file`, read without writing anything (not even a journal):
     /// the way to show a save that cannot be written. Fails on a file that is not ours or is
     /// damaged.
-    static Result<std::vector<std::pair<std::string, StoreValue>>> ReadCopy(const std::filesystem::path& file);
+    static Result<std::vector<std::pair<std::string, StoreValue>>>
+    ReadCopy(const std::filesystem::path& file);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;

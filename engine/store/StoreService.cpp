@@ -39,7 +39,8 @@ StoreService& StoreService::UseCopy(World& world, const std::filesystem::path& f
     Result<std::vector<std::pair<std::string, StoreValue>>> copy = SqliteStore::ReadCopy(file);
     if (!copy)
     {
-        return UseMemory(world, why + "; nor can it be read (" + copy.Error() + "); the file is left untouched");
+        return UseMemory(world,
+                         why + "; nor can it be read (" + copy.Error() + "); the file is left untouched");
     }
     world.GetLog().Error(why + "; playing with the saved values, but progress will not be saved this run");
     SetStore(std::make_unique<MemoryStore>(copy.Value(), file.string() + " (read-only)"));
@@ -90,8 +91,9 @@ StoreService& StoreService::OpenPersistent(World& world, const StoreOptions& opt
         {
             if (target != file)
             {
-                log.Warning(file.string() + " is another program's database; it is left as it is, and the saves "
-                                            "are kept in " +
+                log.Warning(file.string() +
+                            " is another program's database; it is left as it is, and the saves "
+                            "are kept in " +
                             target.string());
             }
             return service.UseFile(std::move(store.Value()));

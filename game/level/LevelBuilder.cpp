@@ -206,7 +206,8 @@ engine::Result<LevelAssets> LoadAssets(engine::World& world)
         LevelAssets{brick.Value(), bomb.Value(), playerData.Value(), opponentData.Value()});
 }
 
-void AddLevelRecord(Scene& scene, const LevelData& level, const std::string& levelName, std::int32_t levelIndex)
+void AddLevelRecord(Scene& scene, const LevelData& level, const std::string& levelName,
+                    std::int32_t levelIndex)
 {
     SceneObject& info = scene.CreateObject("Level");
     auto& played = info.AddComponent<PlayedLevel>();

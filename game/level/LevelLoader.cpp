@@ -57,7 +57,8 @@ private:
     static bool InRange(engine::Vector3 v)
     {
         // Written as "within", so that a NaN from nowhere is out of range too.
-        auto within = [](float f) { return f >= -LevelLoader::kMaxCoordinate && f <= LevelLoader::kMaxCoordinate; };
+        auto within = [](float f)
+        { return f >= -LevelLoader::kMaxCoordinate && f <= LevelLoader::kMaxCoordinate; };
         return within(v.x) && within(v.y) && within(v.z);
     }
     static std::string Limit() { return std::to_string(static_cast<int>(LevelLoader::kMaxCoordinate)); }
@@ -71,7 +72,8 @@ void CheckGrid(const LevelGrid& grid, LevelChecks& checks)
 {
     checks.Require(grid.columns >= 1 && grid.columns <= LevelLoader::kMaxGridSide, {"grid", "columns"},
                    "must be from 1 to 256");
-    checks.Require(grid.rows >= 1 && grid.rows <= LevelLoader::kMaxGridSide, {"grid", "rows"}, "must be from 1 to 256");
+    checks.Require(grid.rows >= 1 && grid.rows <= LevelLoader::kMaxGridSide, {"grid", "rows"},
+                   "must be from 1 to 256");
     // A character is 0.7 wide: tiles much narrower cannot be stood on, and thousands of them
     // crowd the few query cells a character covers.
     checks.Require(grid.cellSize >= LevelLoader::kMinCellSize, {"grid", "cellSize"},
@@ -116,7 +118,8 @@ void Check(const LevelData& level, LevelChecks& checks)
     CheckSide(level.player, "player", checks);
     CheckSide(level.opponent, "opponent", checks);
     checks.Require(level.platforms.size() <= LevelLoader::kMaxPlatforms, {"platforms"},
-                   "holds " + std::to_string(level.platforms.size()) + " platforms; at most 4096 are allowed");
+                   "holds " + std::to_string(level.platforms.size()) +
+                       " platforms; at most 4096 are allowed");
     for (std::size_t i = 0; i < level.platforms.size() && !checks.Failed(); ++i)
     {
         checks.RequirePoint(level.platforms[i].center, {"platforms", i, "center"});

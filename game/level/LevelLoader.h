@@ -19,13 +19,13 @@
 class LevelLoader
 {
 public:
-    static constexpr std::int32_t kMaxGridSide = 256;           ///< most cells along either side
-    static constexpr float kMinCellSize = 0.25f;                ///< narrowest cell (world units)
-    static constexpr float kMaxCellSize = 16.0f;                ///< widest cell (world units)
-    static constexpr std::int32_t kMaxMatchTime = 3600;         ///< longest match (seconds)
-    static constexpr std::int32_t kMaxReward = 1'000'000;       ///< largest base reward (gold)
-    static constexpr float kMaxCoordinate = 10'000.0f;          ///< largest |coordinate| and size
-    static constexpr std::size_t kMaxPlatforms = 4096;          ///< most platforms
+    static constexpr std::int32_t kMaxGridSide = 256;             ///< most cells along either side
+    static constexpr float kMinCellSize = 0.25f;                  ///< narrowest cell (world units)
+    static constexpr float kMaxCellSize = 16.0f;                  ///< widest cell (world units)
+    static constexpr std::int32_t kMaxMatchTime = 3600;           ///< longest match (seconds)
+    static constexpr std::int32_t kMaxReward = 1'000'000;         ///< largest base reward (gold)
+    static constexpr float kMaxCoordinate = 10'000.0f;            ///< largest |coordinate| and size
+    static constexpr std::size_t kMaxPlatforms = 4096;            ///< most platforms
     static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024; ///< largest level file
 
     /// Parses and checks `text`; `source` names it in messages.

@@ -1,9 +1,9 @@
 #include "game/save/SaveManager.h"
 
 #include "engine/scene/World.h"
+#include "engine/serial/JsonWriter.h"
 #include "engine/store/StoreService.h"
 #include "game/data/StaticInstance.h"
-#include "engine/serial/JsonWriter.h"
 #include "game/save/KeyValueStoreUtils.h"
 
 namespace GameFlow
@@ -82,8 +82,9 @@ std::int32_t SaveManager::ReadInt(std::string_view key, std::int32_t absent) con
     const engine::KeyValueStore& store = Store();
     bool deleted = false;
     const engine::StoreValue* staged = StagedValue(key, deleted);
-    const std::optional<engine::StoreValue> value =
-        staged ? std::optional<engine::StoreValue>(*staged) : deleted ? std::nullopt : store.Find(key);
+    const std::optional<engine::StoreValue> value = staged    ? std::optional<engine::StoreValue>(*staged)
+                                                    : deleted ? std::nullopt
+                                                              : store.Find(key);
     if (!value)
     {
         return absent;

@@ -10,8 +10,8 @@
 #include "engine/testing/TempDirectory.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,8 +29,11 @@ using gbtest::WriteFile;
 
 const char* const kToMenuAndQuit = "expect MainMenu within 30s\nquit\n";
 
-const std::vector<std::pair<std::string, int>> kSaved = {
-    {"LevelProgress", 2}, {"DummyLevelNumber", 3}, {"Currency", 777}, {"CurrentGameplayLevel", 2}, {"Speed", 3}};
+const std::vector<std::pair<std::string, int>> kSaved = {{"LevelProgress", 2},
+                                                         {"DummyLevelNumber", 3},
+                                                         {"Currency", 777},
+                                                         {"CurrentGameplayLevel", 2},
+                                                         {"Speed", 3}};
 
 // A data folder holding a save with progress, gold and an upgrade.
 void MakeSave(const fs::path& saves)
@@ -153,30 +156,35 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     1, "long.script:1"},
         HostileCase{"ReplayIsDevZero",
-                    [](const fs::path&) { return std::vector<std::string>{"--replay", "/dev/zero"}; }, 1,
-                    "/dev/zero: cannot read: it is a device"},
+                    [](const fs::path&) {
+                        return std::vector<std::string>{"--replay", "/dev/zero"};
+                    },
+                    1, "/dev/zero: cannot read: it is a device"},
         HostileCase{"ReplayStoreLineNestedDeep",
                     [](const fs::path& dir)
                     {
-                        WriteFile(dir / "deep.rec", "groundbreak-replay 1\nseed 1\nset store:AudioSettings text " +
-                                                        std::string(100000, '[') + "\nframes 0\n");
+                        WriteFile(dir / "deep.rec",
+                                  "groundbreak-replay 1\nseed 1\nset store:AudioSettings text " +
+                                      std::string(100000, '[') + "\nframes 0\n");
                         return std::vector<std::string>{"--replay", (dir / "deep.rec").string()};
                     },
                     1, "saved value \"AudioSettings\""},
-        HostileCase{"LevelFileIsAFifo",
-                    [](const fs::path& dir)
-                    {
-                        setenv("GB_CONTENT_DIR",
-                               ContentWithLevel0(dir, [](const fs::path& f) { mkfifo(f.c_str(), 0600); }).c_str(), 1);
-                        return std::vector<std::string>{"--headless", "--level", "0", "--data-dir",
-                                                        (dir / "saves").string()};
-                    },
-                    1, "level_0.json: cannot read: it is a pipe (FIFO)"},
+        HostileCase{
+            "LevelFileIsAFifo",
+            [](const fs::path& dir)
+            {
+                setenv("GB_CONTENT_DIR",
+                       ContentWithLevel0(dir, [](const fs::path& f) { mkfifo(f.c_str(), 0600); }).c_str(), 1);
+                return std::vector<std::string>{"--headless", "--level", "0", "--data-dir",
+                                                (dir / "saves").string()};
+            },
+            1, "level_0.json: cannot read: it is a pipe (FIFO)"},
         HostileCase{"LevelFileLinksToDevZero",
                     [](const fs::path& dir)
                     {
                         setenv("GB_CONTENT_DIR",
-                               ContentWithLevel0(dir, [](const fs::path& f) { fs::create_symlink("/dev/zero", f); })
+                               ContentWithLevel0(dir, [](const fs::path& f)
+                                                 { fs::create_symlink("/dev/zero", f); })
                                    .c_str(),
                                1);
                         return std::vector<std::string>{"--headless", "--level", "0", "--data-dir",
@@ -188,8 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {
                         setenv("GB_CONTENT_DIR",
                                ContentWithLevel0(dir,
-                                                 [](const fs::path& f)
-                                                 {
+                                                 [](const fs::path& f) {
                                                      WriteFile(f, "{\"name\":" + std::string(100000, '[') +
                                                                       std::string(100000, ']') + "}");
                                                  })
@@ -203,8 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& dir)
                     {
                         setenv("GB_CONTENT_DIR",
-                               ContentWithLevel0(dir, [](const fs::path& f)
-                                                 { WriteFile(f, LevelText("\"reward\": 100", "\"reward\": 2147483647")); })
+                               ContentWithLevel0(
+                                   dir, [](const fs::path& f)
+                                   { WriteFile(f, LevelText("\"reward\": 100", "\"reward\": 2147483647")); })
                                    .c_str(),
                                1);
                         return std::vector<std::string>{"--headless", "--level", "0", "--data-dir",
@@ -215,8 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& dir)
                     {
                         setenv("GB_CONTENT_DIR",
-                               ContentWithLevel0(dir, [](const fs::path& f)
-                                                 { WriteFile(f, LevelText("\"cellSize\": 1.0", "\"cellSize\": 1e38")); })
+                               ContentWithLevel0(
+                                   dir, [](const fs::path& f)
+                                   { WriteFile(f, LevelText("\"cellSize\": 1.0", "\"cellSize\": 1e38")); })
                                    .c_str(),
                                1);
                         return std::vector<std::string>{"--headless", "--level", "0", "--data-dir",
@@ -230,8 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
                         sqlite3_open((dir / "saves" / "groundbreak.db").c_str(), &db);
                         const std::string deep = std::string(100000, '[') + std::string(100000, ']');
                         sqlite3_stmt* stmt = nullptr;
-                        sqlite3_prepare_v2(db, "INSERT INTO kv VALUES('AudioSettings', ?1)", -1, &stmt, nullptr);
-                        sqlite3_bind_text(stmt, 1, deep.c_str(), static_cast<int>(deep.size()), SQLITE_TRANSIENT);
+                        sqlite3_prepare_v2(db, "INSERT INTO kv VALUES('AudioSettings', ?1)", -1, &stmt,
+                                           nullptr);
+                        sqlite3_bind_text(stmt, 1, deep.c_str(), static_cast<int>(deep.size()),
+                                          SQLITE_TRANSIENT);
                         sqlite3_step(stmt);
                         sqlite3_finalize(stmt);
                         sqlite3_close(db);
@@ -249,8 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                         sqlite3_exec(db, "CREATE TABLE accounts(id, name)", nullptr, nullptr, nullptr);
                         sqlite3_close(db);
                         WriteFile(dir / "menu.script", kToMenuAndQuit);
-                        return std::vector<std::string>{"--script", (dir / "menu.script").string(), "--data-dir",
-                                                        other.string()};
+                        return std::vector<std::string>{"--script", (dir / "menu.script").string(),
+                                                        "--data-dir", other.string()};
                     },
                     0, "is another program's database; it is left as it is"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -271,8 +282,8 @@ TEST(AppDataFolder, ASecondGameOnTheSameSavesIsRefused)
     {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
-        execl(GB_GROUNDBREAK_EXE, GB_GROUNDBREAK_EXE, "--script", (dir / "first.script").c_str(), "--data-dir",
-              (dir / "saves").c_str(), static_cast<char*>(nullptr));
+        execl(GB_GROUNDBREAK_EXE, GB_GROUNDBREAK_EXE, "--script", (dir / "first.script").c_str(),
+              "--data-dir", (dir / "saves").c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -282,9 +293,8 @@ TEST(AppDataFolder, ASecondGameOnTheSameSavesIsRefused)
     {
         seen += c;
     }
-    const auto second = RunGame({"--script", (dir / "second.script").string(), "--data-dir",
-                                 (dir / "saves").string()},
-                                dir.Path());
+    const auto second = RunGame(
+        {"--script", (dir / "second.script").string(), "--data-dir", (dir / "saves").string()}, dir.Path());
     kill(first, SIGKILL);
     waitpid(first, nullptr, 0);
     close(fds[0]);
@@ -316,7 +326,8 @@ TEST(AppDataFolder, AReadOnlyDataFolderIsPlayedAndDumpedUntouched)
     MakeSave(saves);
     ASSERT_EQ(gbtest::PrivateMounts::RemountReadOnly(saves), "");
     WriteFile(dir / "menu.script", kToMenuAndQuit);
-    const auto run = RunGame({"--script", (dir / "menu.script").string(), "--data-dir", saves.string()}, dir.Path());
+    const auto run =
+        RunGame({"--script", (dir / "menu.script").string(), "--data-dir", saves.string()}, dir.Path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("progress will not be saved this run"), std::string::npos) << run.err;
     ExpectTheSaveKept(dir.Path(), saves);

@@ -5,10 +5,10 @@
 // up to k), and from each to the next the saves move by one whole event
 // (tests/game/save/SaveTransitions.h), so every one is such a state.
 #include "RunGame.h"
+#include "tests/game/save/SaveTransitions.h"
 
 #include "engine/serial/JsonDocument.h"
 #include "engine/testing/TempDirectory.h"
-#include "tests/game/save/SaveTransitions.h"
 
 #include <algorithm>
 #include <atomic>
@@ -71,17 +71,18 @@ Outcome RunSession(const fs::path& dir, const fs::path& script, long killAt, int
         std::string("LD_PRELOAD=") + GB_KILL_AFTER_FSYNC_LIB,
         "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0:abort_on_error=1",
         "GB_FSYNC_MATCH=" + (saves / "groundbreak.db").string(),
-        "GB_KILL_AFTER_FSYNC=" + std::to_string(killAt),
-        "GB_FSYNC_LOG=" + (dir / "fsyncs.log").string()};
+        "GB_KILL_AFTER_FSYNC=" + std::to_string(killAt), "GB_FSYNC_LOG=" + (dir / "fsyncs.log").string()};
     Outcome o;
     const gbtest::GameRun run = gbtest::RunGame(
-        {"--script", script.string(), "--data-dir", saves.string(), "--seed", std::to_string(seed)}, dir, env);
+        {"--script", script.string(), "--data-dir", saves.string(), "--seed", std::to_string(seed)}, dir,
+        env);
     o.exitCode = run.exitCode;
     o.out = run.out;
     const gbtest::GameRun dump = gbtest::RunGame({"--dump-save", "--data-dir", saves.string()}, dir);
     for (const auto& entry : fs::directory_iterator(saves))
     {
-        o.movedAside = o.movedAside || entry.path().filename().string().find(".corrupt-") != std::string::npos;
+        o.movedAside =
+            o.movedAside || entry.path().filename().string().find(".corrupt-") != std::string::npos;
     }
     if (dump.exitCode != 0)
     {

@@ -26,7 +26,7 @@ struct HostileCase
 {
     const char* name;
     std::function<void(const fs::path& at)> make; // puts something at `at`
-    const char* message;                           // part of the refusal
+    const char* message;                          // part of the refusal
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os)
@@ -107,7 +107,8 @@ TEST(CoreFile, AFailedAtomicWriteKeepsTheOldFile)
     const fs::path file = dir / "missing-folder" / "report.json";
     const engine::Status written = AtomicFile::Write(file, "x", "report");
     ASSERT_FALSE(written);
-    EXPECT_NE(written.Error().find(file.string() + ": cannot write the report"), std::string::npos) << written.Error();
+    EXPECT_NE(written.Error().find(file.string() + ": cannot write the report"), std::string::npos)
+        << written.Error();
 }
 
 } // namespace

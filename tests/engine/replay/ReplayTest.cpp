@@ -12,11 +12,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {

@@ -163,7 +163,8 @@ TEST_F(SdkRig, SdkUnwritableDirectoryIsReportedAndNoticesAreKept)
 TEST_F(SdkRig, SdkNoticesFileIsRotatedAtItsCap)
 {
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / PublisherSdk::kAnalyticsFile) << std::string(PublisherSdk::kMaxAnalyticsBytes - 10, 'o') << "\n";
+    std::ofstream(dir / PublisherSdk::kAnalyticsFile)
+        << std::string(PublisherSdk::kMaxAnalyticsBytes - 10, 'o') << "\n";
     std::ofstream(dir / (std::string(PublisherSdk::kAnalyticsFile) + ".1")) << "the oldest\n";
     PublisherSdk& sdk = PublisherSdk::Install(h.GetWorld(), dir);
     sdk.LevelStarted(LevelType::Regular, 1);

@@ -1,8 +1,8 @@
 #include "engine/serial/JsonReader.h"
 #include "engine/serial/JsonWriter.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -173,10 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "sample.json:9:11: field \"tint\": expected an object (Color), found an integer"},
         ErrorCase{"repeated key", Replace(kGood, "\"on\": true,", "\"on\": true, \"on\": false,"),
                   "sample.json:3:15: duplicate key \"on\" (first given at line 3, column 3)"},
-        ErrorCase{"repeated escaped key", Replace(kGood, "\"level\": 2,", "\"level\": 2, \"lev\\u0065l\": 3,"),
+        ErrorCase{"repeated escaped key",
+                  Replace(kGood, "\"level\": 2,", "\"level\": 2, \"lev\\u0065l\": 3,"),
                   "sample.json:7:18: duplicate key \"level\" (first given at line 7, column 6)"},
-        ErrorCase{"repeated key in a text that does not parse", Replace(kGood, "\"on\": true,", "\"on\": 1, \"on\": ,"),
-                  "sample.json:3:18: malformed JSON: syntax error while parsing value - unexpected ','; expected '[', "
+        ErrorCase{"repeated key in a text that does not parse",
+                  Replace(kGood, "\"on\": true,", "\"on\": 1, \"on\": ,"),
+                  "sample.json:3:18: malformed JSON: syntax error while parsing value - unexpected ','; "
+                  "expected '[', "
                   "'{', or a literal"},
         ErrorCase{"nested too deep", std::string(65, '[') + std::string(65, ']'),
                   "sample.json:1:65: nested deeper than 64 levels"},
@@ -245,11 +248,13 @@ TEST(SerialJson, FloatsAtTheEdgeOfTheRangeReadBack)
     for (const char* text : {"3.4028236e38", "-3.5e38", "1e300"})
     {
         Row back;
-        auto doc = JsonDocument::Parse(std::string(R"({"level":1,"kind":"Plain","weight":)") + text + "}", "row.json");
+        auto doc = JsonDocument::Parse(std::string(R"({"level":1,"kind":"Plain","weight":)") + text + "}",
+                                       "row.json");
         ASSERT_TRUE(doc) << text;
         const engine::Status read = JsonReader::Read(doc.Value(), back);
         ASSERT_FALSE(read) << text;
-        EXPECT_NE(read.Error().find("field \"weight\": out of range for a 32-bit float"), std::string::npos) << read.Error();
+        EXPECT_NE(read.Error().find("field \"weight\": out of range for a 32-bit float"), std::string::npos)
+            << read.Error();
     }
 }
 

@@ -83,10 +83,10 @@ private:
     fs::path m_Path;
 };
 
-#define ENTER_PRIVATE_MOUNTS()                                                                                        \
-    if (const std::string why = PrivateMounts::Enter(); !why.empty())                                                 \
-    {                                                                                                                 \
-        GTEST_SKIP() << why;                                                                                          \
+#define ENTER_PRIVATE_MOUNTS()                                                                               \
+    if (const std::string why = PrivateMounts::Enter(); !why.empty())                                        \
+    {                                                                                                        \
+        GTEST_SKIP() << why;                                                                                 \
     }
 
 // Fills the file system of `dir` to the last byte.
@@ -229,7 +229,8 @@ TEST(StoreFaults, AFullDiskAtTheFirstStartLeavesNoEmptySaveBehind)
     ASSERT_FALSE(o.errors.empty());
     EXPECT_NE(Joined(o.errors).find("will not be saved"), std::string::npos) << Joined(o.errors);
     o.harness.reset();
-    EXPECT_EQ(Names(saves), (std::set<std::string>{"filler"})) << "no 0-byte save to be taken for an empty one";
+    EXPECT_EQ(Names(saves), (std::set<std::string>{"filler"}))
+        << "no 0-byte save to be taken for an empty one";
 }
 
 struct ForeignCase
@@ -276,13 +277,15 @@ TEST_P(StoreForeignDatabase, IsLeftAsItIsAndTheSavesGoBesideIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Store, StoreForeignDatabase,
-    ::testing::Values(ForeignCase{"OtherLayoutOfKv", "CREATE TABLE kv(a, b, c); INSERT INTO kv VALUES(1, 2, 3)",
+    ::testing::Values(ForeignCase{"OtherLayoutOfKv",
+                                  "CREATE TABLE kv(a, b, c); INSERT INTO kv VALUES(1, 2, 3)",
                                   "another layout"},
                       ForeignCase{"KvBesideOtherTables",
                                   "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
                                   "CREATE TABLE accounts(id, name); INSERT INTO accounts VALUES(1, 'x')",
                                   "the table \"accounts\""},
-                      ForeignCase{"OtherTablesOnly", "CREATE TABLE notes(body); CREATE INDEX by_body ON notes(body)",
+                      ForeignCase{"OtherTablesOnly",
+                                  "CREATE TABLE notes(body); CREATE INDEX by_body ON notes(body)",
                                   "not a groundbreak save"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -308,23 +311,23 @@ TEST(StoreFaults, OneProcessAtATimeHoldsADataFolder)
 {
     TempDirectory dir("gb-store");
     {
-    auto first = engine::DataDirectoryLock::Acquire(dir.Path());
-    ASSERT_TRUE(first) << first.Error();
-    EXPECT_TRUE(first.Value().Held());
-    // Another process (the lock belongs to an open file, so a child shows it best).
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0)
-    {
-        auto second = engine::DataDirectoryLock::Acquire(dir.Path());
-        const bool refusedWithTheHolder =
-            !second && second.Error().find("in use by another groundbreak (process " + std::to_string(getppid()) +
-                                           ")") != std::string::npos;
-        _exit(refusedWithTheHolder ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second process was not refused";
+        auto first = engine::DataDirectoryLock::Acquire(dir.Path());
+        ASSERT_TRUE(first) << first.Error();
+        EXPECT_TRUE(first.Value().Held());
+        // Another process (the lock belongs to an open file, so a child shows it best).
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            auto second = engine::DataDirectoryLock::Acquire(dir.Path());
+            const bool refusedWithTheHolder =
+                !second && second.Error().find("in use by another groundbreak (process " +
+                                               std::to_string(getppid()) + ")") != std::string::npos;
+            _exit(refusedWithTheHolder ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second process was not refused";
     }
     auto again = engine::DataDirectoryLock::Acquire(dir.Path());
     EXPECT_TRUE(again && again.Value().Held()) << "the folder is free again";
@@ -367,7 +370,8 @@ TEST(StoreFaults, AKillAfterAnyFsyncLeavesWholeBatches)
     {
         const fs::path file = dir / ("killed-" + std::to_string(k) + ".db");
         const int status = run(file, k, dir / "killed.log");
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "after sync " << k << ": status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "after sync " << k << ": status " << status;
         engine::Log log(false);
         auto s = SqliteStore::Open(file, log);
         ASSERT_TRUE(s) << "after sync " << k << ": " << s.Error();
@@ -375,8 +379,10 @@ TEST(StoreFaults, AKillAfterAnyFsyncLeavesWholeBatches)
         const int left = s.Value()->GetInt("left", -1);
         const int counter = s.Value()->GetInt("counter", -1);
         EXPECT_EQ(left, s.Value()->GetInt("right", -1)) << "after sync " << k;
-        EXPECT_EQ(s.Value()->GetString("note"), left < 0 ? "" : "round " + std::to_string(left)) << "after sync " << k;
-        EXPECT_TRUE(counter == left || counter == left + 1) << "after sync " << k << ": " << counter << " vs " << left;
+        EXPECT_EQ(s.Value()->GetString("note"), left < 0 ? "" : "round " + std::to_string(left))
+            << "after sync " << k;
+        EXPECT_TRUE(counter == left || counter == left + 1)
+            << "after sync " << k << ": " << counter << " vs " << left;
     }
 }
 

@@ -85,8 +85,8 @@ TEST_F(EconomyUpgradeButtons, APurchaseStoresTheLevelWithTheGoldInOneBatchAtOnce
         keys.push_back(write.key);
     }
     std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"Blast Radius", "Brick Capacity", "Currency", "CurrentGameplayLevel",
-                                              "Speed"}))
+    EXPECT_EQ(keys, (std::vector<std::string>{"Blast Radius", "Brick Capacity", "Currency",
+                                              "CurrentGameplayLevel", "Speed"}))
         << "the marker goes with every button's level, not only the bought one";
 
     bomb.OnUpgradeButtonClicked();

@@ -120,8 +120,8 @@ TEST(LevelFile, TheShippedLevelsRead)
 // Platforms past the cap are refused at the list, before anything is built.
 TEST(LevelFile, AtMost4096Platforms)
 {
-    const std::string platform =
-        "{ \"center\": { \"x\": 0.0, \"y\": -0.3, \"z\": -4.5 }, \"size\": { \"x\": 1.0, \"y\": 0.6, \"z\": 1.0 } },\n";
+    const std::string platform = "{ \"center\": { \"x\": 0.0, \"y\": -0.3, \"z\": -4.5 }, \"size\": { \"x\": "
+                                 "1.0, \"y\": 0.6, \"z\": 1.0 } },\n";
     std::string many;
     for (int i = 0; i < 4097; ++i)
     {
@@ -160,7 +160,8 @@ TEST_F(LevelLoad, ALevelPathOutsideTheContentFolderIsRefused)
     engine::AsyncOperation op = World().Scenes().LoadSceneAsync("../content/levels/test_small");
     ASSERT_TRUE(StepUntil([&] { return op.IsDone(); }, 10));
     ASSERT_TRUE(op.Failed());
-    EXPECT_NE(op.Error().find("\"../content/levels/test_small\" is not a relative path inside the content directory"),
+    EXPECT_NE(op.Error().find(
+                  "\"../content/levels/test_small\" is not a relative path inside the content directory"),
               std::string::npos)
         << op.Error();
 }
@@ -181,10 +182,12 @@ TEST_F(LevelLoad, FourThousandNinetySixPlatformsLoadPlayAndUnload)
     {
         const int x = (i * 37) % 181 - 90;
         const int z = (i * 53) % 167 - 83;
-        platforms += "{ \"center\": { \"x\": " + std::to_string(x) + ".5, \"y\": -0.3, \"z\": " + std::to_string(z) +
+        platforms += "{ \"center\": { \"x\": " + std::to_string(x) +
+                     ".5, \"y\": -0.3, \"z\": " + std::to_string(z) +
                      ".5 }, \"size\": { \"x\": 3.0, \"y\": 0.6, \"z\": 3.0 } },\n";
     }
-    std::ofstream(content / "levels/crowded.json") << Edit(SmallLevel(), "\"platforms\": [\n", "\"platforms\": [\n" + platforms);
+    std::ofstream(content / "levels/crowded.json")
+        << Edit(SmallLevel(), "\"platforms\": [\n", "\"platforms\": [\n" + platforms);
     SetContentDirectory(content.Path());
 
     const auto start = std::chrono::steady_clock::now();

@@ -147,9 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"NotText", engine::StoreValue(std::int32_t{7}), "holds a number, not JSON text"},
         // Deep enough to overflow the stack of a recursive reader on every boot.
         BadTextCase{"NestedFarTooDeep",
-                    engine::StoreValue("{\"EnableMusic\":" + std::string(100000, '[') + std::string(100000, ']') + "}"),
+                    engine::StoreValue("{\"EnableMusic\":" + std::string(100000, '[') +
+                                       std::string(100000, ']') + "}"),
                     ":1:79: nested deeper than 64 levels"},
-        BadTextCase{"RepeatedMember", engine::StoreValue(std::string(R"({"EnableMusic":true,"EnableMusic":false})")),
+        BadTextCase{"RepeatedMember",
+                    engine::StoreValue(std::string(R"({"EnableMusic":true,"EnableMusic":false})")),
                     ":1:21: duplicate key \"EnableMusic\""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -68,8 +68,8 @@ struct SaveState
 
     std::string Describe() const
     {
-        std::string text = "progress " + std::to_string(progress) + ", number " + std::to_string(number) + ", gold " +
-                           std::to_string(gold);
+        std::string text = "progress " + std::to_string(progress) + ", number " + std::to_string(number) +
+                           ", gold " + std::to_string(gold);
         for (const auto& [name, level] : levels)
         {
             text += ", " + name + " " + std::to_string(level);
