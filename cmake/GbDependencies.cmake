@@ -18,6 +18,8 @@ find_package(SDL2 CONFIG QUIET)
 pkg_check_modules(SDL2PC REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# SDL loads ALSA itself; the mixer links it only to keep ALSA's own error printing quiet.
+pkg_check_modules(ALSA QUIET IMPORTED_TARGET alsa)
 
 find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb)
 add_library(gb_stb INTERFACE)

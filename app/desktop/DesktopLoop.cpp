@@ -129,15 +129,30 @@ engine::Status DesktopLoop::Open()
     m_Bridge.emplace(engine::InputSystem::Of(world));
     engine::UiSystem::Of(world);
     engine::Display::Of(world).SetSize(m_Window->DrawableWidth(), m_Window->DrawableHeight());
-    if (auto mixer = engine::MixerAudioBackend::Create())
+    OpenSound(world);
+    return engine::Status::Ok();
+}
+
+// Without a sound device the game plays on silently, and says so in one line; the audio
+// libraries' own reasons go to the log's history, not the terminal.
+void DesktopLoop::OpenSound(engine::World& world)
+{
+    auto mixer = engine::MixerAudioBackend::Create();
+    if (mixer)
     {
         engine::AudioSystem::Of(world).SetBackend(std::move(mixer.Value()));
+        return;
+    }
+    world.GetLog().Info("sound: " + mixer.Error());
+    const std::string& why = mixer.Error();
+    if (why.rfind(engine::MixerAudioBackend::kNoDevice, 0) == 0)
+    {
+        std::fprintf(stderr, "groundbreak: %s: playing silently\n", std::string(engine::MixerAudioBackend::kNoDevice).c_str());
     }
     else
     {
-        world.GetLog().Warning("no sound: " + mixer.Error());
+        std::fprintf(stderr, "groundbreak: no sound (%s): playing silently\n", why.c_str());
     }
-    return engine::Status::Ok();
 }
 
 // The game on its saves, or the renderer's test field.

@@ -19,6 +19,7 @@ namespace engine
 class FontAtlas;
 class GlRenderer;
 class PlatformWindow;
+class World;
 } // namespace engine
 
 namespace app
@@ -44,6 +45,7 @@ public:
 private:
     explicit DesktopLoop(const AppOptions& options);
     engine::Status Open();
+    void OpenSound(engine::World& world);
     engine::Status BootContent();
     bool PollEvents();
     void Step(float seconds);

@@ -200,6 +200,13 @@ const std::vector<OptionSpec>& OptionTable()
         {"--record", "FILE", "write the session's seed, input and state, frame by frame", kHeadless | kScript,
          [](const std::string* v, AppOptions& o) { return Path("--record", "a file name", *v, o.record); },
          &NeedsNothing},
+        {"--sound-log", "FILE",
+         "write the session's sound cues, one a line: the frame, the clip and 'loop' for music"
+         "\nonly what would be heard: nothing muted by the settings, nothing over the voice limits",
+         kHeadless | kScript,
+         [](const std::string* v, AppOptions& o)
+         { return Path("--sound-log", "a file name", *v, o.soundLog); },
+         &NeedsNothing},
         {"--replay", "FILE", "play a recorded session again on the saves it began with and check every frame",
          kReplay,
          [](const std::string* v, AppOptions& o) { return Path("--replay", "a file name", *v, o.replay); },

@@ -4,6 +4,7 @@
 #include "app/headless/PilotScript.h"
 #include "app/headless/RunFolder.h"
 #include "app/headless/ScriptRunner.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/replay/InputLog.h"
 #include "engine/replay/InputReplayer.h"
@@ -189,6 +190,18 @@ int PrintAutoplayMatch(const AppOptions& options, GameSession& session, double w
     return WriteReport(options, report);
 }
 
+// The cues of the whole session, from boot to quit, as the frame each became audible in.
+int SaveSoundLog(GameSession& session, const AppOptions& options)
+{
+    if (options.soundLog.empty())
+    {
+        return 0;
+    }
+    const engine::SoundCueLog* log = engine::AudioSystem::Of(session.GetWorld()).CueLog();
+    const Status saved = engine::AtomicFile::Write(options.soundLog, log ? log->Text() : std::string(), "sound log");
+    return saved ? 0 : Fail(saved.Error());
+}
+
 int RunScripted(GameSession& session, const SessionScript& script)
 {
     ScriptRunner runner(session, script, &PrintLine);
@@ -215,6 +228,10 @@ int RunSession(const AppOptions& options)
     }
     const auto start = std::chrono::steady_clock::now();
     GameSession session(SessionOptions(options, notes.Value()));
+    if (!options.soundLog.empty())
+    {
+        engine::AudioSystem::Of(session.GetWorld()).StartCueLog();
+    }
     if (const Status booted = session.Boot(); !booted)
     {
         return Fail(booted.Error());
@@ -246,7 +263,9 @@ int RunSession(const AppOptions& options)
         session.Quit();
     }
     const int saved = SaveRecording(session, options);
-    return code != 0 ? code : saved;
+    // Written even after a failed step: what sounded up to it is what explains the failure.
+    const int sounds = SaveSoundLog(session, options);
+    return code != 0 ? code : (saved != 0 ? saved : sounds);
 }
 
 int RunReplay(const AppOptions& options)

@@ -30,14 +30,14 @@ void AudioSource::SetMute(bool mute)
 
 void AudioSource::PushVolumes()
 {
-    AudioBackend& backend = AudioSystem::Of(GetWorld()).Backend();
+    AudioSystem& audio = AudioSystem::Of(GetWorld());
     if (m_Voice != 0)
     {
-        backend.SetVolume(m_Voice, EffectiveVolume(1.0f));
+        audio.SetVolume(m_Voice, EffectiveVolume(1.0f));
     }
     for (const OneShot& shot : m_OneShots)
     {
-        backend.SetVolume(shot.voice, EffectiveVolume(shot.scale));
+        audio.SetVolume(shot.voice, EffectiveVolume(shot.scale));
     }
 }
 
@@ -49,8 +49,9 @@ VoiceId AudioSource::StartVoice(std::string_view clip, bool loop, float volume)
                                   "' has no clip to play");
         return 0;
     }
-    const VoiceId voice = AudioSystem::Of(GetWorld()).Backend().Play(StringHash(clip), clip, loop, volume);
-    if (voice == 0)
+    const AudioSystem::PlayResult played = AudioSystem::Of(GetWorld()).Play(clip, loop, volume);
+    const VoiceId voice = played.voice;
+    if (voice == 0 && !played.dropped)
     {
         GetWorld().GetLog().Error("audio: clip '" + std::string(clip) + "' is not known (AudioSource on '" +
                                   GetSceneObject().GetName() + "')");
@@ -62,7 +63,7 @@ void AudioSource::Play()
 {
     if (m_Voice != 0)
     {
-        AudioSystem::Of(GetWorld()).Backend().Stop(m_Voice);
+        AudioSystem::Of(GetWorld()).Stop(m_Voice);
         m_Voice = 0;
     }
     m_Voice = StartVoice(m_Clip, m_Loop, EffectiveVolume(1.0f));
@@ -70,30 +71,30 @@ void AudioSource::Play()
 
 void AudioSource::Stop()
 {
-    AudioBackend& backend = AudioSystem::Of(GetWorld()).Backend();
+    AudioSystem& audio = AudioSystem::Of(GetWorld());
     if (m_Voice != 0)
     {
-        backend.Stop(m_Voice);
+        audio.Stop(m_Voice);
         m_Voice = 0;
     }
     for (const OneShot& shot : m_OneShots)
     {
-        backend.Stop(shot.voice);
+        audio.Stop(shot.voice);
     }
     m_OneShots.clear();
 }
 
 bool AudioSource::IsPlaying() const
 {
-    return m_Voice != 0 && AudioSystem::Of(GetWorld()).Backend().IsPlaying(m_Voice);
+    return AudioSystem::Of(GetWorld()).IsPlaying(m_Voice);
 }
 
 void AudioSource::PlayOneShot(std::string_view clip, float volumeScale)
 {
-    AudioBackend& backend = AudioSystem::Of(GetWorld()).Backend();
+    const AudioSystem& audio = AudioSystem::Of(GetWorld());
     // Forget finished shots first, so the list stays as long as what actually overlaps.
     m_OneShots.erase(std::remove_if(m_OneShots.begin(), m_OneShots.end(),
-                                    [&](const OneShot& s) { return !backend.IsPlaying(s.voice); }),
+                                    [&](const OneShot& s) { return !audio.IsPlaying(s.voice); }),
                      m_OneShots.end());
     const float scale = math::Clamp01(volumeScale);
     if (const VoiceId voice = StartVoice(clip, false, EffectiveVolume(scale)))

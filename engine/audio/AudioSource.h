@@ -15,7 +15,8 @@ namespace engine
 /// any number of overlapping one-shots. Muting silences everything it plays without stopping
 /// it, so a muted looping track still counts as playing. Volume and mute apply at once to what
 /// is playing. Playing a clip the backend does not know logs an error naming the clip and the
-/// object, and nothing plays. Ownership: a component; its voices stop when it is disabled or
+/// object, and nothing plays; a one-shot the world's voice limits turn away (AudioSystem) is
+/// simply not heard. Ownership: a component; its voices stop when it is disabled or
 /// destroyed.
 class AudioSource : public Component
 {

@@ -119,6 +119,44 @@ PcmClip MenuMusic()
     }
     return b.Finish("MenuMusic", true);
 }
+// The battle's loop, unlike the menu's: A minor at 140 bpm, a driving eighth-note bass, a
+// sixteenth-note arpeggio, kick on every beat and a snare on two and four, eight bars long.
+PcmClip BattleMusic()
+{
+    const double beat = 60.0 / 140.0;
+    const int bars = 8;
+    Buffer b(beat * 4 * bars);
+    const int chords[4][3] = {{0, 3, 7}, {-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}}; // Am F C G
+    for (int bar = 0; bar < bars; ++bar)
+    {
+        const int* chord = chords[bar % 4];
+        const double t0 = bar * 4 * beat;
+        for (int eighth = 0; eighth < 8; ++eighth)
+        {
+            const int n = chord[0] - 24 + (eighth % 4 == 3 ? 12 : 0);
+            b.Tone(t0 + eighth * beat * 0.5, beat * 0.42, Note(n), Note(n), 0.26, 5.0, 1);
+        }
+        for (int step = 0; step < 16; ++step)
+        {
+            // The figure climbs in the first half of the song and turns over in the second.
+            const int up = step % 6 < 3 ? step % 3 : 2 - step % 3;
+            const int n = chord[bar < 4 ? up : 2 - up] + (step >= 8 ? 12 : 0);
+            b.Tone(t0 + step * beat * 0.25, beat * 0.22, Note(n), Note(n), 0.08, 9.0, 2);
+        }
+        for (int k = 0; k < 4; ++k)
+        {
+            const double at = t0 + k * beat;
+            b.Tone(at, 0.16, 130.0, 42.0, 0.4, 20.0);
+            if (k % 2 == 1)
+            {
+                b.Noise(at, 0.14, 0.22, 22.0, 0.55, 900u + static_cast<std::uint32_t>(bar * 4 + k));
+            }
+            b.Noise(at + beat * 0.5, 0.04, 0.07, 70.0, 0.95, 800u + static_cast<std::uint32_t>(k));
+        }
+    }
+    return b.Finish("BattleMusic", true);
+}
+
 } // namespace
 
 double PcmClip::Seconds() const
@@ -199,10 +237,17 @@ PcmClip MakeBombExplosion()
     return b.Finish("BombExplosion", false);
 }
 
+// A struck match and then the sizzle of a burning fuse, as long as a fuse burns: the bomb's
+// own player stops it when the bomb goes off.
 PcmClip MakeBombFuse()
 {
-    Buffer b(0.5);
-    b.Noise(0.0, 0.5, 0.25, 1.0, 0.9, 51u);
+    Buffer b(1.6);
+    b.Noise(0.0, 0.12, 0.45, 25.0, 0.6, 52u);
+    for (int i = 0; i < 16; ++i)
+    {
+        // Crackles of uneven strength over a steady hiss.
+        b.Noise(0.05 + 0.1 * i, 0.1, 0.12 + 0.06 * (i % 3), 6.0, 0.95, 53u + static_cast<std::uint32_t>(i));
+    }
     return b.Finish("BombFuse", false);
 }
 
@@ -219,6 +264,26 @@ PcmClip MakePickup()
     Buffer b(0.15);
     b.Tone(0.0, 0.13, Note(14), Note(21), 0.35, 12.0, 1);
     return b.Finish("Pickup", false);
+}
+
+// Two rising notes over a thump: a tile whole again.
+PcmClip MakeTileRebuilt()
+{
+    Buffer b(0.45);
+    b.Tone(0.0, 0.12, 160.0, 90.0, 0.4, 20.0, 2);
+    b.Tone(0.02, 0.16, Note(7), Note(7), 0.3, 10.0, 2);
+    b.Tone(0.12, 0.3, Note(14), Note(14), 0.3, 7.0, 2);
+    return b.Finish("TileRebuilt", false);
+}
+
+// A dry wood-block tick for each of the match's last seconds.
+PcmClip MakeCountdownTick()
+{
+    Buffer b(0.09);
+    b.Tone(0.0, 0.08, 1900.0, 1700.0, 0.45, 60.0);
+    b.Tone(0.0, 0.08, 950.0, 900.0, 0.25, 50.0, 2);
+    b.Noise(0.0, 0.01, 0.25, 200.0, 0.8, 71u);
+    return b.Finish("CountdownTick", false);
 }
 
 PcmClip MakeJingle(bool win)
@@ -255,6 +320,7 @@ const ClipRecipe kRecipes[] = {
     {"KeySound", &MakeKeySound},
     {"ButtonSound", &MakeButtonSound},
     {"MenuMusic", &MenuMusic},
+    {"BattleMusic", &BattleMusic},
     {"DrawSound", &MakeDrawSound},
     {"BloodSound", &MakeBloodSound},
     {"GlassBreakSound", &MakeGlassBreakSound},
@@ -265,6 +331,8 @@ const ClipRecipe kRecipes[] = {
     {"Pickup", &MakePickup},
     {"WinJingle", &MakeWinJingle},
     {"LoseJingle", &MakeLoseJingle},
+    {"TileRebuilt", &MakeTileRebuilt},
+    {"CountdownTick", &MakeCountdownTick},
 };
 
 } // namespace

@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef GB_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine
 {
@@ -14,6 +19,7 @@ struct MixerAudioBackend::Clip
 {
     PcmClip pcm;
     Mix_Chunk* chunk = nullptr;
+    float peak = 0.0f;
     ~Clip()
     {
         if (chunk)
@@ -23,25 +29,52 @@ struct MixerAudioBackend::Clip
     }
 };
 
-// Voice ids pack the channel (low 8 bits) with a generation, never 0.
 namespace
 {
+
+// Voice ids pack the channel (low 8 bits) with a generation, never 0.
 VoiceId MakeVoice(int channel, std::uint32_t generation)
 {
     return (generation << 8) | static_cast<std::uint32_t>(channel + 1);
 }
+
+#ifdef GB_HAVE_ALSA
+// ALSA writes each failed step of opening a device straight to standard error — eight lines on
+// a machine without a sound card — before SDL reports the failure itself. The handler is
+// process-wide and also reaches the copy of ALSA that SDL loads at run time (the same library).
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void KeepAudioLibrariesQuiet()
+{
+#ifdef GB_HAVE_ALSA
+    snd_lib_error_set_handler(&QuietAlsa);
+#endif
+}
+
+float PeakOf(const std::vector<std::int16_t>& samples)
+{
+    int peak = 0;
+    for (const std::int16_t s : samples)
+    {
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    return static_cast<float>(peak) / 32767.0f;
+}
+
 } // namespace
 
 Result<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::Create()
 {
     using R = Result<std::unique_ptr<MixerAudioBackend>>;
+    KeepAudioLibrariesQuiet();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
-        return R::Fail(std::string("cannot start SDL audio: ") + SDL_GetError());
+        return R::Fail(std::string(kNoDevice) + " (" + SDL_GetError() + ")");
     }
     if (Mix_OpenAudio(ClipSynth::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0)
     {
-        std::string err = std::string("cannot open the audio device: ") + Mix_GetError();
+        std::string err = std::string(kNoDevice) + " (" + Mix_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return R::Fail(err);
     }
@@ -91,6 +124,8 @@ void MixerAudioBackend::TakeClips() const
     {
         auto clip = std::make_unique<Clip>();
         clip->pcm = std::move(pcm);
+        // Measured before any conversion: the peak is the clip's, as a share of full scale.
+        clip->peak = PeakOf(clip->pcm.samples);
         if (m_Convert && !ConvertClip(clip->pcm))
         {
             std::fprintf(stderr, "groundbreak: cannot convert sound '%s' to the device format: %s\n",
@@ -155,10 +190,58 @@ int MixerAudioBackend::ChannelOf(VoiceId voice) const
     return m_Channels[static_cast<std::size_t>(channel)].generation == (voice >> 8) ? channel : -1;
 }
 
+float MixerAudioBackend::ClipPeak(std::string_view name) const
+{
+    TakeClips();
+    const auto it = m_Clips.find(StringHash(name).Value());
+    return it == m_Clips.end() ? 0.0f : it->second->peak;
+}
+
+// The sum of the peaks of what plays, at each channel's volume and the master volume, before
+// the headroom gain: what the mixer's sum could reach at worst.
+float MixerAudioBackend::Loudness() const
+{
+    float sum = 0.0f;
+    for (int c = 0; c < kChannels; ++c)
+    {
+        const Channel& channel = m_Channels[static_cast<std::size_t>(c)];
+        if (channel.generation != 0 && Mix_Playing(c) != 0)
+        {
+            sum += channel.volume * channel.peak;
+        }
+    }
+    return sum * m_Master;
+}
+
+float MixerAudioBackend::OutputPeak() const
+{
+    return Loudness() * m_Gain;
+}
+
 void MixerAudioBackend::ApplyVolume(int channel)
 {
-    const float v = m_Channels[static_cast<std::size_t>(channel)].volume * m_Master;
+    const float v = m_Channels[static_cast<std::size_t>(channel)].volume * m_Master * m_Gain;
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+void MixerAudioBackend::ApplyAll()
+{
+    for (int c = 0; c < kChannels; ++c)
+    {
+        ApplyVolume(c);
+    }
+}
+
+// Turns everything down at once when what plays would add up past full scale.
+void MixerAudioBackend::TightenHeadroom()
+{
+    const float loudness = Loudness();
+    const float target = loudness > 1.0f ? 1.0f / loudness : 1.0f;
+    if (target < m_Gain)
+    {
+        m_Gain = target;
+        ApplyAll();
+    }
 }
 
 VoiceId MixerAudioBackend::Play(StringHash id, std::string_view name, bool loop, float volume)
@@ -170,7 +253,9 @@ VoiceId MixerAudioBackend::Play(StringHash id, std::string_view name, bool loop,
     {
         return 0;
     }
-    const int channel = Mix_PlayChannel(-1, it->second->chunk, loop ? -1 : 0);
+    // The channel is chosen and turned to its volume before the sound starts, so the mixer
+    // never plays its first samples at the previous sound's volume.
+    const int channel = Mix_GroupAvailable(-1);
     if (channel < 0 || channel >= kChannels)
     {
         return 0; // every channel is busy: the sound is dropped, as a phone would
@@ -179,7 +264,24 @@ VoiceId MixerAudioBackend::Play(StringHash id, std::string_view name, bool loop,
     Channel& c = m_Channels[static_cast<std::size_t>(channel)];
     c.generation = m_Generation;
     c.volume = volume;
-    ApplyVolume(channel);
+    c.peak = it->second->peak;
+    // Counted as playing from here on, so the headroom makes room for it before it sounds.
+    const float loudness = Loudness() + volume * c.peak * m_Master;
+    const float target = loudness > 1.0f ? 1.0f / loudness : 1.0f;
+    if (target < m_Gain)
+    {
+        m_Gain = target;
+        ApplyAll();
+    }
+    else
+    {
+        ApplyVolume(channel);
+    }
+    if (Mix_PlayChannel(channel, it->second->chunk, loop ? -1 : 0) != channel)
+    {
+        c.generation = 0;
+        return 0;
+    }
     return MakeVoice(channel, m_Generation);
 }
 
@@ -198,6 +300,7 @@ void MixerAudioBackend::SetVolume(VoiceId voice, float volume)
     {
         m_Channels[static_cast<std::size_t>(channel)].volume = volume;
         ApplyVolume(channel);
+        TightenHeadroom();
     }
 }
 
@@ -210,12 +313,22 @@ bool MixerAudioBackend::IsPlaying(VoiceId voice) const
 void MixerAudioBackend::SetMasterVolume(float volume)
 {
     m_Master = std::clamp(volume, 0.0f, 1.0f);
-    for (int c = 0; c < kChannels; ++c)
-    {
-        ApplyVolume(c);
-    }
+    ApplyAll();
+    TightenHeadroom();
 }
 
-void MixerAudioBackend::Update(float realSeconds) { (void)realSeconds; }
+// Once sounds end the sum has room again: the gain climbs back at kReleasePerSecond.
+void MixerAudioBackend::Update(float realSeconds)
+{
+    const float loudness = Loudness();
+    const float target = loudness > 1.0f ? 1.0f / loudness : 1.0f;
+    const float gain =
+        target < m_Gain ? target : std::min(target, m_Gain + kReleasePerSecond * std::max(realSeconds, 0.0f));
+    if (gain != m_Gain)
+    {
+        m_Gain = gain;
+        ApplyAll();
+    }
+}
 
 } // namespace engine

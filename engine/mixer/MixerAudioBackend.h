@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,13 +15,25 @@ namespace engine
 {
 
 /// Sound through SDL2_mixer. At start every clip of ClipSynth is synthesised on a thread of its
-/// own and handed to the mixer when the first sound is played (or counted); a voice is a mixer channel tagged with a generation so that a finished voice never
-/// controls the next sound on its channel. Ownership: owns the audio device, the clips and
-/// the channels; one per process.
+/// own and handed to the mixer when the first sound is played (or counted); a voice is a mixer
+/// channel tagged with a generation so that a finished voice never controls the next sound on
+/// its channel.
+///
+/// The mixer adds channels up and clamps the sum, so several loud sounds at once would clip.
+/// The backend therefore keeps headroom: it knows each clip's peak, and whenever the peaks of
+/// what plays (each at its volume and the master volume) add up past full scale, every channel
+/// is turned down together until they fit — at once when a sound starts, and back up gently
+/// (kReleasePerSecond) once sounds end, so the music does not jump. Ownership: owns the audio
+/// device, the clips and the channels; one per process.
 class MixerAudioBackend : public AudioBackend
 {
 public:
-    /// Opens the default audio device and makes every clip; the message says why it failed.
+    /// The start of the failure message when no audio device could be opened.
+    static constexpr std::string_view kNoDevice = "no audio device";
+
+    /// Opens the default audio device and starts making every clip; the message says why it
+    /// failed (beginning with kNoDevice when there is no device to play on). The audio
+    /// libraries' own error printing is kept off the terminal.
     static Result<std::unique_ptr<MixerAudioBackend>> Create();
     ~MixerAudioBackend() override;
     MixerAudioBackend(const MixerAudioBackend&) = delete;
@@ -39,9 +52,18 @@ public:
         TakeClips();
         return m_Clips.size();
     }
+    /// The peak of clip `name` as a share of full scale (0 for an unknown clip; waits for the
+    /// synthesis).
+    float ClipPeak(std::string_view name) const;
+    /// The factor every channel is turned down by now to keep the sum below full scale (1: none).
+    float HeadroomGain() const { return m_Gain; }
+    /// The sum of the peaks of what plays, as it reaches the output (at most 1 once settled).
+    float OutputPeak() const;
 
     /// Mixer channels (voices playing at once).
     static constexpr int kChannels = 32;
+    /// How fast the headroom gain comes back up once sounds end (share of full per second).
+    static constexpr float kReleasePerSecond = 1.5f;
 
 private:
     struct Clip;
@@ -49,12 +71,16 @@ private:
     {
         std::uint32_t generation = 0;
         float volume = 1.0f;
+        float peak = 0.0f;
     };
     MixerAudioBackend() = default;
     int ChannelOf(VoiceId voice) const;
     void TakeClips() const;
     bool ConvertClip(PcmClip& pcm) const;
+    float Loudness() const;
     void ApplyVolume(int channel);
+    void ApplyAll();
+    void TightenHeadroom();
 
     mutable std::future<std::vector<PcmClip>> m_Synthesis; // until the clips are taken
     mutable std::unordered_map<std::uint32_t, std::unique_ptr<Clip>> m_Clips;
@@ -65,6 +91,7 @@ private:
     std::vector<Channel> m_Channels;
     std::uint32_t m_Generation = 0;
     float m_Master = 1.0f;
+    float m_Gain = 1.0f;
 };
 
 } // namespace engine

@@ -144,6 +144,21 @@ void AudioManager::PlayMusic(std::string_view clip, bool loop)
     music->Play();
 }
 
+void AudioManager::SwitchMusic(SoundID id, bool loop)
+{
+    const std::string* clip = ClipOf(id, "music");
+    engine::AudioSource* music = m_MusicSource.Get();
+    if (!clip || !music)
+    {
+        return;
+    }
+    if (music->IsPlaying() && music->GetClip() != *clip)
+    {
+        music->Stop();
+    }
+    PlayMusic(*clip, loop);
+}
+
 void AudioManager::StopMusic()
 {
     if (engine::AudioSource* music = m_MusicSource.Get())

@@ -20,7 +20,8 @@ class World;
 namespace GameFlow
 {
 
-/// Plays the menu music and the button sounds and applies the player's sound settings: music
+/// Plays the music (the menu's loop, the battle's) and the button sounds and applies the
+/// player's sound settings: music
 /// on/off mutes the music player (the track keeps running), effects on/off mutes the effects
 /// player, the master volume is the listener's. Effects closer together than
 /// m_MinSoundInterval seconds of real time are dropped, so a click that asks for its sound
@@ -63,6 +64,10 @@ public:
     /// Plays `clip` as music, looping when `loop`, unless the music player already plays
     /// (whatever it plays keeps running).
     void PlayMusic(std::string_view clip, bool loop);
+    /// Makes `id`'s clip the music: a track already playing keeps running when it is that clip
+    /// and is stopped for it otherwise (the menu's loop after a match, the battle's at its
+    /// start). An id without a clip is logged as an error and the music is left as it was.
+    void SwitchMusic(SoundID id, bool loop);
     /// Stops the music.
     void StopMusic();
     /// Plays the clip of `id` once as an effect; nothing for None; an id without a clip is

@@ -13,14 +13,24 @@ void EffectCue::Awake()
 
 void EffectCue::OnEnable()
 {
+    if (m_PlayOnEnable)
+    {
+        Play();
+    }
+}
+
+bool EffectCue::Play()
+{
     // Cues play on every spawned copy: a manager registers itself when it wakes, so a world
     // without one must not be searched object by object each time.
     const AudioManager* audio = AudioManager::Registered(GetWorld());
     engine::AudioSource* source = m_Source.Get();
-    if (audio && audio->EnableSfx() && source && !m_Clip.empty())
+    if (!audio || !audio->EnableSfx() || !source || m_Clip.empty() || !IsActiveAndEnabled())
     {
-        source->PlayOneShot(m_Clip, m_VolumeScale);
+        return false;
     }
+    source->PlayOneShot(m_Clip, m_VolumeScale);
+    return true;
 }
 
 } // namespace GameFlow

@@ -25,6 +25,8 @@ const char* SoundIDName(SoundID id)
         return "GlassBreakSound";
     case SoundID::WoodBoxBreakSound:
         return "WoodBoxBreakSound";
+    case SoundID::BattleMusic:
+        return "BattleMusic";
     }
     return "SoundID(?)";
 }

@@ -6,7 +6,8 @@ namespace GameFlow
 {
 
 /// The sounds the game can ask for by id; the audio manager maps each to a clip. This game
-/// plays ButtonSound and MenuMusic.
+/// plays ButtonSound (clicks), CoinSound (an upgrade bought), MenuMusic and BattleMusic; the
+/// moments of a match sound through effect cues (EffectCue).
 enum class SoundID : std::int32_t
 {
     None = 0,
@@ -18,6 +19,7 @@ enum class SoundID : std::int32_t
     BloodSound = 6,
     GlassBreakSound = 7,
     WoodBoxBreakSound = 8,
+    BattleMusic = 9, ///< the match's loop, distinct from the menu's
 };
 
 /// The id's name ("ButtonSound"), for messages; "SoundID(?)" for a value outside the list.

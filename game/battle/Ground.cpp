@@ -70,6 +70,7 @@ void Ground::BuildGround(const IBuildMaterial& brick)
         return;
     }
     ++m_CollectedBricksVisualCount;
+    BrickLandedEvent.Raise();
     if (m_CollectedBricksVisualCount < m_RequiredBricksToBuildGround)
     {
         return;

@@ -39,6 +39,8 @@ public:
 
     /// State notices; handlers subscribe when enabled and leave when disabled.
     engine::Signal<GroundState> GroundStateChangedEvent;
+    /// Raised for each brick a destroyed tile counts, the last one included (before Built).
+    engine::Signal<> BrickLandedEvent;
 
     /// The side that owns the tile (kept while destroyed), or null.
     engine::SceneObject* CurrentOwner() const { return m_CurrentOwner.Get(); }

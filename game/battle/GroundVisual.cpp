@@ -1,7 +1,10 @@
 #include "game/battle/GroundVisual.h"
 
+#include "engine/grid/GridLayout.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneObject.h"
@@ -31,7 +34,19 @@ void GroundVisual::OnEnable()
     if (Ground* ground = m_Ground.Get())
     {
         ground->GroundStateChangedEvent.Connect<&GroundVisual::GroundStateChangedEvent>(this);
+        ground->BrickLandedEvent.Connect<&GroundVisual::BrickLanded>(this);
     }
+    // A copy the pool hands out again looks at its new place.
+    if (m_Started && m_Edges == 0)
+    {
+        SetEdges(FieldEdgesAt(GetScene(), GetTransform().GetPosition()));
+    }
+}
+
+void GroundVisual::Start()
+{
+    m_Started = true;
+    SetEdges(FieldEdgesAt(GetScene(), GetTransform().GetPosition()));
 }
 
 void GroundVisual::OnDisable()
@@ -39,6 +54,114 @@ void GroundVisual::OnDisable()
     if (Ground* ground = m_Ground.Get())
     {
         ground->GroundStateChangedEvent.Disconnect<&GroundVisual::GroundStateChangedEvent>(this);
+        ground->BrickLandedEvent.Disconnect<&GroundVisual::BrickLanded>(this);
+    }
+}
+
+void GroundVisual::OnPoolReset()
+{
+    currentIndex = 0;
+    SetEdges(0);
+}
+
+namespace
+{
+struct EdgeProbe
+{
+    std::uint8_t side;
+    int dx; // columns
+    int dz; // rows
+};
+constexpr EdgeProbe kEdgeProbes[] = {{GroundVisual::kEdgeLeft, -1, 0},
+                                     {GroundVisual::kEdgeRight, 1, 0},
+                                     {GroundVisual::kEdgeBack, 0, -1},
+                                     {GroundVisual::kEdgeFront, 0, 1}};
+} // namespace
+
+// The grid's axes are the tiles' (tiles are laid unturned on it). A neighbour that is no
+// visible cell may still be ground — a platform joins the field there — which the navigation
+// surface, built from the cells and the platforms, knows.
+std::uint8_t GroundVisual::FieldEdgesAt(const engine::Scene& scene, engine::Vector3 position)
+{
+    const engine::GridLayout* grid = engine::GridLayout::FindIn(scene);
+    const int cell = grid ? grid->GetCellAt(position) : -1;
+    if (cell < 0)
+    {
+        return 0;
+    }
+    const engine::NavMesh* surface = scene.FindSystem<engine::NavMesh>();
+    const bool hasSurface = surface && surface->IsBuilt();
+    const int columns = grid->GetColumns();
+    const int rows = grid->GetRows();
+    const engine::Vector3 centre = grid->GetCellPosition(cell, engine::GridSpace::Local);
+    const engine::Vector2 step = grid->GetCellSize() + grid->GetSpacing();
+    std::uint8_t edges = 0;
+    for (const EdgeProbe& probe : kEdgeProbes)
+    {
+        const int column = cell % columns + probe.dx;
+        const int row = cell / columns + probe.dz;
+        if (column >= 0 && column < columns && row >= 0 && row < rows && grid->IsCellVisible(row * columns + column))
+        {
+            continue;
+        }
+        const engine::Vector3 beyond = grid->GetTransform().TransformPoint(
+            centre + engine::Vector3{static_cast<float>(probe.dx) * step.x, 0.0f, static_cast<float>(probe.dz) * step.y});
+        if (hasSurface && surface->IsWalkableAt(beyond))
+        {
+            continue;
+        }
+        edges |= probe.side;
+    }
+    return edges;
+}
+
+void GroundVisual::SetEdges(std::uint8_t sides)
+{
+    m_Edges = m_EdgeMaterial ? sides : 0;
+    for (std::size_t i = 0; i < m_EdgeStrips.size(); ++i)
+    {
+        const EdgeProbe& probe = kEdgeProbes[i];
+        if ((m_Edges & probe.side) == 0 || m_EdgeStrips[i].Get())
+        {
+            continue;
+        }
+        // A curb along the side, flush with the tile's wall and a little proud of its top.
+        engine::SceneObject& strip = GetScene().CreateObject("EdgeStrip", &GetTransform());
+        const float along = 0.5f - kEdgeStripWidth * 0.5f;
+        const float depth = 0.1f;
+        strip.GetTransform().SetLocalPosition({static_cast<float>(probe.dx) * along,
+                                               (kEdgeStripHeight - depth) * 0.5f,
+                                               static_cast<float>(probe.dz) * along});
+        strip.GetTransform().SetLocalScale({probe.dx != 0 ? kEdgeStripWidth : 1.0f, kEdgeStripHeight + depth,
+                                            probe.dz != 0 ? kEdgeStripWidth : 1.0f});
+        strip.AddComponent<engine::MeshRenderer>(engine::MeshId::Box, m_EdgeMaterial).SetCastShadows(false);
+        m_EdgeStrips[i] = &strip;
+    }
+    const Ground* ground = m_Ground.Get();
+    ShowStrips(!ground || ground->IsWalkable());
+}
+
+void GroundVisual::ShowStrips(bool shown)
+{
+    for (std::size_t i = 0; i < m_EdgeStrips.size(); ++i)
+    {
+        if (engine::SceneObject* strip = m_EdgeStrips[i].Get())
+        {
+            strip->SetActive(shown && (m_Edges & kEdgeProbes[i].side) != 0);
+        }
+    }
+}
+
+void GroundVisual::BrickLanded()
+{
+    SpawnEffect(m_BrickLandedFxTemplate);
+}
+
+void GroundVisual::SpawnEffect(const engine::PrefabRef& effect)
+{
+    if (const engine::Prefab* prefab = effect.Find(GetWorld()))
+    {
+        engine::ObjectPool::Of(GetWorld()).Spawn(*prefab, GetTransform().GetPosition(), engine::Quaternion::Identity());
     }
 }
 
@@ -50,6 +173,9 @@ void GroundVisual::GroundStateChangedEvent(GroundState groundState)
         OnOwnerChanged();
         break;
     case GroundState::Built:
+        UpdateModel();
+        SpawnEffect(m_RebuiltFxTemplate);
+        break;
     case GroundState::Damaged:
         UpdateModel();
         break;
@@ -132,6 +258,8 @@ void GroundVisual::SetActiveModel(std::int32_t index)
             renderer->GetSceneObject().SetActive(true);
         }
     }
+    // The edge goes with the tile: a destroyed edge tile is a hole like any other.
+    ShowStrips(index >= 0);
 }
 
 void GroundVisual::GroundDestroyed()

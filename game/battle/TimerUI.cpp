@@ -3,6 +3,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/GameTime.h"
 #include "engine/ui/TextLabel.h"
+#include "game/audio/EffectCue.h"
 #include "game/battle/PlayedLevel.h"
 #include "game/data/TimerSO.h"
 #include "game/data/VoidEventChannelSO.h"
@@ -15,6 +16,7 @@
 void TimerUI::OnEnable()
 {
     m_Shown = kNothingShown;
+    m_LastTick = 0;
     GameStart();
 }
 
@@ -62,6 +64,7 @@ void TimerUI::Update()
     {
         m_TimeRemaining -= Time().DeltaTime();
         DisplayTime(m_TimeRemaining);
+        Tick();
         return;
     }
     if (m_TimeOverEventSO)
@@ -70,6 +73,26 @@ void TimerUI::Update()
     }
     m_TimeRemaining = 0.0f;
     m_IsTimerRunning = false;
+}
+
+// The second in progress, as the running display shows it; each one from kTickSeconds down to
+// 1 ticks when it comes up.
+void TimerUI::Tick()
+{
+    if (m_TimeRemaining <= 0.0f || m_TimeRemaining >= static_cast<float>(kTickSeconds))
+    {
+        return;
+    }
+    const int shown = static_cast<int>(std::floor(m_TimeRemaining + 1.0f));
+    if (shown == m_LastTick)
+    {
+        return;
+    }
+    m_LastTick = shown;
+    if (GameFlow::EffectCue* cue = m_TickCue.Get())
+    {
+        cue->Play();
+    }
 }
 
 void TimerUI::DisplayTime(float seconds)

@@ -11,6 +11,11 @@ namespace engine
 class TextLabel;
 } // namespace engine
 
+namespace GameFlow
+{
+class EffectCue;
+} // namespace GameFlow
+
 class TimerSO;
 class VoidEventChannelSO;
 
@@ -20,14 +25,16 @@ class VoidEventChannelSO;
 /// with its state kept. The text shows "mm:ss": while counting, the second in progress
 /// (89.4 s reads 01:30), otherwise the time as it is. The match time is the played level's
 /// (PlayedLevel of the battle scene), else TimerForLevel at the saved level progress; nothing
-/// starts while there is no save manager. Ownership: a HUD component; the label is a weak
-/// reference, the assets are shared.
+/// starts while there is no save manager. In the last kTickSeconds each second shown sounds
+/// the tick cue once (10, 9 … 1; the end itself has the result's sound). Ownership: a HUD
+/// component; the label and the cue are weak references, the assets are shared.
 class TimerUI : public engine::Component
 {
 public:
     engine::Handle<engine::TextLabel> m_TimerText;         ///< where the time is written
     std::shared_ptr<TimerSO> m_TimerSO;                    ///< match times by level index (no level file)
     std::shared_ptr<VoidEventChannelSO> m_TimeOverEventSO; ///< time-over channel (raised)
+    engine::Handle<GameFlow::EffectCue> m_TickCue;         ///< sounded once a second at the end
 
     /// Seconds left.
     float TimeRemaining() const { return m_TimeRemaining; }
@@ -46,11 +53,13 @@ public:
     void Update() override;
 
     static constexpr engine::StringHash kStartTimer{"StartTimer"}; ///< name of the delayed start
+    static constexpr int kTickSeconds = 10; ///< the last seconds that tick
 
 private:
     void GameStart();
     void StartTimer();
     void Write(float seconds);
+    void Tick();
 
     // What the label shows now, so that a frame within the same second writes nothing.
     struct Shown
@@ -65,4 +74,5 @@ private:
     float m_TimeRemaining = 10.0f;
     bool m_IsTimerRunning = false;
     Shown m_Shown;
+    int m_LastTick = 0; // the second that ticked last (0: none yet this match)
 };

@@ -4,6 +4,7 @@
 #include "engine/motion/KinematicCharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
+#include "game/audio/EffectCue.h"
 #include "game/battle/GameLayers.h"
 #include "game/data/BattleDataSO.h"
 #include "game/data/InventoryItemDataSO.h"
@@ -87,6 +88,10 @@ engine::Task Character::StartCollectingItem(engine::Handle<CollectibleSpawner> c
             if (stack)
             {
                 stack->AddToStack(*item);
+            }
+            if (GameFlow::EffectCue* cue = m_PickupCue.Get())
+            {
+                cue->Play();
             }
         }
         else

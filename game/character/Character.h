@@ -16,6 +16,11 @@ class Animator;
 class Collider;
 } // namespace engine
 
+namespace GameFlow
+{
+class EffectCue;
+} // namespace GameFlow
+
 class BattleDataSO;
 class BattleInventorySystem;
 class CollectibleSpawner;
@@ -27,7 +32,8 @@ class StackController;
 /// stacks (bombs in front, bricks on the back). Standing in one of its own spawners it takes
 /// the spawner's top item every 0.1 s while the carrying limit of the item's kind allows (a
 /// refusal stops collecting until it enters anew); it drops bombs on request, reports
-/// entering the fall trigger, and strikes the win or lose pose at the end of a match.
+/// entering the fall trigger, and strikes the win or lose pose at the end of a match. Each
+/// pick-up sounds the pickup cue when it has one (the player's character does).
 /// Movement belongs to the controller on the same object. Ownership: a component; the stacks,
 /// inventory and animator are weak references to parts of the same character.
 class Character : public engine::Component, public IBattleCharacter
@@ -37,6 +43,7 @@ public:
     std::shared_ptr<PlayerDataSO> m_PlayerDataSO;           ///< the side's colour and templates
     engine::Handle<StackController> m_StackFrontController; ///< carries bombs
     engine::Handle<StackController> m_StackBackController;  ///< carries bricks
+    engine::Handle<GameFlow::EffectCue> m_PickupCue;        ///< sounded on each pick-up (none: silent)
 
     /// Raised when the character enters the trigger tagged "GameFailedTrigger".
     engine::Signal<> CharacterFellEvent;

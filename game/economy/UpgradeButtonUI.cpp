@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/audio/AudioManager.h"
 #include "game/economy/EconomyStore.h"
 #include "game/economy/PlayerInventory.h"
 
@@ -167,6 +168,15 @@ void UpgradeButtonUI::OnGoldUsed()
     CanUpgrade();
 }
 
+// A card's click is one sound: the coins of a purchase, or the plain click of a refusal.
+void UpgradeButtonUI::PlaySound(GameFlow::SoundID id)
+{
+    if (GameFlow::AudioManager* audio = GameFlow::AudioManager::Find(GetWorld()))
+    {
+        audio->PlayEffect(id);
+    }
+}
+
 void UpgradeButtonUI::OnUpgradeButtonClicked()
 {
     PlayerInventory* wallet = m_PlayerInventory.Get();
@@ -181,6 +191,7 @@ void UpgradeButtonUI::OnUpgradeButtonClicked()
         {
             overlay->SetActive(true);
         }
+        PlaySound(GameFlow::SoundID::ButtonSound);
         return;
     }
     // The new level, every other button's level and the progress they belong to are stored
@@ -195,6 +206,7 @@ void UpgradeButtonUI::OnUpgradeButtonClicked()
     m_Level = bought;
     m_UpgradeCost = CalculateUpgradeCost(m_Level);
     UpdateUI();
+    PlaySound(GameFlow::SoundID::CoinSound);
     if (m_UpgradeEventSO)
     {
         m_UpgradeEventSO->RaiseEvent(m_Level);

@@ -3,6 +3,7 @@
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/audio/SoundID.h"
 #include "game/data/IntEventChannelSO.h"
 #include "game/data/VoidEventChannelSO.h"
 
@@ -70,13 +71,15 @@ public:
     /// Lets go of the button's click notice.
     void OnDestroy() override;
 
-    /// Buys the next level when the wallet holds its price; otherwise shows the overlay.
+    /// Buys the next level when the wallet holds its price (the coin sound); otherwise shows
+    /// the overlay (a plain click).
     void OnUpgradeButtonClicked();
 
     static constexpr float kPunchSeconds = 0.3f; ///< length of the click animation
     static constexpr float kPunchScale = -0.15f; ///< scale punch of the click animation (each axis)
 
 private:
+    void PlaySound(GameFlow::SoundID id);
     void OnMainMenuDisplayed();
     void OnGoldUsed();
     void UpdateUI();

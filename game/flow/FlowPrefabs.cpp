@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/EffectCue.h"
 #include "game/audio/QualityManager.h"
 #include "game/battle/BattleHudSetup.h"
 #include "game/battle/TimerUI.h"
@@ -28,6 +29,8 @@ namespace GameFlow
 
 namespace
 {
+constexpr const char* kTickClip = "CountdownTick"; // a clip the audio backend synthesises
+
 void BuildAudioManager(engine::SceneObject& root)
 {
     auto& audio = root.AddComponent<AudioManager>();
@@ -38,7 +41,7 @@ void BuildAudioManager(engine::SceneObject& root)
     audio.m_EffectSource = &effects;
     for (SoundID id :
          {SoundID::CoinSound, SoundID::KeySound, SoundID::ButtonSound, SoundID::MenuMusic, SoundID::DrawSound,
-          SoundID::BloodSound, SoundID::GlassBreakSound, SoundID::WoodBoxBreakSound})
+          SoundID::BloodSound, SoundID::GlassBreakSound, SoundID::WoodBoxBreakSound, SoundID::BattleMusic})
     {
         audio.m_Sounds.push_back({id, SoundIDName(id)}); // the clips carry the ids' names
     }
@@ -74,9 +77,15 @@ engine::Status FlowPrefabs::Register(engine::World& world, std::shared_ptr<const
     const auto addMatchWidgets =
         [channel = timeOver.Value(), progressChannel = progress.Value()](const HudWidgets& hud)
     {
-        auto& countdown = hud.timerText->GetSceneObject().AddComponent<TimerUI>();
+        engine::SceneObject& timer = hud.timerText->GetSceneObject();
+        auto& countdown = timer.AddComponent<TimerUI>();
         countdown.m_TimerText = hud.timerText;
         countdown.m_TimeOverEventSO = channel;
+        timer.AddComponent<engine::AudioSource>();
+        auto& tick = timer.AddComponent<EffectCue>();
+        tick.m_Clip = kTickClip;
+        tick.m_PlayOnEnable = false;
+        countdown.m_TickCue = &tick;
         BattleHudSetup::AddProgressBar(hud.progressSlider->GetSceneObject(), hud.progressSlider,
                                        hud.progressFill, hud.progressCount, progressChannel,
                                        BattleProgressBarUI::Follow::PlayerSide);

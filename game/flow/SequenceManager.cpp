@@ -181,7 +181,7 @@ IState* SequenceManager::AddLevelPeripheralStates(LoadSceneState& load, IState& 
     resume.SetName("Resume " + level);
     PauseState& win = Make<PauseState>(GetWorld(), [this, loadState] { OnWinScreenDisplayed(loadState); });
     win.SetName("Win " + level);
-    PauseState& lose = Make<PauseState>(GetWorld(), [this] { ShowUI<GameoverScreen>(); });
+    PauseState& lose = Make<PauseState>(GetWorld(), [this] { OnLoseScreenDisplayed(); });
     lose.SetName("Lose " + level);
     PauseState& pause = Make<PauseState>(GetWorld(), [this] { OnPauseDisplayed(); });
     pause.SetName("Pause " + level);
@@ -238,9 +238,10 @@ std::int32_t SequenceManager::LevelProgress() const
 void SequenceManager::OnMainMenuDisplayed()
 {
     ShowUI<MainMenu>();
+    // Back from a match left through the pause menu the battle's loop still plays.
     if (AudioManager* audio = AudioManager::Find(GetWorld()))
     {
-        audio->PlayMusic(SoundID::MenuMusic, true);
+        audio->SwitchMusic(SoundID::MenuMusic, true);
     }
     if (m_MainMenuDisplayedEventSO)
     {
@@ -253,7 +254,7 @@ void SequenceManager::OnLevelSelectionDisplayed()
     ShowUI<LevelSelectionScreen>();
     if (AudioManager* audio = AudioManager::Find(GetWorld()))
     {
-        audio->PlayMusic(SoundID::MenuMusic, true);
+        audio->SwitchMusic(SoundID::MenuMusic, true);
     }
 }
 
@@ -266,9 +267,11 @@ void SequenceManager::OnGamePlayStarted(IState* load)
         save->SetWinSaver(true);
     }
     ShowUI<Hud>();
+    // The menu's loop gives way to the battle's, from its beginning (a retry starts it anew).
     if (AudioManager* audio = AudioManager::Find(GetWorld()))
     {
         audio->StopMusic();
+        audio->PlayMusic(SoundID::BattleMusic, true);
     }
     GameManager::Instance(GetWorld()).StartGame();
 }
@@ -285,8 +288,24 @@ void SequenceManager::OnPauseDisplayed()
     GetWorld().Time().SetTimeScale(0.0f);
 }
 
+// The result's jingle is heard alone: the battle's loop ends with the match.
+void SequenceManager::StopMatchMusic()
+{
+    if (AudioManager* audio = AudioManager::Find(GetWorld()))
+    {
+        audio->StopMusic();
+    }
+}
+
+void SequenceManager::OnLoseScreenDisplayed()
+{
+    StopMatchMusic();
+    ShowUI<GameoverScreen>();
+}
+
 void SequenceManager::OnWinScreenDisplayed(IState* load)
 {
+    StopMatchMusic();
     ShowUI<LevelCompleteScreen>();
     const auto it = std::find(m_LevelStates.begin(), m_LevelStates.end(), load);
     if (it == m_LevelStates.end())

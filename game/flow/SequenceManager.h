@@ -77,11 +77,12 @@ public:
         UIManager::Instance(GetWorld()).Show<T>(true);
     }
 
-    /// The main menu state's action: menu, music, the menu-displayed notice.
+    /// The main menu state's action: menu, the menu's music, the menu-displayed notice.
     void OnMainMenuDisplayed();
-    /// The level select state's action: level select, music.
+    /// The level select state's action: level select, the menu's music.
     void OnLevelSelectionDisplayed();
-    /// Gameplay of the level loaded by `load` begins: battle screen, music off, the match starts.
+    /// Gameplay of the level loaded by `load` begins: battle screen, the battle's music from its
+    /// start, the match starts.
     void OnGamePlayStarted(IState* load);
     /// The match resumes after the pause menu: the battle screen is uncovered, nothing restarts.
     void OnGamePlayResumed();
@@ -92,6 +93,8 @@ public:
     /// staged for this win. A state that is no level's load state throws
     /// engine::FatalError "currentLevel is invalid!" and saves nothing.
     void OnWinScreenDisplayed(IState* load);
+    /// The lose state's action: the music stops and the game-over screen shows.
+    void OnLoseScreenDisplayed();
 
     /// The state machine.
     StateMachine& GetStateMachine() { return *m_StateMachine; }
@@ -120,6 +123,7 @@ private:
     void CreateLevelSequences();
     IState* AddLevelPeripheralStates(LoadSceneState& load, IState& quit, IState* previousWin);
     void ValidateFields();
+    void StopMatchMusic();
 
     std::vector<std::unique_ptr<AbstractState>> m_States; // declared before the machine, destroyed after it
     std::unique_ptr<StateMachine> m_StateMachine;

@@ -39,6 +39,7 @@ void Bomb::OnDisable()
 
 void Bomb::ItemReachedDropPosition()
 {
+    FuseLitEvent.Raise();
     StartTask(Explode());
 }
 

@@ -27,6 +27,8 @@ public:
     engine::Signal<> ExplodedEvent;
     /// Raised when a character picks the bomb up.
     engine::Signal<> OnBompPickedUp;
+    /// Raised when the dropped bomb lands and its fuse starts counting down.
+    engine::Signal<> FuseLitEvent;
 
     /// Counts the bomb, raises OnBompPickedUp and takes the owner's blast radius.
     void OnHandlePickupItem(InventorySystem& inventorySystem) override;

@@ -3,6 +3,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "game/audio/EffectCue.h"
 #include "game/items/Bomb.h"
 
 void BombVisual::OnEnable()
@@ -11,6 +12,7 @@ void BombVisual::OnEnable()
     {
         bomb->ExplodedEvent.Connect<&BombVisual::M_Bomb_ExplodedEvent>(this);
         bomb->OnBompPickedUp.Connect<&BombVisual::M_Bomb_OnBompPickedUp>(this);
+        bomb->FuseLitEvent.Connect<&BombVisual::M_Bomb_FuseLitEvent>(this);
     }
     SetFuseVisible(false);
 }
@@ -21,6 +23,15 @@ void BombVisual::OnDisable()
     {
         bomb->ExplodedEvent.Disconnect<&BombVisual::M_Bomb_ExplodedEvent>(this);
         bomb->OnBompPickedUp.Disconnect<&BombVisual::M_Bomb_OnBompPickedUp>(this);
+        bomb->FuseLitEvent.Disconnect<&BombVisual::M_Bomb_FuseLitEvent>(this);
+    }
+}
+
+void BombVisual::M_Bomb_FuseLitEvent()
+{
+    if (GameFlow::EffectCue* cue = m_FuseCue.Get())
+    {
+        cue->Play();
     }
 }
 

@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -66,20 +67,49 @@ struct Content
     std::shared_ptr<StatsProgressionSO> bombCurve;
     std::shared_ptr<StatsProgressionSO> brickCurve;
     std::shared_ptr<Material> spark; // fuse sparks and explosion sparks
+    std::shared_ptr<Material> edge;  // the field-edge strips
 };
 
 constexpr int kExplosionSparks = 12;
-// Clips the audio backend synthesises: a blast, and a tile cracking loose.
+// Clips the audio backend synthesises, with their lengths (the effects that play them stay
+// until they are heard out).
 constexpr const char* kExplosionClip = "BombExplosion";
 constexpr const char* kTileBreakClip = "WoodBoxBreakSound";
+constexpr const char* kFuseClip = "BombFuse";
+constexpr const char* kPickupClip = "Pickup";
+constexpr const char* kBrickClip = "BrickPlace";
+constexpr const char* kRebuiltClip = "TileRebuilt";
 constexpr float kExplosionClipSeconds = 1.2f;
+constexpr float kBrickClipSeconds = 0.2f;
+constexpr float kRebuiltClipSeconds = 0.45f;
 
-void AddCue(SceneObject& root, const char* clip, float volume)
+// The ring round a character's feet: outer radius 0.5 × this.
+constexpr float kMarkerScale = 1.5f;
+// How far a character's body colour is turned from its side's (degrees on the colour wheel).
+constexpr float kBodyHueTurn = -28.0f;
+
+GameFlow::EffectCue& AddCue(SceneObject& root, const char* clip, float volume, bool onEnable = true)
 {
     root.AddComponent<engine::AudioSource>();
     auto& cue = root.AddComponent<GameFlow::EffectCue>();
     cue.m_Clip = clip;
     cue.m_VolumeScale = volume;
+    cue.m_PlayOnEnable = onEnable;
+    return cue;
+}
+
+// `c` turned by `degrees` round the grey axis: another hue of the same lightness.
+Color TurnHue(Color c, float degrees)
+{
+    const float a = degrees * 3.14159265f / 180.0f;
+    const float k = (1.0f - std::cos(a)) / 3.0f;
+    const float s = std::sqrt(1.0f / 3.0f) * std::sin(a);
+    const float m0 = std::cos(a) + k;
+    const float m1 = k - s;
+    const float m2 = k + s;
+    return {std::clamp(c.r * m0 + c.g * m1 + c.b * m2, 0.0f, 1.0f),
+            std::clamp(c.r * m2 + c.g * m0 + c.b * m1, 0.0f, 1.0f),
+            std::clamp(c.r * m1 + c.g * m2 + c.b * m0, 0.0f, 1.0f), c.a};
 }
 
 constexpr const char* kStageNames[GamePrefabs::kTileStages] = {"Stage0", "Stage1", "Stage2"};
@@ -93,6 +123,7 @@ struct Side
     std::array<std::shared_ptr<Material>, GamePrefabs::kTileStages> tileStages; // intact … most damaged
     std::shared_ptr<Material> brick;
     std::shared_ptr<Material> bomb;
+    std::shared_ptr<Material> marker; // the ring round the character's feet
     bool player = false;
 };
 
@@ -136,6 +167,9 @@ void BuildTile(SceneObject& root, const Content& content, const Side& side)
     auto& visual = root.AddComponent<GroundVisual>();
     visual.m_Ground = &ground;
     visual.m_DummyBodyGroundTemplate = side.data->DummyGroundTemplate;
+    visual.m_BrickLandedFxTemplate = engine::PrefabRef(GamePrefabs::kBrickLandedFx);
+    visual.m_RebuiltFxTemplate = engine::PrefabRef(GamePrefabs::kTileRebuiltFx);
+    visual.m_EdgeMaterial = content.edge;
     for (std::size_t i = 0; i < side.tileStages.size(); ++i)
     {
         SceneObject& stage = Child(root, kStageNames[i], {});
@@ -182,6 +216,14 @@ void BuildBomb(SceneObject& root, const Content& content, const Side& side)
     visual.m_Bomb = &bomb;
     visual.m_FuseFxGO = &fuse;
     visual.m_ExplosionFxTemplate = engine::PrefabRef(GamePrefabs::kExplosionFx);
+    visual.m_FuseCue = &AddCue(root, kFuseClip, 0.5f, false);
+}
+
+// A sound of a moment on the field, heard out before the pool takes it back.
+void BuildSoundFx(SceneObject& root, const char* clip, float volume, float seconds)
+{
+    root.AddComponent<AutoDespawn>().m_DespawnDelay = seconds;
+    AddCue(root, clip, volume);
 }
 
 // A swelling flash with a ring of sparks thrown up and out, gone before the pool takes it back.
@@ -276,6 +318,15 @@ void BuildCharacter(SceneObject& root, const Content& content, const Side& side)
     auto& visual = root.AddComponent<CharacterVisual>();
     visual.m_Character = &character;
     visual.m_MeshRenderer = &bodyRenderer;
+
+    SceneObject& marker = Child(root, "Marker", {0.0f, 0.02f, 0.0f});
+    marker.GetTransform().SetLocalScale({kMarkerScale, 1.0f, kMarkerScale});
+    marker.AddComponent<engine::MeshRenderer>(MeshId::Ring, side.marker).SetCastShadows(false);
+    if (side.player)
+    {
+        // The opponent's pick-ups would only be noise: the player hears its own.
+        character.m_PickupCue = &AddCue(root, kPickupClip, 0.5f, false);
+    }
 }
 
 void RegisterSide(engine::PrefabLibrary& library, const Content& content, const Side& side)
@@ -315,8 +366,11 @@ engine::Status LoadSide(engine::World& world, Side& side, const char* data, cons
     side.brick = Tinted(side.data->playerName + "Brick", color, 0.45f);
     side.bomb = Tinted(side.data->playerName + "Bomb", color, 0.0f);
     side.bomb->accentColor = {1.0f, 0.78f, 0.25f, 1.0f};
+    const Color body = TurnHue(color, kBodyHueTurn);
     MaterialLibrary::Of(world).Register(side.data->playerMaterial,
-                                        Tinted(side.data->playerMaterial, color, 0.1f));
+                                        Tinted(side.data->playerMaterial, body, 0.05f));
+    side.marker = Tinted(side.data->playerName + "Marker", body, 0.1f);
+    side.marker->emission = body.Scaled(0.8f);
     return engine::Status::Ok();
 }
 
@@ -359,6 +413,12 @@ engine::Status GamePrefabs::Register(engine::World& world)
     flash->emission = {1.0f, 0.6f, 0.2f, 1.0f};
     library.Register(kExplosionFx,
                      [flash, spark = content.spark](SceneObject& root) { BuildExplosion(root, flash, spark); });
+    library.Register(kBrickLandedFx, [](SceneObject& root) { BuildSoundFx(root, kBrickClip, 0.45f, kBrickClipSeconds); });
+    library.Register(kTileRebuiltFx,
+                     [](SceneObject& root) { BuildSoundFx(root, kRebuiltClip, 0.6f, kRebuiltClipSeconds); });
+    // Pale and a little self-lit, so the edge reads on either side's colour and in shadow.
+    content.edge = engine::MakeMaterial("FieldEdge", {0.98f, 0.93f, 0.72f, 1.0f});
+    content.edge->emission = {0.25f, 0.22f, 0.12f, 1.0f};
     RegisterSide(library, content, opponent);
     // The player's character goes last: its presence marks the whole set as registered.
     RegisterSide(library, content, player);

@@ -153,6 +153,36 @@ TEST(AppDesktop, GameScreenshotUnderXvfbShowsTheBattle)
     EXPECT_NE(log.find("showing Hud"), std::string::npos) << "not on the battle screen:\n" << log;
 }
 
+// A machine without a sound card: ALSA (forced, with a configuration that has no device) fails
+// to open one. The game plays on and says so in one line; ALSA's own complaints stay off the
+// terminal.
+TEST(AppDesktop, WithoutASoundDeviceTheGameSaysSoInOneLineAndPlaysSilently)
+{
+    if (!HaveXvfb())
+    {
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the desktop cannot be started";
+    }
+    const auto dir = std::filesystem::temp_directory_path() / ("gb-desktop-mute-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string log = (dir / "mute.log").string();
+    const std::string png = (dir / "mute.png").string();
+    const std::string cmd = "timeout 400 env ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 "
+                            "SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/dev/null xvfb-run -a -n 171 "
+                            "-s '-screen 0 1024x1024x24' '" GB_GROUNDBREAK_EXE "' --data-dir '" +
+                            (dir / "data").string() + "' --screenshot '" + png + "' --frames 3 > '" + log +
+                            "' 2>&1";
+    EXPECT_EQ(RunShell(cmd), 0) << ReadAll(log);
+    const std::string out = ReadAll(log);
+    EXPECT_NE(out.find("groundbreak: no audio device: playing silently\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("ALSA"), std::string::npos) << out;
+    std::size_t lines = 0;
+    for (const char c : out)
+    {
+        lines += c == '\n' ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 2u) << "the sound line and the screenshot's:\n" << out;
+}
+
 } // namespace
 
 namespace

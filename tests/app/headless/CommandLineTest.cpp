@@ -39,6 +39,8 @@ TEST(AppCommandLine, ParsesTheOptionsAndChoosesTheMode)
         {{"--headless", "--autoplay"}, AppMode::Headless},
         {{"--headless", "--autoplay", "--matches", "4", "--jobs", "2"}, AppMode::Batch},
         {{"--script", "s.txt"}, AppMode::Script},
+        {{"--script", "s.txt", "--sound-log", "cues.log"}, AppMode::Script},
+        {{"--headless", "--sound-log", "cues.log"}, AppMode::Headless},
         {{"--replay", "m.rec"}, AppMode::Replay},
         {{"--dump-save"}, AppMode::DumpSave},
     };

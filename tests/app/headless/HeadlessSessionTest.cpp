@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 namespace
 {
 
@@ -129,6 +132,103 @@ TEST(AppHeadless, DumpSavePrintsWhatAScriptLeftInTheSaves)
     ASSERT_TRUE(json.Value().Root().contains("AudioSettings")) << dump.out;
     EXPECT_TRUE(Has(json.Value().Root()["AudioSettings"].get<std::string>(), "\"EnableMusic\":true"))
         << dump.out;
+}
+
+// The clips of a sound log ("<frame> <clip>" or "<frame> <clip> loop" a line, frames in
+// order), each with how often it sounded and whether as a loop.
+struct SoundLog
+{
+    std::map<std::string, int> once;
+    std::map<std::string, int> loops;
+    std::string error; // the first line that is not a cue, or frames out of order
+
+    static int Count(const std::map<std::string, int>& of, const char* clip)
+    {
+        const auto it = of.find(clip);
+        return it == of.end() ? 0 : it->second;
+    }
+};
+
+SoundLog ReadSoundLog(const std::string& text)
+{
+    SoundLog log;
+    std::istringstream lines(text);
+    std::string line;
+    long long last = -1;
+    while (std::getline(lines, line))
+    {
+        std::istringstream words(line);
+        long long frame = -1;
+        std::string clip;
+        std::string kind;
+        std::string extra;
+        words >> frame >> clip >> kind >> extra;
+        if (frame < last || clip.empty() || !(kind.empty() || kind == "loop") || !extra.empty())
+        {
+            log.error = log.error.empty() ? line : log.error;
+            continue;
+        }
+        last = frame;
+        ++(kind.empty() ? log.once : log.loops)[clip];
+    }
+    return log;
+}
+
+// One level-0 match through the menus with the bot on the player's side, its sounds listed.
+gbtest::GameRun PlayListening(const fs::path& dir, const std::vector<std::string>& extra)
+{
+    WriteFile(dir / "match.script", "expect MainMenu within 30s\n"
+                                    "press PlayButton\n"
+                                    "expect LevelSelectionScreen\n"
+                                    "press LevelSelectButton#1\n"
+                                    "expect Hud within 30s\n"
+                                    "autoplay on\n"
+                                    "expect LevelCompleteScreen|GameoverScreen within 200s\n"
+                                    "wait 1s\n"
+                                    "quit\n");
+    std::vector<std::string> args = {"--script", "match.script", "--seed", "3", "--sound-log", "cues.log"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunGame(args, dir);
+}
+
+// A scripted match's sound log holds every moment of play; with effects off it holds none of
+// them and with music off no music.
+TEST(AppHeadless, TheSoundLogOfAMatchListsItsCuesAndFollowsTheSettings)
+{
+    engine::testing::TempDirectory dir("gb-headless");
+    // First run: music off (the first run's setting), effects on.
+    const auto heard = PlayListening(dir.Path(), {});
+    ASSERT_EQ(heard.exitCode, 0) << heard.out << heard.err;
+    const SoundLog effects = ReadSoundLog(ReadFile(dir / "cues.log"));
+    EXPECT_EQ(effects.error, "");
+    for (const char* clip : {"ButtonSound", "Pickup", "BrickPlace", "BombFuse", "BombExplosion", "TileRebuilt",
+                             "CountdownTick"})
+    {
+        EXPECT_GT(SoundLog::Count(effects.once, clip), 0) << clip << " never sounded";
+    }
+    EXPECT_EQ(SoundLog::Count(effects.once, "WinJingle") + SoundLog::Count(effects.once, "LoseJingle"), 1)
+        << "the result";
+    EXPECT_EQ(SoundLog::Count(effects.once, "CountdownTick"), 10);
+    EXPECT_TRUE(effects.loops.empty()) << "music is off";
+
+    // Second run, on saves where the player turned music on and effects off.
+    WriteFile(dir / "settings.script", "expect MainMenu within 30s\n"
+                                       "press SettingsButton\n"
+                                       "expect SettingsMenu\n"
+                                       "press MusicToggle\n"
+                                       "press SfxToggle\n"
+                                       "press DoneButton\n"
+                                       "expect MainMenu\n"
+                                       "quit\n");
+    const auto set = RunGame({"--script", "settings.script", "--data-dir", "saves"}, dir.Path());
+    ASSERT_EQ(set.exitCode, 0) << set.out << set.err;
+    const auto music = PlayListening(dir.Path(), {"--data-dir", "saves"});
+    ASSERT_EQ(music.exitCode, 0) << music.out << music.err;
+    const SoundLog onlyMusic = ReadSoundLog(ReadFile(dir / "cues.log"));
+    EXPECT_EQ(onlyMusic.error, "");
+    EXPECT_TRUE(onlyMusic.once.empty()) << "effects are off, yet " << onlyMusic.once.begin()->first << " sounded";
+    EXPECT_EQ(SoundLog::Count(onlyMusic.loops, "MenuMusic"), 1);
+    EXPECT_EQ(SoundLog::Count(onlyMusic.loops, "BattleMusic"), 1) << "the match has its own loop";
 }
 
 TEST(AppHeadless, ADamagedSaveFileIsSetAsideAndTheGameRuns)

@@ -54,6 +54,12 @@ inline const RefusedCommandLine kRefusedCommandLines[] = {
     {{"--replay", "m.rec", "--script", "s.txt"}, "option --replay cannot be combined with --script"},
     {{"--script", "s.txt", "--dump-save"}, "option --script cannot be combined with --dump-save"},
     {{"--dump-save", "--level", "1"}, "option --level cannot be combined with --dump-save"},
+    {{"--sound-log", ""}, "option --sound-log needs a file name"},
+    {{"--sound-log", "s.log"},
+     "option --sound-log is not used in the window; it goes with --headless or a mode without a window"},
+    {{"--replay", "m.rec", "--sound-log", "s.log"}, "option --sound-log cannot be combined with --replay"},
+    {{"--headless", "--autoplay", "--matches", "3", "--sound-log", "s.log"},
+     "option --sound-log cannot be combined with --matches above 1"},
 };
 
 } // namespace gbtest

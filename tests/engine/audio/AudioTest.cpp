@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/VoiceTable.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -120,6 +121,74 @@ TEST_F(AudioRig, AudioUnknownOrMissingClipsAreReportedAndPlayNothing)
     backend->SetStrict(false);
     effects->Play(); // lenient: any name plays for the default length
     EXPECT_TRUE(effects->IsPlaying());
+}
+
+// A blast breaking twenty tiles at once asks for twenty copies of one sound: a clip sounds at
+// most four times together, the copies of one frame merge into those four, and a copy in a later
+// frame takes the oldest one's place. Nothing of this is an error.
+TEST_F(AudioRig, AudioOneClipSoundsAtMostFourTimesAtOnce)
+{
+    engine::LogCapture capture(h.GetWorld().GetLog());
+    backend->DefineClip("crack", 2.0f);
+    for (int i = 0; i < 20; ++i)
+    {
+        effects->PlayOneShot("crack");
+    }
+    EXPECT_EQ(backend->GetPlayCount("crack"), engine::VoiceTable::kMaxPerClip);
+    EXPECT_EQ(backend->GetVoiceCount(), 4u);
+    h.Step();
+    effects->PlayOneShot("crack");
+    EXPECT_EQ(backend->GetPlayCount("crack"), 5) << "a later copy is heard";
+    EXPECT_EQ(backend->GetVoiceCount(), 4u) << "in place of the oldest";
+    effects->PlayOneShot("click");
+    EXPECT_EQ(backend->GetVoiceCount(), 5u) << "other clips have limits of their own";
+    EXPECT_TRUE(capture.Entries().empty());
+}
+
+// All voices together stay within the table; music is never the one that gives way.
+TEST_F(AudioRig, AudioManyClipsFillTheTableAndDisplaceTheOldestOneShotNeverTheMusic)
+{
+    music->Play();
+    for (std::size_t i = 0; i < engine::VoiceTable::kMaxVoices + 5; ++i)
+    {
+        effects->PlayOneShot("sound" + std::to_string(i));
+    }
+    EXPECT_EQ(backend->GetVoiceCount(), engine::VoiceTable::kMaxVoices);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_EQ(backend->GetPlayCount("sound0"), 1);
+    EXPECT_EQ(AudioSystem::Of(h.GetWorld()).VoiceCount(), engine::VoiceTable::kMaxVoices);
+}
+
+// The cue log lists what becomes audible and when: a muted start is no cue, turning it up is;
+// a dropped copy or an unknown clip is none.
+TEST_F(AudioRig, AudioTheCueLogListsWhatBecomesAudibleFrameByFrame)
+{
+    AudioSystem& audio = AudioSystem::Of(h.GetWorld());
+    const engine::SoundCueLog& log = audio.StartCueLog();
+    backend->SetStrict(true);
+    backend->DefineClip("boom", 3.0f);
+    h.Step(2);
+    music->SetMute(true);
+    music->Play();
+    effects->PlayOneShot("boom");
+    h.Step(3);
+    music->SetMute(false);
+    for (int i = 0; i < 6; ++i)
+    {
+        effects->PlayOneShot("boom"); // two of these are over the limit
+    }
+    {
+        engine::LogCapture quiet(h.GetWorld().GetLog());
+        effects->PlayOneShot("drum");
+    }
+    audio.SetMasterVolume(0.0f);
+    audio.SetMasterVolume(0.5f); // everything playing is heard again
+    // The fourth copy of frame 5 takes the place of frame 2's; the last two are dropped.
+    EXPECT_EQ(log.Text(), "2 boom\n"
+                          "5 music loop\n"
+                          "5 boom\n5 boom\n5 boom\n5 boom\n"
+                          "5 music loop\n"
+                          "5 boom\n5 boom\n5 boom\n5 boom\n");
 }
 
 } // namespace

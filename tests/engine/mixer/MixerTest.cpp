@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 #include <cstdlib>
 #include <cmath>
 
@@ -15,7 +16,7 @@ using namespace engine;
 TEST(MixerClips, EverySoundIdHasAnAudibleBoundedClip)
 {
     for (const char* id : {"CoinSound", "KeySound", "ButtonSound", "MenuMusic", "DrawSound", "BloodSound",
-                           "GlassBreakSound", "WoodBoxBreakSound"})
+                           "GlassBreakSound", "WoodBoxBreakSound", "BattleMusic"})
     {
         EXPECT_NE(std::find(ClipSynth::Names().begin(), ClipSynth::Names().end(), id), ClipSynth::Names().end()) << id;
     }
@@ -26,7 +27,7 @@ TEST(MixerClips, EverySoundIdHasAnAudibleBoundedClip)
         ASSERT_FALSE(clip.samples.empty());
         EXPECT_EQ(clip.samples.size() % 2, 0u);
         EXPECT_GT(clip.Seconds(), 0.05);
-        EXPECT_LT(clip.Seconds(), 10.0);
+        EXPECT_LT(clip.Seconds(), clip.loopable ? 16.0 : 3.0);
         int peak = 0;
         double energy = 0;
         for (const std::int16_t s : clip.samples)
@@ -42,11 +43,17 @@ TEST(MixerClips, EverySoundIdHasAnAudibleBoundedClip)
 
 TEST(MixerClips, MusicLoopsWithoutAClickAndClipsRepeatExactly)
 {
-    const PcmClip music = ClipSynth::Make("MenuMusic");
-    EXPECT_TRUE(music.loopable);
-    const std::size_t n = music.samples.size();
-    EXPECT_LT(std::abs(static_cast<int>(music.samples[0])), 300);
-    EXPECT_LT(std::abs(static_cast<int>(music.samples[n - 1])), 300);
+    for (const char* name : {"MenuMusic", "BattleMusic"})
+    {
+        SCOPED_TRACE(name);
+        const PcmClip music = ClipSynth::Make(name);
+        EXPECT_TRUE(music.loopable);
+        const std::size_t n = music.samples.size();
+        EXPECT_LT(std::abs(static_cast<int>(music.samples[0])), 300);
+        EXPECT_LT(std::abs(static_cast<int>(music.samples[n - 1])), 300);
+    }
+    EXPECT_NE(ClipSynth::Make("MenuMusic").samples.size(), ClipSynth::Make("BattleMusic").samples.size())
+        << "the battle has a loop of its own";
     EXPECT_EQ(ClipSynth::Make("CoinSound").samples, ClipSynth::Make("CoinSound").samples);
     EXPECT_TRUE(ClipSynth::Make("NoSuchSound").samples.empty());
 }
@@ -87,6 +94,41 @@ TEST_F(MixerBackend, PlaysStopsAndForgetsVoices)
     EXPECT_NE(next, music);
     EXPECT_FALSE(backend->IsPlaying(music));
     EXPECT_FALSE(backend->IsPlaying(0));
+}
+
+// Five blasts at once add up to far more than full scale; the backend turns everything down
+// together so the sum fits, and lets it back up gently once they are over.
+TEST_F(MixerBackend, LoudSoundsTogetherAreTurnedDownToFitAndComeBackGently)
+{
+    const float peak = backend->ClipPeak("BombExplosion");
+    ASSERT_GT(peak, 0.5f);
+    EXPECT_FLOAT_EQ(backend->ClipPeak("NoSuchSound"), 0.0f);
+    const VoiceId music = backend->Play(StringHash("MenuMusic"), "MenuMusic", true, 0.6f);
+    EXPECT_FLOAT_EQ(backend->HeadroomGain(), 1.0f) << "the music alone fits";
+    std::vector<VoiceId> blasts;
+    for (int i = 0; i < 5; ++i)
+    {
+        blasts.push_back(backend->Play(StringHash("BombExplosion"), "BombExplosion", false, 1.0f));
+        EXPECT_LE(backend->OutputPeak(), 1.0f + 1e-5f) << "never past full scale, from the first sample";
+    }
+    EXPECT_LT(backend->HeadroomGain(), 1.0f / (5.0f * peak) + 1e-3f);
+    for (const VoiceId blast : blasts)
+    {
+        backend->Stop(blast);
+    }
+    const float low = backend->HeadroomGain();
+    backend->Update(0.1f);
+    EXPECT_GT(backend->HeadroomGain(), low);
+    EXPECT_LT(backend->HeadroomGain(), 1.0f) << "back up gently, not at once";
+    backend->Update(2.0f);
+    EXPECT_FLOAT_EQ(backend->HeadroomGain(), 1.0f);
+    backend->SetMasterVolume(0.2f);
+    for (int i = 0; i < 3; ++i)
+    {
+        backend->Play(StringHash("BombExplosion"), "BombExplosion", false, 1.0f);
+    }
+    EXPECT_FLOAT_EQ(backend->HeadroomGain(), 1.0f) << "at a low master volume the sum fits as it is";
+    backend->Stop(music);
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "game/battle/TimerUI.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/scene/ConstructionScope.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/TextLabel.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/EffectCue.h"
 #include "game/battle/PlayedLevel.h"
 #include "game/data/TimerSO.h"
 #include "game/data/VoidEventChannelSO.h"
@@ -11,6 +16,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -175,6 +181,41 @@ TEST_F(BattleTimer, WithoutASaveManagerTheCountdownNeverStarts)
     harness.StepSeconds(15.0f);
     EXPECT_FALSE(timer->IsTimerRunning());
     EXPECT_EQ(counter.count, 0);
+}
+
+// The last ten seconds tick once each, as each comes up on the display; the end itself does not.
+TEST_F(BattleTimer, TheLastTenSecondsTickOnceEachAsTheyAreShown)
+{
+    AddSave(0);
+    harness.GetScene().CreateObject("level").AddComponent<PlayedLevel>().m_MatchTime = 12;
+    {
+        engine::ConstructionScope scope(harness.GetWorld());
+        engine::SceneObject& audio = harness.GetScene().CreateObject("audio");
+        auto& manager = audio.AddComponent<GameFlow::AudioManager>();
+        manager.m_EffectSource = &audio.AddComponent<engine::AudioSource>();
+    }
+    TimerUI& countdown = AddTimer();
+    countdown.GetSceneObject().AddComponent<engine::AudioSource>();
+    auto& cue = countdown.GetSceneObject().AddComponent<GameFlow::EffectCue>();
+    cue.m_Clip = "tick";
+    cue.m_PlayOnEnable = false;
+    countdown.m_TickCue = &cue;
+    auto& backend = static_cast<engine::SilentAudioBackend&>(engine::AudioSystem::Of(harness.GetWorld()).Backend());
+    std::vector<std::string> shownAtTicks;
+    for (int frame = 0; frame < 800 && counter.count == 0; ++frame)
+    {
+        const int before = backend.GetPlayCount("tick");
+        harness.Step();
+        if (backend.GetPlayCount("tick") > before)
+        {
+            shownAtTicks.push_back(label->GetText());
+        }
+    }
+    ASSERT_EQ(counter.count, 1);
+    harness.StepSeconds(2.0f);
+    EXPECT_EQ(shownAtTicks, (std::vector<std::string>{"00:10", "00:09", "00:08", "00:07", "00:06", "00:05",
+                                                      "00:04", "00:03", "00:02", "00:01"}));
+    EXPECT_EQ(backend.GetPlayCount("tick"), 10);
 }
 
 TEST_F(BattleTimer, ALevelWithoutAMatchTimeIsReported)

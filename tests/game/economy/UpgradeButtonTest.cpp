@@ -1,8 +1,12 @@
 #include "EconomyFixture.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/testing/CaseName.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
+#include "game/audio/AudioManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -230,6 +234,34 @@ TEST_F(EconomyUpgradeButtons, APressOnTheCardBuysThroughTheButton)
     ASSERT_TRUE(speed.m_UpgradeButton->Click());
     EXPECT_EQ(speed.m_Level, 2);
     EXPECT_EQ(wallet->TotalGold(), 0);
+}
+
+// A card sounds once per press: the coins of a purchase, or the plain click of a refusal.
+TEST_F(EconomyUpgradeButtons, APurchaseSoundsTheCoinsAndARefusalAPlainClick)
+{
+    Put("Currency", 100);
+    {
+        engine::ConstructionScope scope(World());
+        engine::SceneObject& object = m_Harness.GetScene().CreateObject("AudioManager");
+        auto& audio = object.AddComponent<GameFlow::AudioManager>();
+        audio.m_EffectSource = &object.AddComponent<engine::AudioSource>();
+        audio.m_Sounds = {{GameFlow::SoundID::ButtonSound, "ButtonSound"}, {GameFlow::SoundID::CoinSound, "CoinSound"}};
+    }
+    Build();
+    ShowMenu();
+    auto& backend = static_cast<engine::SilentAudioBackend&>(engine::AudioSystem::Of(World()).Backend());
+    UpgradeButtonUI& speed = Card(EconomySetup::kSpeedUpgradeName);
+    m_Harness.StepSeconds(0.2f);
+    EXPECT_EQ(backend.GetPlayCount("CoinSound") + backend.GetPlayCount("ButtonSound"), 0)
+        << "showing the cards is silent";
+    ASSERT_TRUE(speed.m_UpgradeButton->Click());
+    EXPECT_EQ(backend.GetPlayCount("CoinSound"), 1);
+    EXPECT_EQ(backend.GetPlayCount("ButtonSound"), 0);
+    m_Harness.StepSeconds(0.2f);
+    ASSERT_TRUE(speed.m_UpgradeButton->Click()); // no gold left
+    EXPECT_EQ(speed.m_Level, 2);
+    EXPECT_EQ(backend.GetPlayCount("CoinSound"), 1);
+    EXPECT_EQ(backend.GetPlayCount("ButtonSound"), 1);
 }
 
 } // namespace

@@ -45,6 +45,12 @@ protected:
         ASSERT_EQ(PlayedIndex(), level);
         ASSERT_TRUE(Match().IsPlaying());
     }
+    // The clip the music player plays now ("" when it is stopped).
+    std::string PlayingMusic()
+    {
+        const engine::AudioSource& music = *AudioManager::Find(World())->m_MusicSource;
+        return music.IsPlaying() ? music.GetClip() : std::string();
+    }
 };
 
 TEST_F(FlowScenario, TheFlowIsBuiltOnlyOnceThePublisherSdkIsReady)
@@ -77,8 +83,10 @@ TEST_F(FlowScenario, WinningLevelZeroReturnsToTheMenuWithTheNextLevel)
     EXPECT_EQ(StartedMatches(), 1);
     EXPECT_EQ(Notices(LevelNotice::Started), 1);
     EXPECT_EQ(LoadedLevelScenes(), 1);
+    EXPECT_EQ(PlayingMusic(), "BattleMusic");
     Match().Win();
     ASSERT_TRUE(WaitFor<LevelCompleteScreen>());
+    EXPECT_EQ(PlayingMusic(), "") << "the result's jingle sounds alone";
     EXPECT_EQ(Save().LevelProgress(), 1);
     EXPECT_EQ(Save().DummyLevelNumber(), 2);
     ASSERT_TRUE(Press(Current<LevelCompleteScreen>()->m_NextButton));
@@ -161,6 +169,7 @@ TEST_F(FlowScenario, QuittingFromPauseUnloadsToTheMenuAndStartsTheClock)
     ASSERT_TRUE(WaitFor<PauseMenu>());
     ASSERT_TRUE(Press(Current<PauseMenu>()->m_QuitButton));
     ASSERT_TRUE(WaitFor<MainMenu>());
+    EXPECT_EQ(PlayingMusic(), "MenuMusic") << "the battle's loop gives way to the menu's";
     EXPECT_EQ(LoadedLevelScenes(), 0);
     EXPECT_FALSE(Ui().GetView<Hud>()->IsShown());
     EXPECT_FLOAT_EQ(World().Time().TimeScale(), 1.0f);
@@ -200,7 +209,9 @@ TEST_F(FlowScenario, TheMenuAndTheBattleEachHaveTheirCameraAndScreen)
     StepSeconds(1.0f);
     engine::VirtualCamera* battleCamera = engine::CameraDirector::Of(World()).GetLiveCamera();
     ASSERT_NE(battleCamera, nullptr);
-    EXPECT_FALSE(AudioManager::Find(World())->m_MusicSource->IsPlaying()) << "no music in a match";
+    const engine::AudioSource& music = *AudioManager::Find(World())->m_MusicSource;
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_EQ(music.GetClip(), "BattleMusic") << "a match has its own loop";
     EXPECT_EQ(battleCamera->GetSceneObject().GetName(), "BattleCamera");
     EXPECT_NE(battleCamera->GetFollow(), nullptr) << "the battle camera follows the player";
     const Hud& hud = *Current<Hud>();
