@@ -18,6 +18,10 @@
 #include "engine/text/FontAtlas.h"
 #include "engine/text/FontAtlasCache.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/store/StoreService.h"
+#include "game/save/SaveManager.h"
+#include "game/save/WindowPrefs.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/View.h"
 
 #include <algorithm>
@@ -51,6 +55,12 @@ GameSessionOptions SessionOptions(const AppOptions& options)
         session.notesDirectory = dir.Value();
     }
     return session;
+}
+
+bool QuitRequested(GameSession& session)
+{
+    const GameFlow::UIManager* ui = GameFlow::UIManager::Registered(session.GetWorld());
+    return ui && ui->QuitRequested();
 }
 
 // " showing <screen>" for the game's current screen, so a screenshot says what it shows.
@@ -100,8 +110,14 @@ engine::Status DesktopLoop::Open()
     }
     m_Font = std::move(font.Value());
     engine::WindowSettings ws;
-    ws.hidden = capture;
+    // Hidden until the saves say where it goes (and for good when it only takes a picture).
+    ws.hidden = true;
     ws.vsync = !capture;
+    if (m_Options.width > 0)
+    {
+        ws.width = m_Options.width;
+        ws.height = m_Options.height;
+    }
     ws.appId = IconArt::kDesktopId;
     ws.icon = IconArt::ForWindow(128);
     auto window = engine::PlatformWindow::Create(ws);
@@ -155,9 +171,10 @@ void DesktopLoop::OpenSound(engine::World& world)
     }
 }
 
-// The game on its saves, or the renderer's test field.
+// The game on its saves, or the renderer's test field; then the window takes its place.
 engine::Status DesktopLoop::BootContent()
 {
+    engine::Status booted = engine::Status::Ok();
     if (m_Options.demo)
     {
         engine::World& world = m_Session->GetWorld();
@@ -165,9 +182,100 @@ engine::Status DesktopLoop::BootContent()
         engine::Scene& scene = world.Scenes().CreateScene("Demo");
         BuildDemoScene(scene);
         BuildDemoUi(scene);
-        return engine::Status::Ok();
     }
-    return m_Session->Boot();
+    else
+    {
+        booted = m_Session->Boot();
+    }
+    if (booted)
+    {
+        PlaceWindow();
+    }
+    return booted;
+}
+
+// --size is taken as given; else the stored size when it still fits the display, else the
+// largest 9:16 portrait window that does; the stored place when it lies on the display.
+void DesktopLoop::PlaceWindow()
+{
+    const bool capture = !m_Options.screenshot.empty();
+    const GameFlow::WindowPrefs prefs =
+        GameFlow::WindowPrefs::Read(engine::StoreService::Of(m_Session->GetWorld()).Store());
+    if (m_Options.width == 0)
+    {
+        const engine::ScreenArea usable = m_Window->UsableArea();
+        const engine::WindowBorders borders = m_Window->Borders();
+        int width = 0;
+        int height = 0;
+        engine::FitPortrait(usable, borders, 9, 16, engine::PlatformWindow::kMinimumWidth, width, height);
+        if (prefs.width && *prefs.width + borders.left + borders.right <= usable.width &&
+            *prefs.height + borders.top + borders.bottom <= usable.height)
+        {
+            width = *prefs.width;
+            height = *prefs.height;
+        }
+        m_Window->SetSize(width, height);
+        const bool placed = prefs.x && *prefs.x >= usable.x && *prefs.y >= usable.y &&
+                            *prefs.x + width <= usable.x + usable.width &&
+                            *prefs.y + height <= usable.y + usable.height;
+        placed ? m_Window->SetPosition(*prefs.x, *prefs.y) : m_Window->Centre();
+    }
+    if (!capture)
+    {
+        m_Window->Show();
+    }
+    FollowFullscreen();
+}
+
+// What the player left: the window's size and place (not while fullscreen, which has neither
+// of its own) and whether it filled the screen. A picture run or a --size run leaves them.
+void DesktopLoop::StoreWindow()
+{
+    if (!m_Options.screenshot.empty() || m_Options.width > 0 || m_Options.demo)
+    {
+        return;
+    }
+    GameFlow::WindowPrefs prefs =
+        GameFlow::WindowPrefs::Read(engine::StoreService::Of(m_Session->GetWorld()).Store());
+    prefs.fullscreen = m_Window->IsFullscreen();
+    if (!prefs.fullscreen)
+    {
+        const engine::ScreenArea area = m_Window->ClientArea();
+        prefs.width = area.width;
+        prefs.height = area.height;
+        prefs.x = area.x;
+        prefs.y = area.y;
+    }
+    if (const engine::Status stored = prefs.Write(engine::StoreService::Of(m_Session->GetWorld()).Store());
+        !stored)
+    {
+        m_Session->GetWorld().GetLog().Error("the window's size and place not stored: " + stored.Error());
+    }
+}
+
+// The fullscreen setting (the settings switch, F11) is the game's; the window follows it.
+void DesktopLoop::FollowFullscreen()
+{
+    if (GameFlow::SaveManager* save = GameFlow::SaveManager::Instance(m_Session->GetWorld()))
+    {
+        m_Window->SetFullscreen(save->Fullscreen());
+        save->FullscreenChanged.Connect<&DesktopLoop::OnFullscreenChanged>(this);
+        m_FullscreenSource = save;
+    }
+}
+
+void DesktopLoop::OnFullscreenChanged(bool fullscreen)
+{
+    m_Window->SetFullscreen(fullscreen);
+}
+
+void DesktopLoop::QuitSession()
+{
+    if (GameFlow::SaveManager* save = m_FullscreenSource.Get())
+    {
+        save->FullscreenChanged.Disconnect<&DesktopLoop::OnFullscreenChanged>(this);
+    }
+    m_Session->Quit();
 }
 
 void DesktopLoop::StartPilot(SessionScript script)
@@ -186,7 +294,7 @@ bool DesktopLoop::PollEvents()
     bool running = true;
     for (const engine::PlatformEvent& e : m_Events)
     {
-        m_Bridge->Feed(e, static_cast<float>(display.GetWidth()), static_cast<float>(display.GetHeight()));
+        m_Bridge->Feed(e, static_cast<float>(display.GetHeight()));
         switch (e.type)
         {
         case engine::PlatformEventType::Quit:
@@ -237,10 +345,7 @@ void DesktopLoop::Step(float seconds)
     engine::Display::Of(world).SetSize(m_Window->DrawableWidth(), m_Window->DrawableHeight());
     StepPilot();
     m_Session->Frame(seconds);
-    if (!m_Options.demo)
-    {
-        m_Back.AfterFrame(world);
-    }
+    m_Bridge->AfterFrame(world);
     ++m_Frame;
 }
 
@@ -270,7 +375,7 @@ int DesktopLoop::Run()
     {
         // A command-line mistake: said before anything is played.
         std::fprintf(stderr, "groundbreak: %s\n", level.Error().c_str());
-        m_Session->Quit();
+        QuitSession();
         return 2;
     }
     // With --level or --autoplay, the pilot takes the game through the menus.
@@ -284,7 +389,7 @@ int DesktopLoop::Run()
     }
     const bool capture = !m_Options.screenshot.empty();
     double last = m_Window->Seconds();
-    while (PollEvents())
+    while (PollEvents() && !QuitRequested(*m_Session))
     {
         const double now = m_Window->Seconds();
         Step(capture ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1)));
@@ -307,7 +412,7 @@ int DesktopLoop::Run()
         if (m_Frame >= m_Options.frames)
         {
             const engine::Status shot = Capture();
-            m_Session->Quit();
+            QuitSession();
             if (!shot)
             {
                 std::fprintf(stderr, "groundbreak: %s\n", shot.Error().c_str());
@@ -316,9 +421,10 @@ int DesktopLoop::Run()
             return 0;
         }
     }
-    // Closing the window, SIGINT and SIGTERM all end here: every scene is torn down, so each
-    // manager's OnDisable stores what it holds.
-    m_Session->Quit();
+    // Closing the window, SIGINT, SIGTERM and the game's quit all end here: every scene is torn
+    // down, so each manager's OnDisable stores what it holds.
+    StoreWindow();
+    QuitSession();
     return 0;
 }
 

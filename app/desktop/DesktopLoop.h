@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/desktop/BackKey.h"
 #include "app/desktop/FrameDrawer.h"
-#include "app/desktop/InputBridge.h"
 #include "app/headless/CommandLine.h"
+#include "app/headless/InputBridge.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/headless/SessionScript.h"
 #include "engine/core/Result.h"
@@ -22,13 +21,23 @@ class PlatformWindow;
 class World;
 } // namespace engine
 
+namespace GameFlow
+{
+class SaveManager;
+} // namespace GameFlow
+
 namespace app
 {
 
 /// The windowed game, one frame at a time: poll the window's events into the input, step the
-/// session (the pilot's presses, the bot, the world, the back key), draw, and — when a
-/// screenshot was asked for — capture it. The game itself is a GameSession on the real saves.
-/// Ownership: owns the window, the renderer, the font, the session and the pilot.
+/// session (the pilot's presses, the bot, the world, the presses the keys asked for), follow
+/// the fullscreen setting, draw, and — when a screenshot was asked for — capture it. The game
+/// itself is a GameSession on the real saves. The window opens hidden, takes its size and
+/// place once the saves are read (the stored ones when they fit the display, else the
+/// largest 9:16 window that fits; --size wins over both) and is shown; its size, place and
+/// fullscreen state are stored when the game ends — by closing the window, SIGINT, SIGTERM
+/// or the game's own quit. Ownership: owns the window, the renderer, the font, the session
+/// and the pilot.
 class DesktopLoop
 {
 public:
@@ -48,6 +57,11 @@ private:
     void OpenSound(engine::World& world);
     engine::Status BootContent();
     bool PollEvents();
+    void PlaceWindow();
+    void StoreWindow();
+    void FollowFullscreen();
+    void OnFullscreenChanged(bool fullscreen);
+    void QuitSession();
     void Step(float seconds);
     void StartPilot(SessionScript script);
     void StepPilot();
@@ -61,10 +75,10 @@ private:
     std::unique_ptr<engine::GlRenderer> m_Renderer;
     std::unique_ptr<FrameDrawer> m_Drawer;
     std::optional<InputBridge> m_Bridge;
-    BackKey m_Back;
     SessionScript m_PilotScript;
     std::optional<ScriptRunner> m_Pilot;
     std::vector<engine::PlatformEvent> m_Events;
+    engine::Handle<GameFlow::SaveManager> m_FullscreenSource;
     int m_Frame = 0;
 };
 

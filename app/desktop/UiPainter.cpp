@@ -136,6 +136,10 @@ void UiPainter::Paint(const std::vector<engine::UiDrawItem>& items, engine::Canv
         {
             PaintImage(item, pressed ? Scaled(r, 0.94f, r.Centre()) : r, c, pressed, canvas);
         }
+        else if (item.kind == engine::UiDrawKind::FocusRing)
+        {
+            PaintFocusRing(item, now, canvas);
+        }
         else if (item.kind == engine::UiDrawKind::Text && item.text)
         {
             float scale = 0.92f + 0.08f * ease;
@@ -174,6 +178,59 @@ void UiPainter::PaintImage(const engine::UiDrawItem& item, CanvasRect r, Color c
         r = LinearFill(r, image);
     }
     ImageStyles::Find(image.GetImageId())({canvas, r, c, u, pressed});
+}
+
+LabelExtent UiPainter::Measure(const engine::FontAtlas& font, const engine::TextLabel& label, float boxWidth)
+{
+    LabelExtent extent;
+    const std::string& text = label.GetText();
+    if (text.empty())
+    {
+        return extent;
+    }
+    const float size = label.GetFontSize();
+    const float lineHeight = (font.Ascent() - font.Descent()) * size / font.BakeSize();
+    if (!label.GetWrap())
+    {
+        extent.width = font.MeasureWidth(text, size);
+        extent.lines = 1;
+    }
+    else
+    {
+        WrapLines(font, text, size, boxWidth,
+                  [&](std::string_view line)
+                  {
+                      extent.width = std::max(extent.width, font.MeasureWidth(line, size));
+                      ++extent.lines;
+                  });
+    }
+    extent.height = lineHeight * static_cast<float>(extent.lines);
+    return extent;
+}
+
+void UiPainter::PaintFocusRing(const engine::UiDrawItem& item, float now, engine::Canvas2D& canvas) const
+{
+    const float height = canvas.Height();
+    const engine::Rect& s = item.screenRect;
+    const float u = item.pixelsPerUnit;
+    const float gap = 12.0f * u;
+    const float thick = std::max(3.0f, 10.0f * u);
+    const CanvasRect r{s.x - gap, height - s.y - s.height - gap, s.width + 2.0f * gap, s.height + 2.0f * gap};
+    const float pulse = 0.8f + 0.2f * std::sin(now * 5.0f);
+    const Color edge{0.1f, 0.14f, 0.3f, 0.85f};
+    const Color white{1.0f, 0.88f, 0.3f, pulse};
+    // Four rounded bars, a dark edge under a golden one, so the frame reads on light and dark.
+    const auto frame = [&](float grow, float t, Color c)
+    {
+        const CanvasRect o{r.x - grow, r.y - grow, r.w + 2.0f * grow, r.h + 2.0f * grow};
+        const float radius = t * 0.5f;
+        canvas.RoundedRect({o.x, o.y, o.w, t}, radius, c);
+        canvas.RoundedRect({o.x, o.y + o.h - t, o.w, t}, radius, c);
+        canvas.RoundedRect({o.x, o.y, t, o.h}, radius, c);
+        canvas.RoundedRect({o.x + o.w - t, o.y, t, o.h}, radius, c);
+    };
+    frame(thick * 0.35f, thick * 1.7f, edge);
+    frame(0.0f, thick, white);
 }
 
 void UiPainter::PaintText(const engine::UiDrawItem& item, CanvasRect r, Color c, float scale,

@@ -1,7 +1,9 @@
 #include "app/headless/CommandLine.h"
 
 #include "app/headless/ScriptSteps.h"
+#include "game/ui/Controls.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace app
@@ -79,6 +81,26 @@ Status Frames(const std::string* v, AppOptions& o)
     return ParseNumber(*v, o.frames) && o.frames >= 1
                ? Status::Ok()
                : Status::Fail("option --frames needs a frame count of 1 or more, got '" + *v + "'");
+}
+
+Status Size(const std::string* v, AppOptions& o)
+{
+    const Status bad = Status::Fail("option --size needs a width and height in pixels such as 1280x720 (each " +
+                                    std::to_string(kMinimumSizeSide) + " to " + std::to_string(kMaximumSizeSide) +
+                                    "), got '" + *v + "'");
+    const std::size_t x = v->find('x');
+    if (x == std::string::npos || !ParseNumber(v->substr(0, x), o.width) || !ParseNumber(v->substr(x + 1), o.height))
+    {
+        return bad;
+    }
+    for (const int side : {o.width, o.height})
+    {
+        if (side < kMinimumSizeSide || side > kMaximumSizeSide)
+        {
+            return bad;
+        }
+    }
+    return Status::Ok();
 }
 
 Status Skill(const std::string* v, AppOptions& o)
@@ -170,6 +192,10 @@ const std::vector<OptionSpec>& OptionTable()
          &NeedsNothing},
         {"--frames", "N", "frames to run before the screenshot (default 60)", kDesktop, &Frames,
          &NeedsScreenshot},
+        {"--size", "WxH",
+         "the window's size in pixels (the window opens at it and keeps no other); without a window, the"
+         "\nsize the screens are laid out for (default 540x960)",
+         kDesktop | kHeadless | kScript, &Size, &NeedsNothing},
         {"--autoplay", nullptr, "the autoplay bot plays the player's side, through the real menus",
          kDesktop | kHeadless | kBatch,
          [](const std::string*, AppOptions& o)
@@ -369,10 +395,29 @@ std::string Usage()
         }
         text += head + help + "\n";
     }
+    text += "\ncontrols (the pause menu lists them too):\n";
+    text += ControlsText();
     text += "\nsession script steps (--script FILE, one step a line, '#' starts a comment):\n";
     text += ScriptSteps::Reference();
     text += "\nexit codes: 0 done as asked; 1 a match, script step, replay or file failed (the reason on"
             " standard error);\n            2 the command line was refused\n";
+    return text;
+}
+
+std::string ControlsText()
+{
+    std::string text;
+    const auto column = [](std::string cell, std::size_t width)
+    {
+        cell.resize(std::max(cell.size() + 2, width), ' ');
+        return cell;
+    };
+    text += "  " + column("", 16) + column("keyboard", 17) + column("gamepad", 16) + "mouse / touch\n";
+    for (const GameFlow::ControlLine& line : GameFlow::Controls::Table())
+    {
+        text += "  " + column(line.action, 16) + column(line.keyboard, 17) + column(*line.gamepad ? line.gamepad : "-", 16) +
+                (*line.touch ? line.touch : "-") + "\n";
+    }
     return text;
 }
 

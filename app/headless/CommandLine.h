@@ -34,6 +34,8 @@ struct AppOptions
     std::uint64_t seed = 1;          ///< seed of the world's random generator
     std::string dataDir;             ///< folder of the saved progress (empty: see Usage)
     std::string screenshot;          ///< PNG to write after `frames` frames (empty: none)
+    int width = 0;                   ///< --size: the window's (or canvas's) width in pixels (0: the default)
+    int height = 0;                  ///< --size: its height in pixels (0: the default)
     int frames = 60;                 ///< frames to run before the screenshot
     float skill = 0.75f;             ///< the bot's skill, 0 to 1
     int matches = 1;                 ///< autoplay matches to play
@@ -66,9 +68,16 @@ const std::vector<OptionSpec>& OptionTable();
 /// options the chosen mode does not use fail with a message naming the option (and the option
 /// it cannot go with).
 engine::Result<AppOptions> ParseCommandLine(const std::vector<std::string>& args);
-/// The usage text: the options one a line, then where the data goes and the exit codes.
+/// The usage text: the options one a line, the controls, the script steps and the exit codes.
 std::string Usage();
+/// The controls as a table (what, keyboard, gamepad, mouse or touch), one control a line.
+std::string ControlsText();
 /// The program's version string ("groundbreak 0.1.0").
 std::string VersionText();
+
+/// The smallest side --size takes, in pixels.
+inline constexpr int kMinimumSizeSide = 160;
+/// The largest side --size takes, in pixels.
+inline constexpr int kMaximumSizeSide = 16384;
 
 } // namespace app

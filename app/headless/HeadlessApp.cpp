@@ -8,12 +8,14 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/replay/InputLog.h"
 #include "engine/replay/InputReplayer.h"
+#include "engine/scene/Display.h"
 #include "engine/scene/World.h"
 #include "engine/serial/JsonWriter.h"
 #include "engine/store/StoreService.h"
 #include "game/save/SaveManager.h"
 #include "game/session/GameSession.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <unistd.h>
@@ -202,6 +204,33 @@ int SaveSoundLog(GameSession& session, const AppOptions& options)
     return saved ? 0 : Fail(saved.Error());
 }
 
+constexpr const char* kDisplaySetting = "display";
+
+// The size the screens lay out for: --size, else what a replayed session was recorded at.
+void SizeDisplay(engine::World& world, int width, int height)
+{
+    if (width > 0 && height > 0)
+    {
+        engine::Display::Of(world).SetSize(width, height);
+    }
+}
+
+bool ReadSize(const std::string& text, int& width, int& height)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+    {
+        return false;
+    }
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto w = std::from_chars(begin, begin + x, width);
+    const auto h = std::from_chars(begin + x + 1, end, height);
+    return w.ec == std::errc() && h.ec == std::errc() && w.ptr == begin + x && h.ptr == end &&
+           width >= kMinimumSizeSide && height >= kMinimumSizeSide && width <= kMaximumSizeSide &&
+           height <= kMaximumSizeSide;
+}
+
 int RunScripted(GameSession& session, const SessionScript& script)
 {
     ScriptRunner runner(session, script, &PrintLine);
@@ -232,6 +261,7 @@ int RunSession(const AppOptions& options)
     {
         engine::AudioSystem::Of(session.GetWorld()).StartCueLog();
     }
+    SizeDisplay(session.GetWorld(), options.width, options.height);
     if (const Status booted = session.Boot(); !booted)
     {
         return Fail(booted.Error());
@@ -246,6 +276,9 @@ int RunSession(const AppOptions& options)
     if (engine::InputLog* log = session.Recording())
     {
         log->SetSetting("mode", options.mode == AppMode::Script ? "script " + options.script : "autoplay");
+        const engine::Display& display = engine::Display::Of(session.GetWorld());
+        log->SetSetting(kDisplaySetting,
+                        std::to_string(display.GetWidth()) + "x" + std::to_string(display.GetHeight()));
     }
     int code = RunScripted(session, script.Value());
     if (code == 0 && options.mode == AppMode::Headless && options.autoplay)
@@ -280,6 +313,18 @@ int RunReplay(const AppOptions& options)
     setup.notesDirectory = notes.Value().Path();
     setup.replay = &log.Value();
     GameSession session(setup);
+    // Recorded presses are points on the screen: they land where they did only on a screen of
+    // the size recorded (recordings without one were made at the default size).
+    if (const std::string* size = log.Value().Setting(kDisplaySetting))
+    {
+        int width = 0;
+        int height = 0;
+        if (!ReadSize(*size, width, height))
+        {
+            return Fail("replay " + options.replay + ": the display size '" + *size + "' cannot be read");
+        }
+        SizeDisplay(session.GetWorld(), width, height);
+    }
     if (const Status booted = session.Boot(); !booted)
     {
         return Fail(booted.Error());

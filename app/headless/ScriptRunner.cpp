@@ -1,6 +1,7 @@
 #include "app/headless/ScriptRunner.h"
 
 #include "app/headless/ScriptSteps.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
@@ -57,7 +58,8 @@ std::string LabelOf(const engine::Selectable& button)
 
 ScriptRunner::ScriptRunner(GameSession& session, const SessionScript& script,
                            std::function<void(const std::string&)> print)
-    : m_Session(session), m_Script(script), m_Print(std::move(print))
+    : m_Session(session), m_Script(script), m_Print(std::move(print)),
+      m_Bridge(engine::InputSystem::Of(session.GetWorld()))
 {
 }
 
@@ -107,6 +109,18 @@ void ScriptRunner::Fail(const ScriptStep& step, const std::string& what)
 
 void ScriptRunner::BeforeFrame()
 {
+    if (m_Session.HasQuit())
+    {
+        return;
+    }
+    m_Bridge.AfterFrame(m_Session.GetWorld());
+    if (const GameFlow::UIManager* ui = GameFlow::UIManager::Registered(m_Session.GetWorld());
+        ui && ui->QuitRequested())
+    {
+        m_Session.Quit();
+        End();
+        return;
+    }
     while (!Done() && !m_Session.HasQuit())
     {
         const ScriptStep& step = m_Script.steps[m_Index];

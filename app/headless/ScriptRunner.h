@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/headless/InputBridge.h"
 #include "app/headless/SessionScript.h"
 #include "engine/ui/FingerPress.h"
 
@@ -16,8 +17,10 @@ class Selectable;
 
 /// Runs a session script against a game session, frame by frame, through the input system
 /// only: presses and taps are a finger (engine::FingerPress) down before one frame and up
-/// before the next, holds are the gamepad stick. Waits count real (unscaled) seconds, so a
-/// paused game does not stop them. A step that cannot happen (a screen that does not come in
+/// before the next, holds are the gamepad stick, keys and pad buttons go through the same
+/// InputBridge the window feeds (which also makes the presses the keys ask for). Waits count
+/// real (unscaled) seconds, so a paused game does not stop them. When the game asks to quit
+/// (its quit confirmation), the runner quits the session and the script ends. A step that cannot happen (a screen that does not come in
 /// time, a button that is not there) stops the script with a message naming the file, line and
 /// step and what it found instead. The steps themselves are the rows of ScriptSteps; the
 /// runner gives them the session, the finger, the output and the step's clock.
@@ -45,6 +48,8 @@ public:
     GameSession& Session() { return m_Session; }
     /// The script's finger.
     engine::FingerPress& Finger() { return m_Finger; }
+    /// The input bridge the key and pad steps feed.
+    app::InputBridge& Bridge() { return m_Bridge; }
     /// Writes a line of output.
     void Print(const std::string& text) { m_Print(text); }
     /// Real seconds since the running step began.
@@ -71,6 +76,7 @@ private:
     const SessionScript& m_Script;
     std::function<void(const std::string&)> m_Print;
     engine::FingerPress m_Finger{kPointerId};
+    app::InputBridge m_Bridge;
     std::size_t m_Index = 0;
     bool m_Began = false;
     bool m_Started = false;

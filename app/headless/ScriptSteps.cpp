@@ -315,6 +315,59 @@ bool RunHold(ScriptRunner& runner, const ScriptStep& step)
     return false;
 }
 
+Status ParseKey(const Words& words, ScriptStep& step)
+{
+    if (words.size() != 2 || !app::InputBridge::KeyNamed(words[1]))
+    {
+        return Status::Fail(std::string("expected a key: ") + app::InputBridge::KeyNames());
+    }
+    step.names.push_back(words[1]);
+    return Status::Ok();
+}
+
+Status ParsePad(const Words& words, ScriptStep& step)
+{
+    if (words.size() != 2 || !app::InputBridge::PadButtonNamed(words[1]))
+    {
+        return Status::Fail(std::string("expected a pad button: ") + app::InputBridge::PadButtonNames());
+    }
+    step.names.push_back(words[1]);
+    return Status::Ok();
+}
+
+// A key or pad button goes down before one frame and up before the next, as the window
+// reports a quick press.
+bool RunPlatformPress(ScriptRunner& runner, engine::PlatformEvent down, engine::PlatformEventType upType)
+{
+    const float height = static_cast<float>(engine::Display::Of(runner.Session().GetWorld()).GetHeight());
+    if (!runner.Started())
+    {
+        runner.Bridge().Feed(down, height);
+        runner.SetStarted();
+        return false;
+    }
+    engine::PlatformEvent up = down;
+    up.type = upType;
+    runner.Bridge().Feed(up, height);
+    return true;
+}
+
+bool RunKey(ScriptRunner& runner, const ScriptStep& step)
+{
+    engine::PlatformEvent down;
+    down.type = engine::PlatformEventType::KeyDown;
+    down.key = *app::InputBridge::KeyNamed(step.names.front());
+    return RunPlatformPress(runner, down, engine::PlatformEventType::KeyUp);
+}
+
+bool RunPad(ScriptRunner& runner, const ScriptStep& step)
+{
+    engine::PlatformEvent down;
+    down.type = engine::PlatformEventType::PadButtonDown;
+    down.padButton = *app::InputBridge::PadButtonNamed(step.names.front());
+    return RunPlatformPress(runner, down, engine::PlatformEventType::PadButtonUp);
+}
+
 Status ParseAutoplay(const Words& words, ScriptStep& step)
 {
     if (words.size() != 2 || (words[1] != "on" && words[1] != "off"))
@@ -414,12 +467,19 @@ const std::vector<ScriptStepType>& ScriptSteps::All()
          &RunTap},
         {"hold", "hold x y 1.5s", "holds the movement stick at x y (each -1 to 1) that long, then centres it",
          &ParseHold, &RunHold},
+        {"key", "key Return", "presses a key as the window reports it (Up, Down, Left, Right, Return, Space,"
+         " Escape, P, F11, W, A, S, D, Backspace)", &ParseKey, &RunKey},
+        {"pad", "pad A", "presses a gamepad button (A, B, X, Y, Start, Back, Up, Down, Left, Right)", &ParsePad,
+         &RunPad},
         {"autoplay", "autoplay on|off", "the autoplay bot plays the player's side of the battles, or stops",
          &ParseAutoplay, &RunAutoplay},
         {"level", "level N",
          "on the level select, starts level N as its button would, even a locked one (progress unchanged)",
          &ParseLevel, &RunLevel},
-        {"dump", "dump", "prints the shown screen's widgets as JSON lines", &ParseBare, &RunDump},
+        {"dump", "dump",
+         "prints the shown screen's widgets as JSON lines: text, state, focus, rectangle (x y width height in"
+         " window pixels, origin bottom-left as for tap)",
+         &ParseBare, &RunDump},
         {"print", "print some text", "prints a line (a marker for whoever watches)", &ParsePrint, &RunPrint},
         {"quit", "quit", "the game's quit; the script ends", &ParseBare, &RunQuit},
     };

@@ -38,9 +38,10 @@ void StickAxisSource::SetValue(Vector2 value)
 
 Vector2 KeyboardAxisSource::Read() const
 {
-    auto held = [this](Key a, Key b) { return (m_Input.IsKeyDown(a) || m_Input.IsKeyDown(b)) ? 1.0f : 0.0f; };
-    return {held(Key::D, Key::Right) - held(Key::A, Key::Left),
-            held(Key::W, Key::Up) - held(Key::S, Key::Down)};
+    auto held = [this](Key a, Key b, Key pad)
+    { return (m_Input.IsKeyDown(a) || m_Input.IsKeyDown(b) || m_Input.IsKeyDown(pad)) ? 1.0f : 0.0f; };
+    return {held(Key::D, Key::Right, Key::PadRight) - held(Key::A, Key::Left, Key::PadLeft),
+            held(Key::W, Key::Up, Key::PadUp) - held(Key::S, Key::Down, Key::PadDown)};
 }
 
 } // namespace engine

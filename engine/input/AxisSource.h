@@ -55,8 +55,9 @@ private:
     Vector2 m_Value;
 };
 
-/// The keyboard: A/D and the left/right arrows feed Horizontal, S/W and the down/up arrows
-/// feed Vertical. Opposite keys held together cancel out.
+/// The keyboard and the pad's d-pad: A/D, the left/right arrows and the d-pad's left/right feed
+/// Horizontal, S/W, the down/up arrows and the d-pad's down/up feed Vertical. Opposite keys
+/// held together cancel out.
 class KeyboardAxisSource : public AxisSource
 {
 public:

@@ -51,6 +51,16 @@ void InputSystem::SetGamepadStick(Vector2 value)
 {
     Injected.Raise(InputRecord{InputRecordKind::GamepadStick, Key::Count, 0, value});
     m_Gamepad->SetValue(value);
+    // A resting stick drifts a little; only a real push says the pad is in use.
+    m_StickPushed |= value.Length() > m_Gamepad->GetDeadZone();
+}
+
+bool InputSystem::ConsumeKeyPress(Key key)
+{
+    KeyState& k = m_Keys[Index(key)];
+    const bool pressed = k.pressed;
+    k.pressed = false;
+    return pressed;
 }
 
 void InputSystem::PointerDown(std::int32_t pointerId, Vector2 screenPixels)
@@ -197,11 +207,16 @@ void InputSystem::OnFrameBegin()
         case EventKind::KeyDown:
             m_Keys[Index(e.key)].pressed |= !m_Keys[Index(e.key)].held;
             m_Keys[Index(e.key)].held = true;
+            m_LastDevice = IsGamepadKey(e.key) ? InputDevice::Gamepad : InputDevice::Keyboard;
             break;
         case EventKind::KeyUp:
             m_Keys[Index(e.key)].held = false;
             break;
         case EventKind::PointerDown:
+            if (e.pointer != kKeyPointerId)
+            {
+                m_LastDevice = InputDevice::Pointer;
+            }
             LandPointerDown(e.pointer, e.position);
             break;
         case EventKind::PointerMove:
@@ -216,6 +231,11 @@ void InputSystem::OnFrameBegin()
         }
     }
     m_Landing.clear();
+    if (m_StickPushed)
+    {
+        m_StickPushed = false;
+        m_LastDevice = InputDevice::Gamepad;
+    }
     UpdateAxes();
 }
 

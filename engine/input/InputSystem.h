@@ -20,6 +20,14 @@ namespace engine
 class PointerLayer;
 class World;
 
+/// What the player used last: the focus ring, the on-screen stick and the hints follow it.
+enum class InputDevice : std::uint8_t
+{
+    Keyboard, ///< a key (the default: a desktop player has a keyboard)
+    Gamepad,  ///< a pad button or the pad's stick
+    Pointer,  ///< the mouse or a touch
+};
+
 /// Thresholds that tell a tap from a drag or a hold.
 struct TouchSettings
 {
@@ -45,14 +53,21 @@ struct TouchSettings
 ///
 /// Touches: each pointer is first offered to the pointer layers (the UI); then FingerDown is
 /// raised. On release FingerUp is raised, then FingerTap when the touch was short and still
-/// (TouchSettings). Ownership: a world service; it owns its axis sources and finger records,
-/// not its pointer layers.
+/// (TouchSettings).
+///
+/// Devices: as events land, LastDevice() follows what made them — a key (Keyboard), a pad
+/// button or a stick push past its dead zone (Gamepad), a pointer going down (Pointer) —
+/// except presses made for a key (pointer kKeyPointerId), which are the key's. A key press can
+/// be taken (ConsumeKeyPress) so that one press acts once: the menus take theirs before the
+/// battle looks. Ownership: a world service; it owns its axis sources and finger records, not
+/// its pointer layers.
 class InputSystem : public WorldService
 {
 public:
     static constexpr StringHash kHorizontal{"Horizontal"}; ///< the left/right axis
     static constexpr StringHash kVertical{"Vertical"};     ///< the down/up axis
     static constexpr std::int32_t kMousePointerId = -1;    ///< pointer id the desktop uses for the mouse
+    static constexpr std::int32_t kKeyPointerId = -2;      ///< pointer id of presses made for a key
     static constexpr float kGamepadDeadZone = 0.2f;        ///< default dead zone of the gamepad stick
     static constexpr float kJoystickDeadZone = 0.1f;       ///< default dead zone of the on-screen joystick
 
@@ -103,8 +118,13 @@ public:
     // --- keys --------------------------------------------------------------------------------
     /// True while `key` is held (as of this frame).
     bool IsKeyDown(Key key) const { return m_Keys[Index(key)].held; }
-    /// True when `key` went down since the previous frame.
+    /// True when `key` went down since the previous frame (and nobody took the press).
     bool WasKeyPressed(Key key) const { return m_Keys[Index(key)].pressed; }
+    /// Takes this frame's press of `key`: true when it went down (and was not taken yet);
+    /// afterwards WasKeyPressed reads false for the rest of the frame.
+    bool ConsumeKeyPress(Key key);
+    /// The device the latest landed event came from.
+    InputDevice LastDevice() const { return m_LastDevice; }
 
     // --- touches -----------------------------------------------------------------------------
     /// Raised when a finger goes down (after the UI has seen it).
@@ -174,6 +194,8 @@ private:
     std::vector<PointerLayer*> m_Layers;
     TouchSettings m_TouchSettings;
     Vector2 m_Axes;
+    InputDevice m_LastDevice = InputDevice::Keyboard;
+    bool m_StickPushed = false;
 };
 
 } // namespace engine

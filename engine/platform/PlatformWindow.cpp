@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cassert>
 #include <unordered_map>
 
@@ -148,7 +149,7 @@ Result<std::unique_ptr<PlatformWindow>> PlatformWindow::Create(const WindowSetti
         SDL_Quit();
         return R::Fail(err);
     }
-    SDL_SetWindowMinimumSize(impl->window, 270, 480);
+    SDL_SetWindowMinimumSize(impl->window, kMinimumWidth, kMinimumHeight);
     if (const Status icon = SetIcon(impl->window, settings.icon); !icon)
     {
         SDL_DestroyWindow(impl->window);
@@ -313,20 +314,89 @@ void PlatformWindow::PollEvents(std::vector<PlatformEvent>& out)
         {
             continue;
         }
-        if (pe.type == PlatformEventType::KeyDown && pe.key == PlatformKey::F11 && !pe.repeat)
-        {
-            ToggleFullscreen();
-        }
         out.push_back(pe);
     }
 }
 
 void PlatformWindow::SwapBuffers() { SDL_GL_SwapWindow(m_Impl->window); }
 
-void PlatformWindow::ToggleFullscreen()
+void PlatformWindow::SetFullscreen(bool fullscreen)
 {
-    m_Fullscreen = !m_Fullscreen;
+    if (fullscreen == m_Fullscreen)
+    {
+        return;
+    }
+    m_Fullscreen = fullscreen;
     SDL_SetWindowFullscreen(m_Impl->window, m_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void PlatformWindow::Show()
+{
+    SDL_ShowWindow(m_Impl->window);
+}
+
+ScreenArea PlatformWindow::UsableArea() const
+{
+    const int display = std::max(SDL_GetWindowDisplayIndex(m_Impl->window), 0);
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0)
+    {
+        SDL_GetDisplayBounds(display, &r);
+    }
+    return {r.x, r.y, r.w, r.h};
+}
+
+WindowBorders PlatformWindow::Borders() const
+{
+    WindowBorders b;
+    if (SDL_GetWindowBordersSize(m_Impl->window, &b.top, &b.left, &b.bottom, &b.right) != 0)
+    {
+        return {};
+    }
+    return b;
+}
+
+ScreenArea PlatformWindow::ClientArea() const
+{
+    ScreenArea a;
+    SDL_GetWindowPosition(m_Impl->window, &a.x, &a.y);
+    SDL_GetWindowSize(m_Impl->window, &a.width, &a.height);
+    return a;
+}
+
+void PlatformWindow::SetSize(int width, int height)
+{
+    SDL_SetWindowSize(m_Impl->window, std::max(width, kMinimumWidth), std::max(height, kMinimumHeight));
+}
+
+void PlatformWindow::SetPosition(int x, int y)
+{
+    SDL_SetWindowPosition(m_Impl->window, x, y);
+}
+
+void PlatformWindow::Centre()
+{
+    const int display = std::max(SDL_GetWindowDisplayIndex(m_Impl->window), 0);
+    SDL_SetWindowPosition(m_Impl->window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
+void FitPortrait(const ScreenArea& usable, const WindowBorders& borders, int aspectWidth, int aspectHeight,
+                 int minimumWidth, int& outWidth, int& outHeight)
+{
+    const int roomW = std::max(usable.width - borders.left - borders.right, 1);
+    const int roomH = std::max(usable.height - borders.top - borders.bottom, 1);
+    // The height the room allows, and the width that goes with it; a room too narrow for that
+    // width decides instead.
+    int height = roomH;
+    int width = height * aspectWidth / aspectHeight;
+    if (width > roomW)
+    {
+        width = roomW;
+        height = width * aspectHeight / aspectWidth;
+    }
+    outWidth = std::max(width, minimumWidth);
+    outHeight = std::max(height, minimumWidth * aspectHeight / aspectWidth);
 }
 
 int PlatformWindow::DrawableWidth() const

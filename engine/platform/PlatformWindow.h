@@ -19,6 +19,24 @@ struct WindowIcon
     std::vector<std::uint8_t> rgba; ///< width × height × 4 bytes, rows top to bottom, straight alpha
 };
 
+/// A rectangle of the desktop in screen points (origin top left, y down).
+struct ScreenArea
+{
+    int x = 0;      ///< left edge
+    int y = 0;      ///< top edge
+    int width = 0;  ///< extent to the right
+    int height = 0; ///< extent downwards
+};
+
+/// The frame the window manager draws around a window's client area, in points.
+struct WindowBorders
+{
+    int top = 0;    ///< title bar
+    int left = 0;   ///< left edge
+    int bottom = 0; ///< bottom edge
+    int right = 0;  ///< right edge
+};
+
 /// How the window opens.
 struct WindowSettings
 {
@@ -27,10 +45,15 @@ struct WindowSettings
     WindowIcon icon;                   ///< the window's icon; empty: the window manager's default
     int width = 540;                   ///< client width in screen points (portrait phone)
     int height = 960;                  ///< client height in screen points
-    bool hidden = false;               ///< never shown (off-screen rendering, benchmarks)
+    bool hidden = false;               ///< opens hidden (shown later with Show; never for off-screen rendering)
     bool vsync = true;                 ///< wait for the display between frames
     bool fullscreen = false;           ///< start fullscreen (desktop resolution)
 };
+
+/// The largest portrait window of aspect `aspectWidth` : `aspectHeight` whose client area and
+/// `borders` fit `usable` (points, at least `minimumWidth` wide); out-params its client size.
+void FitPortrait(const ScreenArea& usable, const WindowBorders& borders, int aspectWidth, int aspectHeight,
+                 int minimumWidth, int& outWidth, int& outHeight);
 
 /// An SDL2 window with a current OpenGL 3.3 core context. Ownership: owns the window, the
 /// context and the opened game controllers; SDL's video and controller subsystems stay up
@@ -44,14 +67,32 @@ public:
     PlatformWindow(const PlatformWindow&) = delete;
     PlatformWindow& operator=(const PlatformWindow&) = delete;
 
-    /// Appends every pending event to `out`; F11 also toggles fullscreen here.
+    /// Appends every pending event to `out`.
     void PollEvents(std::vector<PlatformEvent>& out);
     /// Shows the frame drawn into the default framebuffer.
     void SwapBuffers();
-    /// Switches between windowed and desktop fullscreen.
-    void ToggleFullscreen();
+    /// Switches to desktop fullscreen or back to the window.
+    void SetFullscreen(bool fullscreen);
     /// True while fullscreen.
     bool IsFullscreen() const { return m_Fullscreen; }
+    /// Shows a window opened hidden.
+    void Show();
+    /// The usable area (taskbars left out) of the display the window is on.
+    ScreenArea UsableArea() const;
+    /// The window manager's frame around the client area (zeros until the window is shown).
+    WindowBorders Borders() const;
+    /// The client area's size and its top-left corner on the desktop, in points.
+    ScreenArea ClientArea() const;
+    /// Resizes the client area to `width` × `height` points.
+    void SetSize(int width, int height);
+    /// Moves the client area's top-left corner to (`x`, `y`) on the desktop, in points.
+    void SetPosition(int x, int y);
+    /// Centres the window on its display.
+    void Centre();
+    /// The smallest client size the window may be given, in points.
+    static constexpr int kMinimumWidth = 270;
+    /// The smallest client height, in points.
+    static constexpr int kMinimumHeight = 270;
 
     /// Drawable width in pixels (larger than the window's points on high-DPI screens).
     int DrawableWidth() const;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/UiForm.h"
 
 #include <cstdint>
 
@@ -16,44 +17,71 @@ enum class GridAlignment : std::uint8_t
     Right,
 };
 
+/// How a grid lays its cells out in one form.
+struct GridSettings
+{
+    Vector2 cellSize{100.0f, 100.0f}; ///< size of each cell in the parent's units
+    Vector2 spacing;                  ///< gap between cells
+    float padLeft = 0.0f;             ///< left edge kept free
+    float padRight = 0.0f;            ///< right edge kept free
+    float padTop = 0.0f;              ///< top edge kept free
+    float padBottom = 0.0f;           ///< bottom edge kept free (only shrinking to fit reads it)
+    int columns = 0;                  ///< columns per row; 0 fits as many as the padded width holds
+    GridAlignment alignment = GridAlignment::Left; ///< horizontal placement of the cell block
+    bool shrinkToFit = false; ///< cells and gaps shrink alike when the block outgrows the padded parent
+};
+
 /// Places the active children of its object (those with a RectTransform) in a grid of equal
 /// cells, left to right, then top to bottom, ignoring their anchors; inactive children take no
 /// cell. A list is a grid of one column (vertical) or of as many columns as children. Used for
-/// buttons made at run time, such as one button per level. Ownership: a component.
+/// buttons made at run time, such as one button per level. The grid keeps one GridSettings per
+/// canvas form: the setters change both, SetSettings one (a grid of 3 columns upright and 5 on
+/// its side). With shrinkToFit a block that would not fit the padded parent is scaled down
+/// (cells and gaps alike) until it does, so more children never spill out. Ownership: a component.
 class GridLayoutGroup : public Component
 {
 public:
-    /// Size of each cell in the parent's units.
-    Vector2 GetCellSize() const { return m_CellSize; }
-    /// Sets the cell size.
-    void SetCellSize(Vector2 size) { m_CellSize = size; }
-    /// Gap between cells.
-    Vector2 GetSpacing() const { return m_Spacing; }
-    /// Sets the gap between cells.
-    void SetSpacing(Vector2 spacing) { m_Spacing = spacing; }
-    /// Sets the padding: the left, right and top edges of the parent kept free (cells flow
-    /// down from the top, so a bottom edge would never be reached).
+    /// Size of each cell in the parent's units (portrait form).
+    Vector2 GetCellSize() const { return m_Forms[0].cellSize; }
+    /// Sets the cell size (both forms).
+    void SetCellSize(Vector2 size);
+    /// Gap between cells (portrait form).
+    Vector2 GetSpacing() const { return m_Forms[0].spacing; }
+    /// Sets the gap between cells (both forms).
+    void SetSpacing(Vector2 spacing);
+    /// Sets the left, right and top padding (both forms).
     void SetPadding(float left, float right, float top);
-    /// Columns per row; 0 fits as many as the padded width holds (at least one).
-    void SetColumns(int columns) { m_Columns = columns < 0 ? 0 : columns; }
-    /// Horizontal placement of the cell block.
-    void SetAlignment(GridAlignment alignment) { m_Alignment = alignment; }
+    /// Columns per row, 0 for as many as fit (both forms).
+    void SetColumns(int columns);
+    /// Horizontal placement of the cell block (both forms).
+    void SetAlignment(GridAlignment alignment);
+    /// Scales oversized blocks down to fit (both forms).
+    void SetShrinkToFit(bool shrink);
+    /// The settings of `form`.
+    const GridSettings& GetSettings(UiForm form) const { return m_Forms[static_cast<int>(form)]; }
+    /// Replaces the settings of `form` only.
+    void SetSettings(UiForm form, const GridSettings& settings);
 
-    /// Columns used for a parent `parentSize` wide.
-    int ColumnsFor(Vector2 parentSize) const;
+    /// Columns used for a parent `parentSize` wide, in `form`.
+    int ColumnsFor(Vector2 parentSize, UiForm form = UiForm::Portrait) const;
     /// out-params: bottom-left corner (from the parent's bottom-left) and size of cell `slot`.
-    void GetCell(int slot, Vector2 parentSize, Vector2& outMin, Vector2& outSize) const;
+    void GetCell(int slot, Vector2 parentSize, UiForm form, Vector2& outMin, Vector2& outSize) const;
     /// The cell index of `child` among the laid-out children, or −1 when it takes none.
     int SlotOf(const class SceneObject& child) const;
+    /// Number of children that take a cell.
+    int LaidOutCount() const;
 
 private:
-    Vector2 m_CellSize{100.0f, 100.0f};
-    Vector2 m_Spacing;
-    float m_PadLeft = 0.0f;
-    float m_PadRight = 0.0f;
-    float m_PadTop = 0.0f;
-    int m_Columns = 0;
-    GridAlignment m_Alignment = GridAlignment::Left;
+    template <typename Fn>
+    void ForEachForm(Fn&& set)
+    {
+        for (GridSettings& s : m_Forms)
+        {
+            set(s);
+        }
+    }
+
+    GridSettings m_Forms[kUiFormCount];
 };
 
 } // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 
+#include <algorithm>
+
 namespace engine
 {
 
@@ -17,14 +19,55 @@ constexpr Vector2 Mul(Vector2 a, Vector2 b)
 
 } // namespace
 
+void RectTransform::SetAnchorMin(Vector2 v)
+{
+    ForEachForm([v](RectPlacement& p) { p.anchorMin = v; });
+}
+
+void RectTransform::SetAnchorMax(Vector2 v)
+{
+    ForEachForm([v](RectPlacement& p) { p.anchorMax = v; });
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max)
+{
+    ForEachForm(
+        [min, max](RectPlacement& p)
+        {
+            p.anchorMin = min;
+            p.anchorMax = max;
+        });
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v)
+{
+    ForEachForm([v](RectPlacement& p) { p.anchoredPosition = v; });
+}
+
+void RectTransform::SetSizeDelta(Vector2 v)
+{
+    ForEachForm([v](RectPlacement& p) { p.sizeDelta = v; });
+}
+
+void RectTransform::SetPivot(Vector2 v)
+{
+    ForEachForm([v](RectPlacement& p) { p.pivot = v; });
+}
+
 void RectTransform::Place(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta,
                           Vector2 pivot)
 {
-    m_AnchorMin = anchorMin;
-    m_AnchorMax = anchorMax;
-    m_AnchoredPosition = anchoredPosition;
-    m_SizeDelta = sizeDelta;
-    m_Pivot = pivot;
+    Place(RectPlacement{anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot});
+}
+
+void RectTransform::Place(const RectPlacement& placement)
+{
+    ForEachForm([&placement](RectPlacement& p) { p = placement; });
+}
+
+void RectTransform::PlaceIn(UiForm form, const RectPlacement& placement)
+{
+    m_Forms[static_cast<int>(form)] = placement;
 }
 
 Canvas* RectTransform::GetCanvas() const
@@ -34,25 +77,39 @@ Canvas* RectTransform::GetCanvas() const
 
 UiLayout RectTransform::LayoutIn(const UiLayout& parent, const GridLayoutGroup* group, int slot) const
 {
+    const RectPlacement& p = m_Forms[static_cast<int>(parent.form)];
     UiLayout out;
-    out.pivot = m_Pivot;
+    out.pivot = p.pivot;
+    out.form = parent.form;
+    out.safeMargin = parent.safeMargin;
     Vector2 pivotInParent;
     if (group && group->IsActiveAndEnabled())
     {
         Vector2 cellMin;
-        group->GetCell(slot, parent.size, cellMin, out.size);
-        pivotInParent = parent.LocalMin() + cellMin + Mul(out.size, m_Pivot);
+        group->GetCell(slot, parent.size, parent.form, cellMin, out.size);
+        pivotInParent = parent.LocalMin() + cellMin + Mul(out.size, p.pivot);
     }
     else
     {
-        const Vector2 lo = parent.LocalMin() + Mul(m_AnchorMin, parent.size);
-        const Vector2 hi = parent.LocalMin() + Mul(m_AnchorMax, parent.size);
-        out.size = Mul(m_AnchorMax - m_AnchorMin, parent.size) + m_SizeDelta;
-        pivotInParent = lo + Mul(hi - lo, m_Pivot) + m_AnchoredPosition;
+        // The safe margin is in canvas units; the parent's own units differ by its scale.
+        Vector2 origin = parent.LocalMin();
+        Vector2 span = parent.size;
+        if (m_InSafeArea)
+        {
+            const Vector2 inset{parent.scale.x != 0.0f ? parent.safeMargin / parent.scale.x : 0.0f,
+                                parent.scale.y != 0.0f ? parent.safeMargin / parent.scale.y : 0.0f};
+            const Vector2 room{std::max(span.x - 2.0f * inset.x, 0.0f), std::max(span.y - 2.0f * inset.y, 0.0f)};
+            origin = origin + (span - room) * 0.5f;
+            span = room;
+        }
+        const Vector2 lo = origin + Mul(p.anchorMin, span);
+        const Vector2 hi = origin + Mul(p.anchorMax, span);
+        out.size = Mul(p.anchorMax - p.anchorMin, span) + p.sizeDelta;
+        pivotInParent = lo + Mul(hi - lo, p.pivot) + p.anchoredPosition;
     }
     const Vector3 s = GetTransform().GetLocalScale();
     out.pivotPosition = parent.ToCanvas(pivotInParent);
-    out.scale = Mul(parent.scale, {s.x, s.y});
+    out.scale = Mul(parent.scale, {s.x * p.scale, s.y * p.scale});
     return out;
 }
 

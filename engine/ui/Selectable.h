@@ -31,6 +31,10 @@ public:
     bool IsInteractable() const { return m_Interactable; }
     /// Makes it interactable or not (dropping a running press when turned off).
     void SetInteractable(bool interactable);
+    /// True when keys may move the focus onto it (FocusNavigator).
+    bool IsFocusable() const { return m_Focusable; }
+    /// Lets keys focus it or not (a display-only bar, the on-screen stick, battle buttons).
+    void SetFocusable(bool focusable) { m_Focusable = focusable; }
     /// True while a finger holds it.
     bool IsHeld() const { return m_HeldBy != kNoPointer; }
     /// True while a finger holds it and is over it (the pressed look).
@@ -76,6 +80,7 @@ private:
     std::int32_t m_HeldBy = kNoPointer;
     bool m_PointerInside = false;
     bool m_Interactable = true;
+    bool m_Focusable = true;
 };
 
 } // namespace engine

@@ -18,6 +18,7 @@ enum class UiDrawKind : std::uint8_t
 {
     Image, ///< a filled rectangle, optionally with a named image and a partial fill
     Text,  ///< a text label
+    FocusRing, ///< the keyboard focus around `selectable`'s rectangle (drawn last, over everything)
 };
 
 /// One thing to draw, flattened from the widget tree in back-to-front order. Geometry and

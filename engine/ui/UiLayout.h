@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/Rect.h"
+#include "engine/ui/UiForm.h"
 
 namespace engine
 {
@@ -14,6 +15,8 @@ struct UiLayout
     Vector2 size;              ///< width and height in the rectangle's own units
     Vector2 pivot{0.5f, 0.5f}; ///< pivot as fractions of the size (0,0 bottom-left)
     Vector2 scale{1.0f, 1.0f}; ///< accumulated scale of the rectangle and its ancestors
+    UiForm form = UiForm::Portrait; ///< the canvas's form, handed down from the root
+    float safeMargin = 0.0f;        ///< the canvas's safe margin in canvas units, handed down
 
     /// Maps a point relative to the pivot (own units) to canvas space.
     constexpr Vector2 ToCanvas(Vector2 local) const

@@ -3,6 +3,7 @@
 #include "engine/input/Finger.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -172,6 +173,27 @@ void UiSystem::BuildDrawList(std::vector<UiDrawItem>& out) const
                            }
                        });
     }
+    AddFocusRing(out);
+}
+
+void UiSystem::AddFocusRing(std::vector<UiDrawItem>& out) const
+{
+    const FocusNavigator* nav = m_World.FindService<FocusNavigator>();
+    const Selectable* focused = nav && nav->IsRingShown() ? nav->GetFocused() : nullptr;
+    const auto* rect = focused ? focused->GetComponent<RectTransform>() : nullptr;
+    const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    if (!canvas)
+    {
+        return;
+    }
+    UiDrawItem ring;
+    ring.kind = UiDrawKind::FocusRing;
+    ring.screenRect = rect->GetScreenRect();
+    ring.color = Color::White();
+    ring.pixelsPerUnit = canvas->GetScaleFactor();
+    ring.selectable = focused;
+    ring.canvas = canvas;
+    out.push_back(ring);
 }
 
 UiHit UiSystem::Raycast(Vector2 screenPixels) const

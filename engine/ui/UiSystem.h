@@ -34,7 +34,8 @@ struct UiHit
 /// RectTransform; an object shows when it is active in the hierarchy; its Image and TextLabel
 /// components are drawn in component order, parents before children. RectTransform gives each
 /// element's rectangles after layout; Selectable gives pressed and interactable state.
-/// BuildDrawList does all of that walk and returns plain items.
+/// BuildDrawList does all of that walk and returns plain items, the keyboard focus ring
+/// (FocusNavigator) last.
 ///
 /// Pointers: the system is the input system's pointer layer. A finger that goes down on a
 /// pointer target (a raycast-target Graphic or a Selectable; topmost canvas first, last drawn
@@ -86,6 +87,7 @@ private:
     template <typename Fn>
     void WalkChildren(const SceneObject& parent, const UiLayout& layout, int depth, Fn& visit) const;
     void SortCanvases() const;
+    void AddFocusRing(std::vector<UiDrawItem>& out) const;
     Selectable* CapturedBy(std::int32_t pointer) const;
 
     World& m_World;

@@ -23,10 +23,13 @@ enum class JoystickMode : std::uint8_t
 /// the centre divided by the radius, capped at length 1; it returns to zero when the finger
 /// lifts or the joystick is hidden. The knob (and, floating, the base) are optional child
 /// RectTransforms anchored at the joystick's centre that the renderer draws; the joystick moves
-/// them. Ownership: a component; knob and base are weak references.
+/// them. Keys never focus it. Ownership: a component; knob and base are weak references.
 class VirtualJoystick : public Selectable
 {
 public:
+    /// A stick is dragged, never focused by keys.
+    VirtualJoystick() { SetFocusable(false); }
+
     /// Radius of full deflection in the joystick's own units (at least 1).
     void SetRadius(float radius) { m_Radius = radius < 1.0f ? 1.0f : radius; }
     /// The radius.

@@ -49,10 +49,26 @@ void PlayerController::OnDisable()
 
 void PlayerController::HandleInput()
 {
-    const engine::InputSystem& input = engine::InputSystem::Of(GetWorld());
+    engine::InputSystem& input = engine::InputSystem::Of(GetWorld());
     const float x = input.GetAxis(engine::InputSystem::kHorizontal);
     const float z = input.GetAxis(engine::InputSystem::kVertical);
     SetMoveDirection({x, 0.0f, z});
+    // Read every frame: a press is a frame's, whatever number of physics steps the frame runs.
+    // A menu over the battle (the pause menu) has taken its presses before this looks.
+    const bool space = input.ConsumeKeyPress(engine::Key::Space);
+    const bool padA = input.ConsumeKeyPress(engine::Key::PadA);
+    if (space || padA)
+    {
+        DropAction();
+    }
+}
+
+void PlayerController::DropAction()
+{
+    if (Character* character = m_Character.Get())
+    {
+        character->DropBomb();
+    }
 }
 
 void PlayerController::Animate()
@@ -71,13 +87,9 @@ void PlayerController::Animate()
 void PlayerController::OnFingerTap(const engine::Finger& finger)
 {
     // A tap on a button or the joystick is the UI's, not a bomb.
-    if (finger.startedOverUi)
+    if (!finger.startedOverUi)
     {
-        return;
-    }
-    if (Character* character = m_Character.Get())
-    {
-        character->DropBomb();
+        DropAction();
     }
 }
 

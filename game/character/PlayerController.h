@@ -16,8 +16,9 @@ struct Finger;
 class Character;
 
 /// Steers the player's character: the axes "Horizontal" and "Vertical" become the move
-/// direction on the world's x and z, the run animation follows the body's real speed, every
-/// tap that did not start over the UI drops a bomb, and entering the fall trigger ends the
+/// direction on the world's x and z, the run animation follows the body's real speed, the drop
+/// action (DropAction) drops a bomb — on every tap that did not start over the UI and on every
+/// press of Space or the pad's A that no menu took — and entering the fall trigger ends the
 /// match as lost and takes the character off the battleground. The running speed is the
 /// battle data's at creation. Ownership: a component of the player's character; the character,
 /// body and animator are weak references to parts of the same object.
@@ -29,6 +30,9 @@ public:
 
     /// The character on the same object.
     Character* GetCharacter() const { return m_Character.Get(); }
+    /// The player's drop: one carried bomb goes down in front of the character (nothing when none
+    /// is carried). Taps and the drop keys both come here.
+    void DropAction();
 
     void Awake() override;
     void OnEnable() override;

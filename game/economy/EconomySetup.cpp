@@ -34,7 +34,7 @@ void AddCard(SceneObject& panel, std::string_view name, const std::shared_ptr<In
     auto& button = card.AddComponent<engine::Button>();
     card.AddComponent<UpgradeButton>();
 
-    engine::TextLabel& level = UiKit::Text(card, "Level", {0.5f, 1.0f}, {0, -50}, {280, 70}, "", 34, P::kInk);
+    engine::TextLabel& level = UiKit::Text(card, "Level", {0.5f, 1.0f}, {0, -50}, {290, 70}, "", 28, P::kInk);
     engine::TextLabel& value =
         UiKit::Text(card, "Value", {0.5f, 0.5f}, {0, 20}, {280, 110}, "", 64, P::kBlue);
     SceneObject& price = UiKit::At(card, "Price", {0.5f, 0.0f}, {0, 60}, {220, 80});

@@ -169,4 +169,25 @@ void SaveManager::SaveAudioSettings(const AudioSettings& settings)
     (void)Commit(write, "the audio settings");
 }
 
+bool SaveManager::Fullscreen() const
+{
+    return ReadInt(kFullscreen, 0) != 0;
+}
+
+void SaveManager::SetFullscreen(bool fullscreen)
+{
+    WriteInt(kFullscreen, fullscreen ? 1 : 0);
+    FullscreenChanged.Raise(fullscreen);
+}
+
+bool SaveManager::JoystickHintDismissed() const
+{
+    return ReadInt(kJoystickHintDismissed, 0) != 0;
+}
+
+void SaveManager::SetJoystickHintDismissed()
+{
+    WriteInt(kJoystickHintDismissed, 1);
+}
+
 } // namespace GameFlow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Signal.h"
 #include "engine/scene/Component.h"
 #include "engine/store/StoreBatch.h"
 #include "game/save/AudioSettings.h"
@@ -62,6 +63,16 @@ public:
     AudioSettings LoadAudioSettings() const;
     /// Saves the audio settings.
     void SaveAudioSettings(const AudioSettings& settings);
+    /// True when the window is to fill the screen ("Fullscreen"; false when absent).
+    bool Fullscreen() const;
+    /// Saves whether the window fills the screen and tells FullscreenChanged.
+    void SetFullscreen(bool fullscreen);
+    /// Raised with the new setting by SetFullscreen (the window follows it).
+    engine::Signal<bool> FullscreenChanged;
+    /// True once the player has dismissed the movement hint ("JoystickHintDismissed").
+    bool JoystickHintDismissed() const;
+    /// Saves that the movement hint was dismissed.
+    void SetJoystickHintDismissed();
 
     /// Marks that someone (the flow's win state) will Commit each won match, so its first
     /// parts may be staged.
@@ -81,6 +92,9 @@ public:
     static constexpr std::string_view kCurrency = "Currency";                 ///< key of Currency
     static constexpr std::string_view kQualityLevel = "QualityLevel";         ///< key of QualityLevel
     static constexpr std::string_view kAudioSettings = "AudioSettings";       ///< key of the audio settings
+    static constexpr std::string_view kFullscreen = "Fullscreen";             ///< key of Fullscreen (0 or 1)
+    static constexpr std::string_view kJoystickHintDismissed =
+        "JoystickHintDismissed"; ///< key of JoystickHintDismissed (1 once dismissed)
 
 private:
     engine::KeyValueStore& Store() const;

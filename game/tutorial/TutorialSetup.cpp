@@ -11,9 +11,11 @@
 #include "game/economy/EconomyAssets.h"
 #include "game/items/CollectibleArea.h"
 #include "game/items/CollectibleAreaManager.h"
+#include "game/tutorial/BattleGuideWords.h"
 #include "game/tutorial/Tutorial3D.h"
 #include "game/tutorial/TutorialManagerMainMenu.h"
 #include "game/tutorial/TutorialUI.h"
+#include "game/ui/Hud.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/UiKit.h"
 
@@ -27,9 +29,10 @@ using engine::SceneObject;
 using GameFlow::UiKit;
 using P = GameFlow::UiPalette;
 
-// Above the three 300-unit cards of the upgrade panel (30 apart, centred 60 below the middle).
+// Above the three 300-unit cards of the upgrade panel (30 apart, in the middle of its area).
 constexpr float kCardX[] = {-330.0f, 0.0f, 330.0f};
 constexpr float kHintY = 170.0f;
+constexpr float kCallY = 245.0f;
 
 SceneObject& Ring(engine::Scene& scene, const char* name, engine::Vector3 at,
                   const std::shared_ptr<engine::Material>& material)
@@ -74,8 +77,10 @@ TutorialManagerMainMenu& TutorialSetup::AddMainMenuTutorial(GameFlow::MainMenu& 
                                                             const EconomyAssets& assets)
 {
     SceneObject& screen = menu.GetSceneObject();
-    SceneObject& guide = UiKit::At(screen, "UpgradeTutorial", {0.5f, 0.5f}, {0, 0}, {1000, 700});
-    UiKit::Text(guide, "Call", {0.5f, 0.5f}, {0, 280}, {900, 80}, "SPEND YOUR GOLD ON AN UPGRADE", 44,
+    // The guide rides with the cards' area, so it follows them into either form.
+    SceneObject* area = menu.m_UpgradeArea.Get();
+    SceneObject& guide = UiKit::At(area ? *area : screen, "UpgradeTutorial", {0.5f, 0.5f}, {0, 0}, {1000, 380});
+    UiKit::Text(guide, "Call", {0.5f, 0.5f}, {0, kCallY}, {900, 70}, "SPEND YOUR GOLD ON AN UPGRADE", 44,
                 P::kGold);
     auto& tutorial = screen.AddComponent<TutorialManagerMainMenu>();
     tutorial.m_UpgradeTutorialGO = &guide;
@@ -99,13 +104,22 @@ TutorialManagerMainMenu& TutorialSetup::AddMainMenuTutorial(GameFlow::MainMenu& 
 
 TutorialUI& TutorialSetup::AddJoystickHint(SceneObject& hud)
 {
-    SceneObject& hint = UiKit::At(hud, "JoystickHint", {0.5f, 0.0f}, {0, 560}, {560, 90});
+    // Beside the stick wherever the battle screen puts it: in its safe area, over it upright,
+    // to its right on its side.
+    const auto* screen = hud.GetComponent<GameFlow::Hud>();
+    const SceneObject* stick = screen ? screen->m_Joystick.Get() : nullptr;
+    const engine::Transform* parent = stick ? stick->GetTransform().GetParent() : nullptr;
+    SceneObject& room = parent ? parent->GetSceneObject() : hud;
+    SceneObject& hint = UiKit::At(room, "JoystickHint", {{0.5f, 0.0f}, {0, 520}, {640, 90}},
+                                  {{0.0f, 0.0f}, {720, 220}, {640, 90}});
     UiKit::AddImage(hint, "Pill", {0.12f, 0.16f, 0.3f, 0.55f}).SetRaycastTarget(false);
-    UiKit::AddLabel(hint, "DRAG THE STICK TO RUN", 40, P::kWhite);
-    SceneObject& loop = UiKit::At(hud, "JoystickHintLoop", {0.5f, 0.0f}, {0, 320}, {380, 380});
+    engine::TextLabel& words = UiKit::AddLabel(hint, TutorialUI::TextFor(engine::InputDevice::Pointer), 38, P::kWhite);
+    SceneObject& loop = UiKit::At(room, "JoystickHintLoop", {{0.5f, 0.0f}, {0, 280}, {380, 380}},
+                                  {{0.0f, 0.0f}, {220, 220}, {380, 380}});
     UiKit::AddImage(loop, "Ring", {1.0f, 1.0f, 1.0f, 0.9f}).SetRaycastTarget(false);
     auto& tutorial = hint.AddComponent<TutorialUI>();
     tutorial.InfinityTutorialGO = &loop;
+    tutorial.m_HintText = &words;
     return tutorial;
 }
 
@@ -144,5 +158,6 @@ Tutorial3D* TutorialSetup::AddBattleGuide(engine::Scene& battle)
     tutorial.m_ArrowGO = &arrow;
     tutorial.m_TapTextGO = &tap;
     tutorial.m_BombSO = bomb.Value();
+    guide.AddComponent<BattleGuideWords>().m_Guide = &tutorial;
     return &tutorial;
 }

@@ -5,7 +5,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/VirtualJoystick.h"
+#include "engine/ui/TextLabel.h"
 #include "game/audio/EffectCue.h"
+#include "game/ui/Controls.h"
 #include "game/ui/GameoverScreen.h"
 #include "game/ui/Hud.h"
 #include "game/ui/LevelCompleteScreen.h"
@@ -16,14 +18,24 @@ namespace GameFlow
 {
 
 using engine::SceneObject;
+using engine::TextAlignment;
+using engine::Vector2;
 using P = UiPalette;
 
 namespace
 {
-// The movement stick in the lower middle of the battle screen.
-void AddJoystick(SceneObject& screen)
+constexpr Vector2 kTop{0.5f, 1.0f};
+constexpr Vector2 kBottom{0.5f, 0.0f};
+constexpr Vector2 kMiddle{0.5f, 0.5f};
+constexpr Vector2 kTopLeft{0.0f, 1.0f};
+constexpr Vector2 kTopRight{1.0f, 1.0f};
+constexpr Vector2 kBottomLeft{0.0f, 0.0f};
+
+// The movement stick: the lower middle upright, the lower left on its side.
+SceneObject& AddJoystick(SceneObject& safe)
 {
-    SceneObject& stick = UiKit::At(screen, "Joystick", {0.5f, 0.0f}, {0, 320}, {340, 340});
+    SceneObject& stick = UiKit::At(safe, "Joystick", {kBottom, {0, 280}, {340, 340}},
+                                   {kBottomLeft, {220, 220}, {340, 340}});
     UiKit::AddImage(stick, "Circle", {1, 1, 1, 0.16f});
     auto& joystick = stick.AddComponent<engine::VirtualJoystick>();
     joystick.SetRadius(120);
@@ -32,6 +44,7 @@ void AddJoystick(SceneObject& screen)
     SceneObject& knob = UiKit::At(stick, "Knob", {0.5f, 0.5f}, {0, 0}, {140, 140});
     UiKit::AddImage(knob, "Knob", {0.86f, 0.9f, 0.97f, 1}).SetRaycastTarget(false);
     joystick.SetKnob(knob.GetComponent<engine::RectTransform>());
+    return stick;
 }
 
 // A jingle when the result screen comes up (clips the audio backend synthesises).
@@ -40,23 +53,17 @@ void AddCue(SceneObject& screen, const char* clip)
     screen.AddComponent<engine::AudioSource>();
     screen.AddComponent<EffectCue>().m_Clip = clip;
 }
-} // namespace
 
-HudWidgets BattleScreenBuilder::BuildHud(SceneObject& layer, const ScreenEvents& events)
+// The countdown, the tug-of-war bar and the level number across the top.
+void AddMatchBar(HudWidgets& widgets, SceneObject& safe)
 {
-    HudWidgets widgets;
-    auto& hud = UiKit::Screen<Hud>(layer, "Hud");
-    widgets.hud = &hud;
-    SceneObject& screen = hud.GetSceneObject();
-    hud.m_PauseEvent = events.pauseEvent;
-    hud.m_GoToMainMenuEvent = events.backEvent;
-
-    SceneObject& timer = UiKit::At(screen, "Timer", {0.5f, 1.0f}, {0, -100}, {300, 110});
+    SceneObject& timer = UiKit::At(safe, "Timer", kTop, {0, -60}, {300, 110});
     UiKit::AddImage(timer, "Pill", P::kWhite);
     widgets.timerText = &UiKit::AddLabel(timer, "00:00", 68, P::kInk);
 
-    engine::Slider& progress = UiKit::ProgressBar(screen, "BattleProgress", {0.5f, 1.0f}, {0, -225},
-                                                  {900, 60}, P::kBlue, &widgets.progressFill);
+    engine::Slider& progress = UiKit::ProgressBar(safe, "BattleProgress", kTop, {0, -185}, {900, 60}, P::kBlue,
+                                                  &widgets.progressFill);
+    UiKit::Landscape(progress, {kTop, {0, -170}, {720, 56}});
     SceneObject& bar = progress.GetSceneObject();
     progress.SetValue(0.5f);
     widgets.progressSlider = &progress;
@@ -66,32 +73,87 @@ HudWidgets BattleScreenBuilder::BuildHud(SceneObject& layer, const ScreenEvents&
     widgets.opponentCount =
         &UiKit::Text(bar, "OpponentCount", {1.0f, 0.5f}, {-90, 0}, {160, 60}, "0", 42, P::kWhite);
 
-    widgets.levelNumberText =
-        &UiKit::Text(screen, "LevelNumber", {0.5f, 1.0f}, {0, -320}, {600, 80}, "Level 1", 60, P::kWhite);
+    widgets.levelNumberText = &UiKit::Landscape(
+        UiKit::Text(safe, "LevelNumber", kTop, {0, -280}, {600, 80}, "Level 1", 56, P::kWhite),
+        {kTopLeft, {340, -60}, {360, 80}});
+}
+} // namespace
 
-    SceneObject& goldColumn = UiKit::At(screen, "GoldColumn", {1.0f, 1.0f}, {-190, -400}, {300, 160});
+HudWidgets BattleScreenBuilder::BuildHud(SceneObject& layer, const ScreenEvents& events)
+{
+    HudWidgets widgets;
+    auto& hud = UiKit::Screen<Hud>(layer, "Hud");
+    widgets.hud = &hud;
+    SceneObject& safe = UiKit::SafeArea(hud.GetSceneObject());
+    widgets.safeArea = &safe;
+    hud.m_PauseEvent = events.pauseEvent;
+    hud.m_GoToMainMenuEvent = events.backEvent;
+    AddMatchBar(widgets, safe);
+
+    SceneObject& goldColumn = UiKit::At(safe, "GoldColumn", {kTopRight, {-150, -400}, {300, 160}},
+                                        {kTopRight, {-150, -235}, {300, 160}});
     hud.m_GoldText = &UiKit::GoldPill(goldColumn, {0.5f, 1.0f}, {0, -50});
     hud.m_XpSlider = &UiKit::ProgressBar(goldColumn, "XpBar", {0.5f, 0.0f}, {0, 30}, {260, 24}, P::kGold);
 
-    hud.m_PauseButton =
-        &UiKit::Button(screen, "PauseButton", {1.0f, 1.0f}, {-100, -100}, {120, 120}, "II", P::kOrange, 56);
-    hud.m_PlayAgainButton =
-        &UiKit::Button(screen, "HomeButton", {0.0f, 1.0f}, {100, -100}, {120, 120}, "<", P::kBlue, 64);
-    AddJoystick(screen);
+    hud.m_PauseButton = &UiKit::Button(safe, "PauseButton", kTopRight, {-60, -60}, {120, 120}, "II", P::kOrange, 56);
+    hud.m_PlayAgainButton = &UiKit::Button(safe, "HomeButton", kTopLeft, {60, -60}, {120, 120}, "<", P::kBlue, 64);
+    hud.m_GuideText = &UiKit::Landscape(
+        UiKit::Text(safe, "GuideLine", kTop, {0, -560}, {960, 80}, "", 44, P::kWhite),
+        {kTop, {0, -360}, {960, 80}});
+    hud.m_Joystick = &AddJoystick(safe);
     return widgets;
 }
 
+namespace
+{
+// The controls, one line each: what, the keys, the pad.
+void AddControls(SceneObject& card, const Spot& portrait, const Spot& landscape)
+{
+    SceneObject& list = UiKit::At(card, "Controls", portrait, landscape);
+    const auto lines = Controls::Table();
+    const float rowHeight = 56.0f;
+    const float top = rowHeight * static_cast<float>(lines.size()) * 0.5f - rowHeight * 0.5f;
+    constexpr float kActionX = -270.0f;
+    constexpr float kKeysX = 20.0f;
+    constexpr float kPadX = 290.0f;
+    UiKit::Text(list, "KeysHeading", kMiddle, {kKeysX, top + rowHeight}, {300, 50}, "KEYS", 28, P::kBlue,
+                TextAlignment::Left);
+    UiKit::Text(list, "PadHeading", kMiddle, {kPadX, top + rowHeight}, {220, 50}, "PAD", 28, P::kBlue,
+                TextAlignment::Left);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        const float y = top - rowHeight * static_cast<float>(i);
+        UiKit::Text(list, "Action", kMiddle, {kActionX, y}, {260, 50}, lines[i].action, 30, P::kInk,
+                    TextAlignment::Left);
+        UiKit::Text(list, "Keys", kMiddle, {kKeysX, y}, {300, 50}, lines[i].keyboard, 30, P::kInk,
+                    TextAlignment::Left);
+        UiKit::Text(list, "Pad", kMiddle, {kPadX, y}, {220, 50}, lines[i].gamepad, 30, P::kInk, TextAlignment::Left);
+    }
+}
+} // namespace
+
+// Upright the controls sit under the buttons; on its side beside them.
 PauseMenu& BattleScreenBuilder::BuildPause(SceneObject& layer, const ScreenEvents& events)
 {
     auto& pause = UiKit::Screen<PauseMenu>(layer, "PauseMenu");
     pause.m_ContinueEvent = events.continueEvent;
     pause.m_QuitEvent = events.backEvent;
-    SceneObject& card = UiKit::Popup(pause.GetSceneObject(), {820, 820});
-    UiKit::Text(card, "Title", {0.5f, 1.0f}, {0, -130}, {700, 130}, "PAUSED", 100, P::kBlue);
-    pause.m_ContinueButton =
-        &UiKit::Button(card, "ResumeButton", {0.5f, 0.5f}, {0, -20}, {520, 170}, "RESUME", P::kGreen, 76);
-    pause.m_QuitButton =
-        &UiKit::Button(card, "QuitButton", {0.5f, 0.0f}, {0, 140}, {520, 150}, "QUIT", P::kRed, 70);
+    SceneObject& card = UiKit::Popup(pause.GetSceneObject(), {860, 1220});
+    UiKit::Landscape(card, {kMiddle, {0, 0}, {1320, 780}});
+    pause.m_TitleText = &UiKit::Landscape(
+        UiKit::Text(card, "Title", kTop, {0, -110}, {780, 130}, PauseMenu::kPausedTitle, 64, P::kBlue),
+        {kTop, {-320, -140}, {640, 130}});
+    MenuButton& resume = UiKit::Landscape(
+        UiKit::Button(card, "ResumeButton", kTop, {0, -290}, {560, 160}, PauseMenu::kResumeLabel, P::kGreen, 60),
+        {kTop, {-320, -350}, {540, 160}});
+    MenuButton& quit = UiKit::Landscape(
+        UiKit::Button(card, "QuitButton", kTop, {0, -480}, {560, 140}, PauseMenu::kQuitLabel, P::kRed, 60),
+        {kTop, {-320, -560}, {540, 140}});
+    pause.m_ContinueButton = &resume;
+    pause.m_QuitButton = &quit;
+    pause.m_ContinueText = resume.GetSceneObject().GetComponentInChildren<engine::TextLabel>(true);
+    pause.m_QuitText = quit.GetSceneObject().GetComponentInChildren<engine::TextLabel>(true);
+    AddControls(card, {kBottom, {0, 260}, {800, 480}}, {kMiddle, {310, -20}, {800, 480}, 0.9f});
     return pause;
 }
 
@@ -101,23 +163,22 @@ LevelCompleteScreen& BattleScreenBuilder::BuildLevelComplete(SceneObject& layer,
     AddCue(complete.GetSceneObject(), "WinJingle");
     complete.m_NextLevelEvent = events.continueEvent;
     SceneObject& card = UiKit::Popup(complete.GetSceneObject(), {860, 1000});
-    UiKit::Text(card, "Title", {0.5f, 1.0f}, {0, -120}, {800, 130}, "LEVEL COMPLETE!", 84, P::kGreen);
+    UiKit::Landscape(card, {kMiddle, {0, 0}, {860, 1000}, 0.9f});
+    UiKit::Text(card, "Title", kTop, {0, -120}, {800, 130}, "LEVEL COMPLETE!", 80, P::kGreen);
     for (int i = 0; i < 3; ++i)
     {
         // The middle star stands higher and larger than its neighbours.
         const float size = i == 1 ? 190.0f : 150.0f;
-        SceneObject& star =
-            UiKit::At(card, "Star", {0.5f, 1.0f},
-                      {-210.0f + 210.0f * static_cast<float>(i), i == 1 ? -290.0f : -320.0f}, {size, size});
+        SceneObject& star = UiKit::At(card, "Star", kTop,
+                                      {-210.0f + 210.0f * static_cast<float>(i), i == 1 ? -290.0f : -320.0f},
+                                      {size, size});
         UiKit::AddImage(star, "Star", P::kGold);
     }
-    SceneObject& reward = UiKit::At(card, "Reward", {0.5f, 0.5f}, {0, -60}, {420, 130});
+    SceneObject& reward = UiKit::At(card, "Reward", kMiddle, {0, -60}, {420, 130});
     UiKit::AddImage(reward, "Pill", {0.95f, 0.96f, 1.0f, 1.0f});
     UiKit::Coin(reward, {0.0f, 0.5f}, {70, 0}, 96);
-    complete.m_GoldText =
-        &UiKit::Text(reward, "Amount", {0.5f, 0.5f}, {40, 0}, {280, 110}, "+0", 80, P::kInk);
-    complete.m_NextButton =
-        &UiKit::Button(card, "NextButton", {0.5f, 0.0f}, {0, 140}, {520, 170}, "NEXT", P::kGreen, 80);
+    complete.m_GoldText = &UiKit::Text(reward, "Amount", kMiddle, {40, 0}, {280, 110}, "+0", 80, P::kInk);
+    complete.m_NextButton = &UiKit::Button(card, "NextButton", kBottom, {0, 140}, {520, 170}, "NEXT", P::kGreen, 80);
     return complete;
 }
 
@@ -128,13 +189,14 @@ GameoverScreen& BattleScreenBuilder::BuildGameover(SceneObject& layer, const Scr
     gameover.m_PlayAgainEvent = events.continueEvent;
     gameover.m_GoToMainMenuEvent = events.backEvent;
     SceneObject& card = UiKit::Popup(gameover.GetSceneObject(), {860, 900});
-    UiKit::Text(card, "Title", {0.5f, 1.0f}, {0, -120}, {800, 130}, "LEVEL FAILED", 90, P::kRed);
-    UiKit::Text(card, "Hint", {0.5f, 1.0f}, {0, -250}, {760, 90},
-                "Hold more ground at the end, and mind the holes!", 46, P::kInk);
-    gameover.m_PlayAgainButton = &UiKit::Button(card, "TryAgainButton", {0.5f, 0.5f}, {0, -40}, {560, 170},
-                                                "TRY AGAIN", P::kOrange, 72);
+    UiKit::Text(card, "Title", kTop, {0, -120}, {800, 130}, "LEVEL FAILED", 90, P::kRed);
+    UiKit::Text(card, "Hint", kTop, {0, -265}, {760, 120}, "Hold more ground at the end, and mind the holes!", 44,
+                P::kInk)
+        .SetWrap(true);
+    gameover.m_PlayAgainButton =
+        &UiKit::Button(card, "TryAgainButton", kMiddle, {0, -40}, {560, 170}, "TRY AGAIN", P::kOrange, 72);
     gameover.m_GoToMainMenuButton =
-        &UiKit::Button(card, "MenuButton", {0.5f, 0.0f}, {0, 130}, {560, 150}, "MENU", P::kBlue, 70);
+        &UiKit::Button(card, "MenuButton", kBottom, {0, 130}, {560, 150}, "MENU", P::kBlue, 70);
     return gameover;
 }
 

@@ -30,6 +30,7 @@ struct HudWidgets
     engine::Image* progressBack = nullptr;        ///< the bar's background: the opponent's share
     engine::TextLabel* opponentCount = nullptr;   ///< the opponent's tile count, at the bar's right end
     engine::TextLabel* levelNumberText = nullptr; ///< "Level n"
+    engine::SceneObject* safeArea = nullptr;      ///< the screen's safe area (for hints and guides)
 };
 
 /// Builds the battle screens as widget data under a view layer: the battle screen, the pause
@@ -38,9 +39,10 @@ struct HudWidgets
 class BattleScreenBuilder
 {
 public:
-    /// Countdown, progress bar, level number, gold, XP bar, pause and home buttons, joystick.
+    /// Countdown, progress bar, level number, gold, XP bar, pause and home buttons, joystick,
+    /// the guide's line; upright down the screen, on its side across the top.
     static HudWidgets BuildHud(engine::SceneObject& layer, const ScreenEvents& events);
-    /// The pause popup: resume and quit.
+    /// The pause popup: resume, quit and the controls.
     static PauseMenu& BuildPause(engine::SceneObject& layer, const ScreenEvents& events);
     /// The win card: the gold won and next.
     static LevelCompleteScreen& BuildLevelComplete(engine::SceneObject& layer, const ScreenEvents& events);

@@ -22,6 +22,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    engine::Selectable* DefaultFocus() const override { return SelectableOf(m_PlayAgainButton.Get()); }
+    MenuButton* BackButton() const override { return m_GoToMainMenuButton.Get(); }
 
 private:
     void OnPlayAgainButtonClicked();

@@ -9,6 +9,7 @@
 
 namespace engine
 {
+class SceneObject;
 class Slider;
 class TextLabel;
 } // namespace engine
@@ -17,9 +18,12 @@ namespace GameFlow
 {
 
 /// The battle screen: match gold, the XP bar, the pause button (raises the pause event) and
-/// the home button (raises the go-to-main-menu event); the match widgets (countdown, progress
-/// bar, level number, joystick) sit on it and are shown with it. Ownership: a screen
-/// component; widgets are weak references, the events shared assets.
+/// the home button, which asks first: it pauses the match with the pause menu asking whether
+/// to leave (PauseMenu::AskToLeave), so a stray click never abandons a match. The match
+/// widgets (countdown, progress bar, level number, joystick, guide line) sit on it and are
+/// shown with it. The on-screen stick shows only while the player uses the mouse or a touch;
+/// keys and a pad hide it. The arrows steer here, so the screen takes no focus; Esc and P
+/// pause. Ownership: a screen component; widgets are weak references, the events shared assets.
 class Hud : public View
 {
 public:
@@ -27,6 +31,8 @@ public:
     engine::Handle<engine::Slider> m_XpSlider;              ///< the XP bar
     engine::Handle<MenuButton> m_PlayAgainButton;           ///< back to the main menu
     engine::Handle<MenuButton> m_PauseButton;               ///< pauses the match
+    engine::Handle<engine::SceneObject> m_Joystick;         ///< the on-screen stick (shown for pointers)
+    engine::Handle<engine::TextLabel> m_GuideText;          ///< a line the battle guide writes
     std::shared_ptr<AbstractGameEvent> m_PauseEvent;        ///< raised by the pause button
     std::shared_ptr<AbstractGameEvent> m_GoToMainMenuEvent; ///< raised by the home button
 
@@ -41,8 +47,14 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
+    bool TakesFocus() const override { return false; }
+    MenuButton* BackButton() const override { return m_PauseButton.Get(); }
+    MenuButton* PauseButton() const override { return m_PauseButton.Get(); }
 
 private:
+    void ShowStickFor(bool pointer);
+
     void OnPauseButtonClicked();
     void OnPlayAgainButtonClicked();
 

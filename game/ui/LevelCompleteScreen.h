@@ -31,6 +31,8 @@ public:
     void SetGoldValue(std::int32_t gold);
 
     void OnEnable() override;
+    engine::Selectable* DefaultFocus() const override { return SelectableOf(m_NextButton.Get()); }
+    MenuButton* BackButton() const override { return m_NextButton.Get(); }
     void OnDisable() override;
 
 private:

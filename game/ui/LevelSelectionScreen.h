@@ -51,6 +51,8 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    engine::Selectable* DefaultFocus() const override { return SelectableOf(m_QuickPlayButton.Get()); }
+    MenuButton* BackButton() const override { return m_BackButton.Get(); }
 
 private:
     std::int32_t SavedProgress() const;

@@ -4,6 +4,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/audio/AudioManager.h"
 #include "game/save/SaveManager.h"
+#include "game/ui/QuitConfirm.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/ShopView.h"
 #include "game/ui/UIManager.h"
@@ -33,6 +34,7 @@ void MainMenu::Listen(bool listen)
     MenuButton::Listen<&MainMenu::OnStartButtonClicked>(m_StartButton, this, listen);
     MenuButton::Listen<&MainMenu::OnSettingsButtonClicked>(m_SettingsButton, this, listen);
     MenuButton::Listen<&MainMenu::OnShopButtonClicked>(m_ShopButton, this, listen);
+    MenuButton::Listen<&MainMenu::OnQuitButtonClicked>(m_QuitButton, this, listen);
 }
 
 void MainMenu::SetTotalGold(std::int32_t gold)
@@ -64,6 +66,11 @@ void MainMenu::OnShopButtonClicked()
 {
     UIManager::Instance(GetWorld()).Show<ShopView>(true);
     PlayButtonSound();
+}
+
+void MainMenu::OnQuitButtonClicked()
+{
+    UIManager::Instance(GetWorld()).Show<QuitConfirm>(true);
 }
 
 void MainMenu::PlayButtonSound()

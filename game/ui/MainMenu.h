@@ -18,9 +18,10 @@ namespace GameFlow
 
 /// The main menu: the gold total, the big start button (raises the start event, which moves
 /// the flow on to the level select), the settings and shop buttons (opened over the menu,
-/// remembered for back) and the level number to play next. The upgrade panel is where the
-/// upgrade buttons sit. Ownership: a screen component; widgets are weak references, the event
-/// is a shared asset.
+/// remembered for back), the quit button (asks first, QuitConfirm) and the level number to
+/// play next. The upgrade panel is where the upgrade buttons sit, inside the upgrade area
+/// (which also holds their guide). The focus starts on the start button; Esc asks to quit.
+/// Ownership: a screen component; widgets are weak references, the event is a shared asset.
 class MainMenu : public View
 {
 public:
@@ -29,7 +30,9 @@ public:
     engine::Handle<MenuButton> m_StartButton;              ///< starts playing
     engine::Handle<MenuButton> m_SettingsButton;           ///< opens the settings
     engine::Handle<MenuButton> m_ShopButton;               ///< opens the shop
-    engine::Handle<engine::SceneObject> m_UpgradePanel;    ///< parent of the upgrade buttons
+    engine::Handle<MenuButton> m_QuitButton;               ///< asks whether to quit the game
+    engine::Handle<engine::SceneObject> m_UpgradePanel;    ///< parent of the upgrade buttons (a grid)
+    engine::Handle<engine::SceneObject> m_UpgradeArea;     ///< holds the panel and its guide
     std::shared_ptr<AbstractGameEvent> m_StartButtonEvent; ///< raised by the start button
 
     /// The gold shown.
@@ -39,11 +42,14 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    engine::Selectable* DefaultFocus() const override { return SelectableOf(m_StartButton.Get()); }
+    MenuButton* BackButton() const override { return m_QuitButton.Get(); }
 
 private:
     void OnStartButtonClicked();
     void OnSettingsButtonClicked();
     void OnShopButtonClicked();
+    void OnQuitButtonClicked();
     void PlayButtonSound();
     void Listen(bool listen);
 

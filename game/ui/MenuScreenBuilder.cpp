@@ -11,6 +11,7 @@
 #include "game/ui/LevelSelectButton.h"
 #include "game/ui/LevelSelectionScreen.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/QuitConfirm.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/ShopView.h"
 #include "game/ui/SplashScreen.h"
@@ -21,58 +22,101 @@ namespace GameFlow
 
 using engine::SceneObject;
 using engine::TextAlignment;
+using engine::UiForm;
+using engine::Vector2;
 using P = UiPalette;
+
+namespace
+{
+constexpr Vector2 kTop{0.5f, 1.0f};
+constexpr Vector2 kBottom{0.5f, 0.0f};
+constexpr Vector2 kMiddle{0.5f, 0.5f};
+constexpr Vector2 kTopLeft{0.0f, 1.0f};
+constexpr Vector2 kTopRight{1.0f, 1.0f};
+
+// The gold total and the level number in the top corners of the safe area.
+void AddTopBar(MainMenu& menu, SceneObject& safe)
+{
+    menu.m_GoldText = &UiKit::GoldPill(safe, kTopRight, {-150, -50});
+    SceneObject& badge = UiKit::At(safe, "LevelBadge", kTopLeft, {150, -50}, {300, 100});
+    UiKit::AddImage(badge, "Pill", {0.12f, 0.16f, 0.3f, 0.55f});
+    menu.m_LevelText = &UiKit::AddLabel(badge, "LEVEL 1", 52, P::kWhite);
+}
+
+// Upright the cards sit above the play button; on its side they stand beside it, a little
+// smaller. The area also holds the cards' guide (TutorialSetup).
+void AddUpgrades(MainMenu& menu, SceneObject& safe)
+{
+    SceneObject& area = UiKit::At(safe, "UpgradeArea", {kBottom, {0, 775}, {1000, 380}},
+                                  {kMiddle, {-230, -40}, {1000, 380}, 0.85f});
+    menu.m_UpgradeArea = &area;
+    SceneObject& upgrades = UiKit::At(area, "UpgradePanel", kMiddle, {0, 0}, {960, 360});
+    auto& grid = upgrades.AddComponent<engine::GridLayoutGroup>();
+    grid.SetColumns(3);
+    grid.SetCellSize({300, 360});
+    grid.SetSpacing({30, 0});
+    menu.m_UpgradePanel = &upgrades;
+}
+
+// Shop, settings and quit in a row at the bottom.
+void AddBottomRow(MainMenu& menu, SceneObject& safe)
+{
+    const Vector2 size{300, 130};
+    menu.m_ShopButton = &UiKit::Landscape(
+        UiKit::Button(safe, "ShopButton", kBottom, {-330, 190}, size, "SHOP", P::kOrange, 60),
+        {kBottom, {-330, 90}, size});
+    menu.m_SettingsButton = &UiKit::Landscape(
+        UiKit::Button(safe, "SettingsButton", kBottom, {0, 190}, size, "SETTINGS", P::kBlue, 50),
+        {kBottom, {0, 90}, size});
+    menu.m_QuitButton = &UiKit::Landscape(
+        UiKit::Button(safe, "QuitButton", kBottom, {330, 190}, size, "QUIT", P::kRed, 60),
+        {kBottom, {330, 90}, size});
+}
+} // namespace
 
 SplashScreen& MenuScreenBuilder::BuildSplash(SceneObject& layer)
 {
     auto& splash = UiKit::Screen<SplashScreen>(layer, "SplashScreen");
     SceneObject& screen = splash.GetSceneObject();
     UiKit::AddImage(screen, "Gradient", P::kSky);
+    SceneObject& safe = UiKit::SafeArea(screen);
     // A strip of tiles, half the player's and half the opponent's: what the game is about.
     for (int i = 0; i < 6; ++i)
     {
-        SceneObject& tile = UiKit::At(screen, "Tile", {0.5f, 0.5f},
-                                      {-375.0f + 150.0f * static_cast<float>(i), 420}, {130, 130});
+        const float x = -375.0f + 150.0f * static_cast<float>(i);
+        SceneObject& tile = UiKit::At(safe, "Tile", {kMiddle, {x, 420}, {130, 130}}, {kMiddle, {x, 330}, {130, 130}});
         UiKit::AddImage(tile, "Panel", i < 3 ? P::kBlue : P::kRed);
     }
-    UiKit::Text(screen, "Title", {0.5f, 0.5f}, {0, 180}, {1000, 200}, "GROUNDBREAK", 150, P::kWhite);
-    UiKit::Text(screen, "Tagline", {0.5f, 0.5f}, {0, 30}, {1000, 80}, "Bomb their ground. Build your own.",
-                50, {0.86f, 0.92f, 1.0f, 1.0f});
-    SceneObject& track = UiKit::At(screen, "LoadingBar", {0.5f, 0.0f}, {0, 300}, {640, 44});
+    UiKit::Landscape(UiKit::Text(safe, "Title", kMiddle, {0, 180}, {1000, 170}, "GROUNDBREAK", 116, P::kWhite),
+                     {kMiddle, {0, 130}, {1000, 170}});
+    UiKit::Landscape(UiKit::Text(safe, "Tagline", kMiddle, {0, 30}, {1000, 80}, "Bomb their ground. Build your own.",
+                                 44, {0.86f, 0.92f, 1.0f, 1.0f}),
+                     {kMiddle, {0, -10}, {1000, 80}});
+    SceneObject& track = UiKit::At(safe, "LoadingBar", {kBottom, {0, 260}, {640, 44}}, {kBottom, {0, 120}, {640, 44}});
     UiKit::AddImage(track, "Bar", {1.0f, 1.0f, 1.0f, 0.3f});
     SceneObject& fill = UiKit::Fill(track, "Fill");
     engine::Image& fillImage = UiKit::AddImage(fill, "Bar", P::kWhite);
     fillImage.SetFillMethod(engine::ImageFillMethod::Horizontal);
     fillImage.SetFillAmount(0.0f);
     splash.m_LoadingFill = &fillImage;
-    UiKit::Text(screen, "Loading", {0.5f, 0.0f}, {0, 380}, {600, 70}, "LOADING", 44, P::kWhite);
+    UiKit::Landscape(UiKit::Text(safe, "Loading", kBottom, {0, 340}, {600, 70}, "LOADING", 44, P::kWhite),
+                     {kBottom, {0, 200}, {600, 70}});
     return splash;
 }
 
 MainMenu& MenuScreenBuilder::BuildMainMenu(SceneObject& layer, const ScreenEvents& events)
 {
     auto& menu = UiKit::Screen<MainMenu>(layer, "MainMenu");
-    SceneObject& screen = menu.GetSceneObject();
+    SceneObject& safe = UiKit::SafeArea(menu.GetSceneObject());
     menu.m_StartButtonEvent = events.continueEvent;
-    menu.m_GoldText = &UiKit::GoldPill(screen, {1.0f, 1.0f}, {-190, -100});
-    SceneObject& badge = UiKit::At(screen, "LevelBadge", {0.0f, 1.0f}, {190, -100}, {300, 100});
-    UiKit::AddImage(badge, "Pill", {0.12f, 0.16f, 0.3f, 0.55f});
-    menu.m_LevelText = &UiKit::AddLabel(badge, "LEVEL 1", 56, P::kWhite);
-    UiKit::Text(screen, "Title", {0.5f, 1.0f}, {0, -330}, {1000, 180}, "GROUNDBREAK", 140, P::kWhite);
-
-    SceneObject& upgrades = UiKit::At(screen, "UpgradePanel", {0.5f, 0.5f}, {0, -60}, {960, 380});
-    auto& grid = upgrades.AddComponent<engine::GridLayoutGroup>();
-    grid.SetColumns(3);
-    grid.SetCellSize({300, 360});
-    grid.SetSpacing({30, 0});
-    menu.m_UpgradePanel = &upgrades;
-
-    menu.m_StartButton =
-        &UiKit::Button(screen, "PlayButton", {0.5f, 0.0f}, {0, 470}, {640, 210}, "PLAY", P::kGreen, 110);
-    menu.m_ShopButton =
-        &UiKit::Button(screen, "ShopButton", {0.5f, 0.0f}, {-170, 230}, {300, 130}, "SHOP", P::kOrange, 60);
-    menu.m_SettingsButton = &UiKit::Button(screen, "SettingsButton", {0.5f, 0.0f}, {170, 230}, {300, 130},
-                                           "SETTINGS", P::kBlue, 52);
+    AddTopBar(menu, safe);
+    UiKit::Landscape(UiKit::Text(safe, "Title", kTop, {0, -220}, {1000, 150}, "GROUNDBREAK", 112, P::kWhite),
+                     {kTop, {0, -180}, {1000, 150}});
+    AddUpgrades(menu, safe);
+    menu.m_StartButton = &UiKit::Landscape(
+        UiKit::Button(safe, "PlayButton", kBottom, {0, 430}, {640, 210}, "PLAY", P::kGreen, 110),
+        {kMiddle, {470, -40}, {400, 200}, 0.9f});
+    AddBottomRow(menu, safe);
     return menu;
 }
 
@@ -86,58 +130,97 @@ void MenuScreenBuilder::BuildLevelButton(SceneObject& root)
     levelButton.m_Text = &UiKit::AddLabel(root, "?", 110, P::kWhite);
 }
 
+// Upright: three columns in a tall card; on its side: five in a wide one. Either way the
+// buttons shrink together when more levels than fit are added.
+void MenuScreenBuilder::AddLevelGrid(LevelSelectionScreen& select, SceneObject& safe)
+{
+    SceneObject& card = UiKit::At(safe, "Card", {kTop, {0, -670}, {920, 620}}, {kMiddle, {0, 40}, {1300, 480}});
+    UiKit::AddImage(card, "Panel", {1.0f, 1.0f, 1.0f, 0.95f});
+    SceneObject& buttons = UiKit::Fill(card, "LevelButtons");
+    auto& grid = buttons.AddComponent<engine::GridLayoutGroup>();
+    engine::GridSettings upright;
+    upright.columns = 3;
+    upright.cellSize = {240, 240};
+    upright.spacing = {50, 50};
+    upright.padLeft = upright.padRight = 35;
+    upright.padTop = 60;
+    upright.padBottom = 30;
+    upright.alignment = engine::GridAlignment::Center;
+    upright.shrinkToFit = true;
+    grid.SetSettings(UiForm::Portrait, upright);
+    engine::GridSettings wide = upright;
+    wide.columns = 5;
+    wide.cellSize = {220, 220};
+    wide.spacing = {40, 40};
+    wide.padLeft = wide.padRight = 20;
+    wide.padTop = wide.padBottom = 40;
+    grid.SetSettings(UiForm::Landscape, wide);
+    select.m_LevelButtonsRoot = &buttons;
+}
+
 LevelSelectionScreen& MenuScreenBuilder::BuildLevelSelect(SceneObject& layer, const ScreenEvents& events)
 {
     auto& select = UiKit::Screen<LevelSelectionScreen>(layer, "LevelSelectionScreen");
     SceneObject& screen = select.GetSceneObject();
     UiKit::AddImage(screen, "Gradient", P::kNight);
+    SceneObject& safe = UiKit::SafeArea(screen);
     select.m_LevelSelectionType = LevelSelectionType::Manual;
     select.m_NextLevelEvent = events.continueEvent;
     select.m_BackEvent = events.backEvent;
     select.m_LevelButtonTemplate = engine::PrefabRef("LevelSelectButton");
-    UiKit::Text(screen, "Title", {0.5f, 1.0f}, {0, -260}, {1000, 160}, "SELECT LEVEL", 110, P::kWhite);
-
-    SceneObject& card = UiKit::At(screen, "Card", {0.5f, 0.5f}, {0, 180}, {920, 700});
-    UiKit::AddImage(card, "Panel", {1.0f, 1.0f, 1.0f, 0.95f});
-    SceneObject& buttons = UiKit::Fill(card, "LevelButtons");
-    auto& grid = buttons.AddComponent<engine::GridLayoutGroup>();
-    grid.SetColumns(3);
-    grid.SetCellSize({240, 240});
-    grid.SetSpacing({50, 50});
-    grid.SetPadding(35, 35, 60);
-    grid.SetAlignment(engine::GridAlignment::Center);
-    select.m_LevelButtonsRoot = &buttons;
-
-    select.m_QuickPlayButton =
-        &UiKit::Button(screen, "PlayButton", {0.5f, 0.0f}, {0, 300}, {600, 190}, "PLAY", P::kGreen, 100);
-    select.m_BackButton =
-        &UiKit::Button(screen, "BackButton", {0.0f, 1.0f}, {120, -110}, {150, 130}, "<", P::kBlue, 90);
+    UiKit::Landscape(UiKit::Text(safe, "Title", kTop, {0, -240}, {1000, 150}, "SELECT LEVEL", 96, P::kWhite),
+                     {kTop, {0, -90}, {1000, 150}});
+    AddLevelGrid(select, safe);
+    select.m_QuickPlayButton = &UiKit::Landscape(
+        UiKit::Button(safe, "PlayButton", kBottom, {0, 260}, {600, 190}, "PLAY", P::kGreen, 100),
+        {kBottom, {0, 110}, {520, 170}});
+    select.m_BackButton = &UiKit::Button(safe, "BackButton", kTopLeft, {75, -65}, {150, 130}, "<", P::kBlue, 90);
     return select;
 }
 
+namespace
+{
+// One row of the settings card: its name on the left of `at` (the card's top, y down).
+engine::TextLabel& RowName(SceneObject& card, const char* name, Vector2 portrait, Vector2 landscape)
+{
+    return UiKit::Landscape(
+        UiKit::Text(card, name, kTop, portrait, {460, 90}, name, 58, P::kInk, TextAlignment::Left),
+        {kTop, landscape, {380, 90}});
+}
+} // namespace
+
+// Upright one column; on its side the switches on the left and the sliders on the right.
 SettingsMenu& MenuScreenBuilder::BuildSettings(SceneObject& layer)
 {
     auto& settings = UiKit::Screen<SettingsMenu>(layer, "SettingsMenu");
-    SceneObject& card = UiKit::Popup(settings.GetSceneObject(), {860, 1200});
-    UiKit::Text(card, "Title", {0.5f, 1.0f}, {0, -110}, {760, 120}, "SETTINGS", 90, P::kBlue);
-    const auto row = [&](const char* text, float y) {
-        UiKit::Text(card, text, {0.5f, 1.0f}, {-150, y}, {460, 90}, text, 58, P::kInk, TextAlignment::Left);
-    };
-    row("Music", -280);
-    settings.m_EnableMusicToggle = &UiKit::Switch(card, "MusicToggle", {0.5f, 1.0f}, {250, -280});
-    row("Sound", -420);
-    settings.m_EnableSfxToggle = &UiKit::Switch(card, "SfxToggle", {0.5f, 1.0f}, {250, -420});
-    row("Volume", -560);
-    settings.m_AudioVolumeSlider =
-        &UiKit::Slider(card, "VolumeSlider", {0.5f, 1.0f}, {0, -650}, {640, 44}, 0.0f, 1.0f, false, P::kBlue);
-    row("Graphics", -770);
-    settings.m_QualityText = &UiKit::Text(card, "QualityName", {0.5f, 1.0f}, {180, -770}, {320, 90}, "MEDIUM",
-                                          50, P::kBlue, TextAlignment::Right);
-    settings.m_QualitySlider =
-        &UiKit::Slider(card, "QualitySlider", {0.5f, 1.0f}, {0, -860}, {640, 44}, 0.0f,
-                       static_cast<float>(QualityManager::LevelCount() - 1), true, P::kOrange);
-    settings.m_Button =
-        &UiKit::Button(card, "DoneButton", {0.5f, 0.0f}, {0, 110}, {460, 150}, "DONE", P::kGreen, 72);
+    SceneObject& card = UiKit::Popup(settings.GetSceneObject(), {860, 1340});
+    UiKit::Landscape(card, {kMiddle, {0, 0}, {1300, 800}});
+    UiKit::Landscape(UiKit::Text(card, "Title", kTop, {0, -100}, {760, 120}, "SETTINGS", 90, P::kBlue),
+                     {kTop, {0, -90}, {760, 120}});
+    RowName(card, "Music", {-150, -250}, {-420, -240});
+    settings.m_EnableMusicToggle =
+        &UiKit::Landscape(UiKit::Switch(card, "MusicToggle", kTop, {250, -250}), {kTop, {-120, -240}, {170, 90}});
+    RowName(card, "Sound", {-150, -380}, {-420, -370});
+    settings.m_EnableSfxToggle =
+        &UiKit::Landscape(UiKit::Switch(card, "SfxToggle", kTop, {250, -380}), {kTop, {-120, -370}, {170, 90}});
+    RowName(card, "Fullscreen", {-150, -510}, {-420, -500});
+    settings.m_FullscreenToggle = &UiKit::Landscape(UiKit::Switch(card, "FullscreenToggle", kTop, {250, -510}),
+                                                    {kTop, {-120, -500}, {170, 90}});
+    RowName(card, "Volume", {-150, -640}, {230, -240});
+    settings.m_AudioVolumeSlider = &UiKit::Landscape(
+        UiKit::Slider(card, "VolumeSlider", kTop, {0, -720}, {640, 44}, 0.0f, 1.0f, false, P::kBlue),
+        {kTop, {330, -320}, {500, 44}});
+    RowName(card, "Graphics", {-150, -850}, {230, -430});
+    settings.m_QualityText = &UiKit::Landscape(UiKit::Text(card, "QualityName", kTop, {200, -850}, {280, 90},
+                                                           "MEDIUM", 50, P::kBlue, TextAlignment::Right),
+                                               {kTop, {470, -430}, {220, 90}});
+    settings.m_QualitySlider = &UiKit::Landscape(
+        UiKit::Slider(card, "QualitySlider", kTop, {0, -930}, {640, 44}, 0.0f,
+                      static_cast<float>(QualityManager::LevelCount() - 1), true, P::kOrange),
+        {kTop, {330, -510}, {500, 44}});
+    settings.m_Button = &UiKit::Landscape(
+        UiKit::Button(card, "DoneButton", kBottom, {0, 100}, {460, 150}, "DONE", P::kGreen, 72),
+        {kBottom, {0, 90}, {420, 140}});
     return settings;
 }
 
@@ -145,14 +228,24 @@ ShopView& MenuScreenBuilder::BuildShop(SceneObject& layer)
 {
     auto& shop = UiKit::Screen<ShopView>(layer, "ShopView");
     SceneObject& card = UiKit::Popup(shop.GetSceneObject(), {860, 900});
-    UiKit::Text(card, "Title", {0.5f, 1.0f}, {0, -110}, {760, 120}, "SHOP", 90, P::kOrange);
-    SceneObject& chest = UiKit::At(card, "Chest", {0.5f, 0.5f}, {0, 60}, {260, 200});
+    UiKit::Text(card, "Title", kTop, {0, -110}, {760, 120}, "SHOP", 90, P::kOrange);
+    SceneObject& chest = UiKit::At(card, "Chest", kMiddle, {0, 60}, {260, 200});
     UiKit::AddImage(chest, "Panel", P::kGold);
-    UiKit::Text(card, "Soon", {0.5f, 0.5f}, {0, -130}, {760, 140}, "New skins are on their way!", 50,
-                P::kInk);
-    shop.m_Button =
-        &UiKit::Button(card, "BackButton", {0.5f, 0.0f}, {0, 110}, {460, 150}, "BACK", P::kBlue, 72);
+    UiKit::Text(card, "Soon", kMiddle, {0, -130}, {760, 140}, "New skins are on their way!", 50, P::kInk);
+    shop.m_Button = &UiKit::Button(card, "BackButton", kBottom, {0, 110}, {460, 150}, "BACK", P::kBlue, 72);
     return shop;
+}
+
+QuitConfirm& MenuScreenBuilder::BuildQuitConfirm(SceneObject& layer)
+{
+    auto& confirm = UiKit::Screen<QuitConfirm>(layer, "QuitConfirm");
+    SceneObject& card = UiKit::Popup(confirm.GetSceneObject(), {760, 560});
+    UiKit::Text(card, "Title", kTop, {0, -120}, {700, 120}, "QUIT THE GAME?", 64, P::kRed);
+    UiKit::Text(card, "Note", kMiddle, {0, 10}, {700, 80}, "Your progress is saved.", 44, P::kInk);
+    confirm.m_QuitButton = &UiKit::Button(card, "QuitButton", kBottom, {-180, 110}, {320, 140}, "QUIT", P::kRed, 64);
+    confirm.m_CancelButton =
+        &UiKit::Button(card, "CancelButton", kBottom, {180, 110}, {320, 140}, "CANCEL", P::kGreen, 60);
+    return confirm;
 }
 
 } // namespace GameFlow

@@ -6,6 +6,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/QualityManager.h"
+#include "game/save/SaveManager.h"
 #include "game/ui/UIManager.h"
 
 #include <algorithm>
@@ -40,6 +41,11 @@ void SettingsMenu::OnEnable()
         }
         ShowQualityName(quality->QualityLevel());
     }
+    const SaveManager* save = SaveManager::Instance(world);
+    if (engine::Toggle* fullscreen = m_FullscreenToggle.Get())
+    {
+        fullscreen->SetIsOnWithoutNotify(save && save->Fullscreen());
+    }
     Listen(true);
 }
 
@@ -70,7 +76,20 @@ void SettingsMenu::Listen(bool listen)
         listen ? quality->ValueChanged.Connect<&SettingsMenu::OnQualityChanged>(this)
                : quality->ValueChanged.Disconnect<&SettingsMenu::OnQualityChanged>(this);
     }
+    if (engine::Toggle* fullscreen = m_FullscreenToggle.Get())
+    {
+        listen ? fullscreen->ValueChanged.Connect<&SettingsMenu::OnFullscreenToggled>(this)
+               : fullscreen->ValueChanged.Disconnect<&SettingsMenu::OnFullscreenToggled>(this);
+    }
     MenuButton::Listen<&SettingsMenu::OnBackButtonClicked>(m_Button, this, listen);
+}
+
+void SettingsMenu::OnFullscreenToggled(bool on)
+{
+    if (SaveManager* save = SaveManager::Instance(GetWorld()))
+    {
+        save->SetFullscreen(on);
+    }
 }
 
 void SettingsMenu::OnMusicToggled(bool on)

@@ -14,6 +14,8 @@ public:
     engine::Handle<MenuButton> m_Button; ///< back
 
     bool IsOverlay() const override { return true; }
+    MenuButton* BackButton() const override { return m_Button.Get(); }
+    engine::Selectable* DefaultFocus() const override { return SelectableOf(m_Button.Get()); }
     void OnEnable() override;
     void OnDisable() override;
 

@@ -1,6 +1,7 @@
 #include "game/ui/UIManager.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace GameFlow
 {
@@ -44,6 +45,21 @@ void UIManager::Init()
     m_History.clear();
     m_CurrentView.Reset();
     m_CoveredView.Reset();
+    FollowWithFocus();
+}
+
+void UIManager::FollowWithFocus()
+{
+    engine::FocusNavigator& focus = engine::FocusNavigator::Of(GetWorld());
+    View* view = m_CurrentView.Get();
+    if (view && view->TakesFocus())
+    {
+        focus.SetScope(&view->GetSceneObject(), view->DefaultFocus());
+    }
+    else
+    {
+        focus.SetScope(nullptr);
+    }
 }
 
 void UIManager::Show(View& view, bool keepInHistory)
@@ -74,6 +90,7 @@ void UIManager::Show(View& view, bool keepInHistory)
     }
     view.Show();
     m_CurrentView = &view;
+    FollowWithFocus();
 }
 
 void UIManager::GoBack()

@@ -20,7 +20,10 @@ namespace GameFlow
 /// overlay, the screen it covers); Show can remember the screen it leaves on a history stack
 /// and GoBack returns to the most recent one without remembering the one it leaves. The views
 /// are collected (inactive ones included, in hierarchy order) and all hidden on start — or on
-/// the first Show, when that comes before start. Ownership: a component of the UI root (scene
+/// the first Show, when that comes before start. Whatever is shown, the keyboard focus
+/// (engine::FocusNavigator) follows: it covers the current screen when that screen takes the
+/// focus, else nothing. The manager also carries the game's wish to quit (RequestQuit), which
+/// whoever drives the session acts on. Ownership: a component of the UI root (scene
 /// singleton); views are weak references, so a destroyed screen is simply gone from the lists.
 class UIManager : public AbstractSingleton<UIManager>
 {
@@ -72,15 +75,21 @@ public:
     std::size_t HistorySize() const { return m_History.size(); }
     /// Every view, in hierarchy order.
     const std::vector<engine::Handle<View>>& Views() const { return m_Views; }
+    /// The player asked to quit the game (the quit confirmation); the session's driver quits.
+    void RequestQuit() { m_QuitRequested = true; }
+    /// True once the player asked to quit.
+    bool QuitRequested() const { return m_QuitRequested; }
 
 private:
     void CollectViews();
+    void FollowWithFocus();
 
     std::vector<engine::Handle<View>> m_Views;
     engine::Handle<View> m_CurrentView;
     engine::Handle<View> m_CoveredView;
     std::vector<engine::Handle<View>> m_History;
     bool m_Collected = false;
+    bool m_QuitRequested = false;
 };
 
 } // namespace GameFlow

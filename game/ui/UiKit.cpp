@@ -22,6 +22,43 @@ SceneObject& UiKit::At(SceneObject& parent, std::string name, Vector2 anchor, Ve
     return element;
 }
 
+namespace
+{
+engine::RectPlacement PlacementOf(const Spot& spot)
+{
+    return engine::RectPlacement::At(spot.anchor, spot.position, spot.size, spot.scale);
+}
+} // namespace
+
+SceneObject& UiKit::At(SceneObject& parent, std::string name, const Spot& spot)
+{
+    SceneObject& element = parent.GetScene().CreateObject(std::move(name), &parent.GetTransform());
+    element.AddComponent<engine::RectTransform>().Place(PlacementOf(spot));
+    return element;
+}
+
+SceneObject& UiKit::At(SceneObject& parent, std::string name, const Spot& portrait, const Spot& landscape)
+{
+    SceneObject& element = At(parent, std::move(name), portrait);
+    Landscape(element, landscape);
+    return element;
+}
+
+void UiKit::Landscape(SceneObject& element, const Spot& landscape)
+{
+    if (auto* rect = element.GetComponent<engine::RectTransform>())
+    {
+        rect->PlaceIn(engine::UiForm::Landscape, PlacementOf(landscape));
+    }
+}
+
+SceneObject& UiKit::SafeArea(SceneObject& screen)
+{
+    SceneObject& safe = Fill(screen, "SafeArea");
+    safe.GetComponent<engine::RectTransform>()->SetInSafeArea(true);
+    return safe;
+}
+
 SceneObject& UiKit::Fill(SceneObject& parent, std::string name, float inset)
 {
     SceneObject& element = parent.GetScene().CreateObject(std::move(name), &parent.GetTransform());

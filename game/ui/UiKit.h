@@ -20,6 +20,16 @@ namespace GameFlow
 
 class MenuButton;
 
+/// Where an element sits in one form: pinned at `anchor` of its parent with its centre at
+/// `position` from it, `size` large, drawn at `scale` (children included).
+struct Spot
+{
+    engine::Vector2 anchor{0.5f, 0.5f}; ///< fractions of the parent rectangle
+    engine::Vector2 position;           ///< offset of the centre from the anchor, parent units
+    engine::Vector2 size{100.0f, 100.0f}; ///< width and height, own units
+    float scale = 1.0f;                 ///< drawn scale of the element and its children
+};
+
 /// The game's colours.
 struct UiPalette
 {
@@ -37,13 +47,36 @@ struct UiPalette
 };
 
 /// Building blocks of the screens, as widget data the renderer draws: elements placed by
-/// anchors in the 1080×1920 reference canvas, images named by style ("Panel", "Button",
-/// "Pill", "Bar", "Circle", "Knob", "Gradient"), labels, buttons, switches and sliders.
-/// Every function adds objects under `parent` in its scene; call inside a ConstructionScope so
-/// the components wake once wired. Ownership: nothing; the objects belong to the scene.
+/// anchors, images named by style ("Panel", "Button", "Pill", "Bar", "Circle", "Knob",
+/// "Gradient"), labels, buttons, switches and sliders. The canvas is 1080 units on its shorter
+/// side (at least 1440 on its longer), portrait when the window is taller than wide, else
+/// landscape; an element placed once looks the same in both forms, and `Landscape` places it
+/// again for the landscape form (see the folder README). Every function adds objects under
+/// `parent` in its scene; call inside a ConstructionScope so the components wake once wired.
+/// Ownership: nothing; the objects belong to the scene.
 class UiKit
 {
 public:
+    /// Canvas units kept free along the window's edges by elements in a screen's safe area.
+    static constexpr float kSafeMargin = 40.0f;
+
+    /// A child element placed at `spot` in both forms.
+    static engine::SceneObject& At(engine::SceneObject& parent, std::string name, const Spot& spot);
+    /// A child element placed at `portrait` upright and at `landscape` on its side.
+    static engine::SceneObject& At(engine::SceneObject& parent, std::string name, const Spot& portrait,
+                                   const Spot& landscape);
+    /// Places `element` at `landscape` in the landscape form (its portrait place is kept).
+    static void Landscape(engine::SceneObject& element, const Spot& landscape);
+    /// Places `widget`'s object at `landscape` in the landscape form; returns the widget.
+    template <typename T>
+    static T& Landscape(T& widget, const Spot& landscape)
+    {
+        Landscape(widget.GetSceneObject(), landscape);
+        return widget;
+    }
+    /// An element covering `screen` inside the canvas's safe margin: the parent of everything
+    /// pinned to the window's edges and corners.
+    static engine::SceneObject& SafeArea(engine::SceneObject& screen);
     /// A child element anchored at one point of the parent, its pivot at the centre.
     static engine::SceneObject& At(engine::SceneObject& parent, std::string name, engine::Vector2 anchor,
                                    engine::Vector2 position, engine::Vector2 size);

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/MenuScreenBuilder.h"
+#include "game/ui/ScreenKeys.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiKit.h"
 
@@ -18,8 +19,11 @@ void UiRootBuilder::Build(engine::SceneObject& root, const ScreenEvents& events,
     root.AddComponent<engine::RectTransform>();
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.SetReferenceResolution({1080, 1920});
-    canvas.SetMatchWidthOrHeight(0.5f);
+    canvas.SetScaleMode(engine::CanvasScaleMode::ShorterSide);
+    canvas.SetMinimumLongSide(kMinimumLongSide);
+    canvas.SetSafeMargin(UiKit::kSafeMargin);
     auto& manager = root.AddComponent<UIManager>();
+    root.AddComponent<ScreenKeys>();
     manager.m_Canvas = &canvas;
     manager.m_Root = &root;
     engine::SceneObject& background = UiKit::Fill(root, "BackgroundLayer");
@@ -44,6 +48,7 @@ void UiRootBuilder::Build(engine::SceneObject& root, const ScreenEvents& events,
     BattleScreenBuilder::BuildPause(views, events);
     MenuScreenBuilder::BuildSettings(views);
     MenuScreenBuilder::BuildShop(views);
+    MenuScreenBuilder::BuildQuitConfirm(views);
 }
 
 void UiRootBuilder::RegisterPrefabs(engine::World& world, const ScreenEvents& events,

@@ -16,9 +16,10 @@ namespace GameFlow
 
 class MainMenu;
 
-/// Builds the UI root: a canvas (1080×1920 reference) with the UIManager, a background and a
-/// view layer, and every screen on the view layer in drawing order (screens first, popups
-/// over them). Registers it as the "UIRoot" prefab together with "LevelSelectButton".
+/// Builds the UI root: a canvas 1080 units on its shorter side (at least kMinimumLongSide on
+/// the longer, a safe margin along the edges) with the UIManager and the screen keys, a
+/// background and a view layer, and every screen on the view layer in drawing order (screens
+/// first, popups over them). Registers it as the "UIRoot" prefab together with "LevelSelectButton".
 /// `decorateHud`, when set, is handed the battle screen's attach points so the match widgets
 /// can be added to it; `decorateMenu` is handed the main menu (its upgrade panel takes the
 /// upgrade cards). Ownership: nothing; the objects belong to the root's scene.
@@ -29,6 +30,10 @@ public:
     using HudDecorator = std::function<void(const HudWidgets&)>;
     /// Called with the main menu while the root is built.
     using MenuDecorator = std::function<void(MainMenu&)>;
+
+    /// The canvas's smallest longer side in units: every screen fits 1080 × 1440 (upright) and
+    /// 1440 × 1080 (on its side), the squarest windows of each form.
+    static constexpr float kMinimumLongSide = 1440.0f;
 
     /// Builds the whole UI on `root` (call inside a ConstructionScope).
     static void Build(engine::SceneObject& root, const ScreenEvents& events,

@@ -2,7 +2,10 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/events/AbstractGameEvent.h"
+#include "game/ui/MenuButton.h"
 
 #include <string>
 
@@ -18,6 +21,29 @@ void View::Raise(const std::shared_ptr<AbstractGameEvent>& gameEvent, const char
         return;
     }
     gameEvent->Raise();
+}
+
+engine::Selectable* View::SelectableOf(const MenuButton* button)
+{
+    return button ? button->m_Button.Get() : nullptr;
+}
+
+void View::RequestPress(const MenuButton* button)
+{
+    if (engine::Selectable* target = SelectableOf(button))
+    {
+        engine::FocusNavigator::Of(GetWorld()).RequestPress(*target);
+    }
+}
+
+void View::OnBackKey()
+{
+    RequestPress(BackButton());
+}
+
+void View::OnPauseKey()
+{
+    RequestPress(PauseButton());
 }
 
 } // namespace GameFlow

@@ -13,6 +13,8 @@
 #include "engine/store/StoreService.h"
 #include "engine/testing/TempDirectory.h"
 #include "engine/ui/FingerPress.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/FocusPresser.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "game/ai/AIController.h"
@@ -106,6 +108,27 @@ protected:
             m_Session->Frame();
         }
     }
+    /// Runs `frames` frames, each followed by the press the keys asked for (as the window's input
+    /// bridge makes it: FocusPresser).
+    void StepWithKeys(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            m_Session->Frame();
+            m_KeyPresses.AfterFrame(World());
+        }
+    }
+    /// A quick press of `key` (down and up before one frame, as the window reports it), then
+    /// `frames` frames with the presses it asks for: long enough for a widget it presses to click.
+    void PressKey(engine::Key key, int frames = 4)
+    {
+        engine::InputSystem& input = engine::InputSystem::Of(World());
+        input.KeyDown(key);
+        input.KeyUp(key);
+        StepWithKeys(frames);
+    }
+    /// The widget with the keyboard focus, or null.
+    engine::Selectable* Focused() { return engine::FocusNavigator::Of(World()).GetFocused(); }
     /// Runs frames until at least `seconds` of game time have passed (at least one frame; with
     /// the clock stopped, `seconds` worth of frames); returns the frames run.
     int StepSeconds(float seconds)
@@ -367,6 +390,7 @@ private:
     std::shared_ptr<VoidEventChannelSO> m_GameStart;
     int m_StartedMatches = 0;
     engine::FingerPress m_Finger{3};
+    engine::FocusPresser m_KeyPresses;
 };
 
 } // namespace gbtest

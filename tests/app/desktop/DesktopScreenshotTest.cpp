@@ -92,12 +92,18 @@ TEST(AppDesktop, UnknownOptionPrintsUsageAndExitsWithTwo)
     EXPECT_NE(ReadAll(log).find("groundbreak "), std::string::npos);
 }
 
+struct ShotSize
+{
+    int width;
+    int height;
+};
+
 // Runs the binary with `arguments` in a virtual X server (starting the display search at
-// `display`) to take a 540×960 screenshot, and checks that the band of rows from `fieldTop` to
-// `fieldBottom` (shares of the height) is a field of many colours and that the HUD band (the
-// top eighth) does not look like it. Returns the run's log.
+// `display`, a 1024×1024 screen) to take a screenshot of `size`, and checks that the band of
+// rows from `fieldTop` to `fieldBottom` (shares of the height) is a field of many colours and
+// that the HUD band (the top eighth) does not look like it. Returns the run's log.
 std::string CheckShot(const std::string& name, int display, const std::string& arguments, int frames,
-                      float fieldTop, float fieldBottom)
+                      ShotSize size, float fieldTop, float fieldBottom)
 {
     // A folder of this process: other checkouts run the same tests on the same machine.
     const auto dir = std::filesystem::temp_directory_path() / ("gb-desktop-" + std::to_string(::getpid()));
@@ -118,8 +124,8 @@ std::string CheckShot(const std::string& name, int display, const std::string& a
         return ReadAll(log);
     }
     const engine::Bitmap& img = shot.Value();
-    EXPECT_EQ(img.width, 540);
-    EXPECT_EQ(img.height, 960);
+    EXPECT_EQ(img.width, size.width);
+    EXPECT_EQ(img.height, size.height);
     const int top = static_cast<int>(static_cast<float>(img.height) * fieldTop);
     const int bottom = static_cast<int>(static_cast<float>(img.height) * fieldBottom);
     EXPECT_GE(DistinctColours(img, top, bottom), 12u) << "the tile area is nearly blank";
@@ -135,7 +141,7 @@ TEST(AppDesktop, DemoScreenshotUnderXvfbShowsTheFieldAndTheHud)
         GTEST_SKIP()
             << "xvfb-run is not installed (Debian package xvfb): the desktop screenshot cannot be taken";
     }
-    CheckShot("gb_desktop_shot", 141, "--demo", 5, 0.4f, 0.75f);
+    CheckShot("gb_desktop_shot", 141, "--demo --size 540x960", 5, {540, 960}, 0.4f, 0.75f);
 }
 
 // The real game, booted in the window and taken through the main menu and the level select
@@ -149,7 +155,7 @@ TEST(AppDesktop, GameScreenshotUnderXvfbShowsTheBattle)
         GTEST_SKIP()
             << "xvfb-run is not installed (Debian package xvfb): the desktop screenshot cannot be taken";
     }
-    const std::string log = CheckShot("gb_game_shot", 181, "--level 0", 240, 0.3f, 0.6f);
+    const std::string log = CheckShot("gb_game_shot", 181, "--level 0 --size 540x960", 240, {540, 960}, 0.3f, 0.6f);
     EXPECT_NE(log.find("showing Hud"), std::string::npos) << "not on the battle screen:\n" << log;
 }
 
@@ -181,6 +187,32 @@ TEST(AppDesktop, WithoutASoundDeviceTheGameSaysSoInOneLineAndPlaysSilently)
         lines += c == '\n' ? 1 : 0;
     }
     EXPECT_EQ(lines, 2u) << "the sound line and the screenshot's:\n" << out;
+}
+
+// The same battle in a landscape window: the HUD runs across the top, the field below it.
+TEST(AppDesktop, GameScreenshotInALandscapeWindowShowsTheBattle)
+{
+    if (!HaveXvfb())
+    {
+        GTEST_SKIP()
+            << "xvfb-run is not installed (Debian package xvfb): the desktop screenshot cannot be taken";
+    }
+    const std::string log =
+        CheckShot("gb_game_wide_shot", 201, "--level 0 --size 1280x720", 240, {1280, 720}, 0.4f, 0.8f);
+    EXPECT_NE(log.find("showing Hud"), std::string::npos) << "not on the battle screen:\n" << log;
+}
+
+// With no size given and nothing stored, the first window is the largest 9:16 portrait window
+// the display's usable area holds: 576×1024 on the 1024×1024 virtual screen, not a fixed
+// 540×960 that a 720-pixel-high screen would show partly off-screen.
+TEST(AppDesktop, TheFirstWindowIsTheLargestPortraitWindowTheDisplayHolds)
+{
+    if (!HaveXvfb())
+    {
+        GTEST_SKIP()
+            << "xvfb-run is not installed (Debian package xvfb): the desktop screenshot cannot be taken";
+    }
+    CheckShot("gb_first_window", 221, "--level 0", 240, {576, 1024}, 0.3f, 0.6f);
 }
 
 } // namespace
@@ -241,6 +273,41 @@ TEST(AppDesktop, TerminationSignalQuitsTheGameAndKeepsEverySetting)
     EXPECT_TRUE(store.Value()->Find("QualityLevel").has_value())
         << "the quality manager did not store on quit\n"
         << ReadAll(log);
+    // The window's size and place are kept for the next start.
+    EXPECT_EQ(StoredOr(*store.Value(), "WindowWidth", 0), engine::StoreValue(std::int32_t{576})) << ReadAll(log);
+    EXPECT_EQ(StoredOr(*store.Value(), "WindowHeight", 0), engine::StoreValue(std::int32_t{1024}));
+    EXPECT_TRUE(store.Value()->Find("WindowX").has_value());
+    EXPECT_EQ(StoredOr(*store.Value(), "Fullscreen", 1), engine::StoreValue(std::int32_t{0}));
+}
+
+// A stored window size that fits the display is the size the next window opens at.
+TEST(AppDesktop, TheStoredWindowSizeIsWhereTheNextWindowOpens)
+{
+    if (!HaveXvfb())
+    {
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the desktop cannot be started";
+    }
+    const auto dir = std::filesystem::temp_directory_path() / ("gb-desktop-kept-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto data = dir / "gb_kept_window_data";
+    const std::string png = (dir / "kept.png").string();
+    const std::string log = (dir / "kept.log").string();
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    engine::Log quiet(false);
+    {
+        auto store = engine::SqliteStore::Open(data / "groundbreak.db", quiet);
+        ASSERT_TRUE(store.IsOk()) << store.Error();
+        ASSERT_TRUE(store.Value()->Set("WindowWidth", std::int32_t{800}));
+        ASSERT_TRUE(store.Value()->Set("WindowHeight", std::int32_t{600}));
+    }
+    const std::string cmd = "timeout 400 " + UnderXvfb(241) + "'" GB_GROUNDBREAK_EXE "' --data-dir '" +
+                            data.string() + "' --screenshot '" + png + "' --frames 30 > '" + log + "' 2>&1";
+    ASSERT_EQ(RunShell(cmd), 0) << ReadAll(log);
+    auto shot = engine::Bitmap::ReadPng(png);
+    ASSERT_TRUE(shot.IsOk()) << shot.Error() << "\n" << ReadAll(log);
+    EXPECT_EQ(shot.Value().width, 800);
+    EXPECT_EQ(shot.Value().height, 600);
 }
 
 } // namespace

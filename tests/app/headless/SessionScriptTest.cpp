@@ -27,11 +27,13 @@ TEST(AutoplayScript, ReadsEveryKindOfStep)
                              "autoplay on\n"
                              "dump\n"
                              "print reached the menu\n"
-                             "quit\n",
+                             "quit\n"
+                             "key Return\n"
+                             "pad Start\n",
                              "s.script");
     ASSERT_TRUE(script) << script.Error();
     const auto& steps = script.Value().steps;
-    ASSERT_EQ(steps.size(), 12u);
+    ASSERT_EQ(steps.size(), 14u);
     EXPECT_STREQ(steps[0].type->name, "wait");
     EXPECT_FLOAT_EQ(steps[0].seconds, 2.5f);
     EXPECT_EQ(steps[1].frames, 30);
@@ -48,6 +50,9 @@ TEST(AutoplayScript, ReadsEveryKindOfStep)
     EXPECT_TRUE(steps[8].on);
     EXPECT_EQ(steps[10].names, std::vector<std::string>{"reached the menu"});
     EXPECT_STREQ(steps[11].type->name, "quit");
+    EXPECT_STREQ(steps[12].type->name, "key");
+    EXPECT_EQ(steps[12].names, std::vector<std::string>{"Return"});
+    EXPECT_EQ(steps[13].names, std::vector<std::string>{"Start"});
 }
 
 struct BadScript
@@ -60,8 +65,12 @@ TEST(AutoplayScript, MistakesNameFileLineAndStep)
 {
     const BadScript cases[] = {
         {"jump 3",
-         "s.script:1: step 'jump 3': unknown step 'jump' (steps: wait, expect, press, tap, hold, autoplay, "
-         "level, dump, print, quit)"},
+         "s.script:1: step 'jump 3': unknown step 'jump' (steps: wait, expect, press, tap, hold, key, pad, "
+         "autoplay, level, dump, print, quit)"},
+        {"key Esc",
+         "s.script:1: step 'key Esc': expected a key: W, A, S, D, Up, Down, Left, Right, Space, Return (Enter), "
+         "Escape, Backspace, P, F11, M"},
+        {"pad", "s.script:1: step 'pad': expected a pad button: A, B, X, Y, Start, Back, Up, Down, Left, Right"},
         {"wait", "s.script:1: step 'wait': expected a time such as '2.5s' or '30 frames'"},
         {"wait 2", "s.script:1: step 'wait 2': expected a time such as '2.5s' or '30 frames'"},
         {"\n\nexpect", "s.script:3: step 'expect': expected a screen name, such as MainMenu"},
@@ -119,7 +128,8 @@ protected:
 };
 
 // Presses go through the screen like a finger: the settings button opens the settings, whose
-// widgets the dump lists with their texts and states.
+// widgets the dump lists with their texts, states, focus and rectangles (window pixels of the
+// default 540x960, origin bottom-left).
 TEST_F(AutoplaySession, PressesButtonsAndDumpsTheShownWidgets)
 {
     const std::string out = Run("expect MainMenu within 30s\n"
@@ -130,16 +140,17 @@ TEST_F(AutoplaySession, PressesButtonsAndDumpsTheShownWidgets)
                                 "expect MainMenu\n"
                                 "print back\n");
     EXPECT_FALSE(runner->Failed()) << runner->Error();
-    EXPECT_NE(
-        out.find(
-            R"({"screen":"SettingsMenu","name":"DoneButton","text":"DONE","shown":true,"interactable":true})"),
-        std::string::npos)
+    EXPECT_NE(out.find(R"({"screen":"SettingsMenu","name":"DoneButton","text":"DONE","shown":true,)"
+                       R"("interactable":true,"focused":false,"x":155.0,"y":157.5,"width":230.0,"height":75.0})"),
+              std::string::npos)
         << out;
-    EXPECT_NE(
-        out.find(
-            R"({"screen":"MainMenu","name":"PlayButton","text":"PLAY","shown":true,"interactable":true})"),
-        std::string::npos)
-        << "the menu stays visible under the settings";
+    EXPECT_NE(out.find(R"({"screen":"MainMenu","name":"PlayButton","text":"PLAY","shown":true,)"
+                       R"("interactable":true,"focused":false,"x":110.0,"y":182.5,"width":320.0,"height":105.0})"),
+              std::string::npos)
+        << "the menu stays visible under the settings, the focus on the settings";
+    EXPECT_NE(out.find(R"("name":"MusicToggle","text":"","shown":true,"interactable":true,"focused":true)"),
+              std::string::npos)
+        << "the settings' first switch has the focus";
     EXPECT_EQ(out.substr(out.size() - 5), "back\n") << "pressed by its label, the done button led back";
 }
 
@@ -157,10 +168,10 @@ TEST_F(AutoplaySession, AScreenThatDoesNotComeStopsTheScriptAtItsStep)
 TEST_F(AutoplaySession, AMissingButtonNamesTheButtonsThatAreShown)
 {
     Run("expect MainMenu within 30s\n"
-        "press QuitButton within 0.5s\n");
+        "press ResumeButton within 0.5s\n");
     ASSERT_TRUE(runner->Failed());
     EXPECT_NE(runner->Error().find(
-                  "t.script:2: step 'press QuitButton within 0.5s': no such button is shown; shown: "),
+                  "t.script:2: step 'press ResumeButton within 0.5s': no such button is shown; shown: "),
               std::string::npos)
         << runner->Error();
     EXPECT_NE(runner->Error().find("PlayButton (\"PLAY\")"), std::string::npos) << runner->Error();

@@ -242,11 +242,17 @@ TEST_F(FlowScenario, ALevelThatCannotBeLoadedLeadsBackToTheMenu)
     EXPECT_EQ(Save().LevelProgress(), 0);
 }
 
-TEST_F(FlowScenario, TheHomeButtonLeavesTheMatchForTheMenu)
+// The home button asks first (the match paused under the question); leaving then goes to the
+// menu with the level unloaded.
+TEST_F(FlowScenario, TheHomeButtonLeavesTheMatchForTheMenuOnceConfirmed)
 {
     ToMainMenu();
     PlayLevel(0);
     ASSERT_TRUE(Press(Current<Hud>()->m_PlayAgainButton));
+    ASSERT_TRUE(WaitFor<PauseMenu>(30));
+    EXPECT_TRUE(Current<PauseMenu>()->IsAskingToLeave());
+    EXPECT_EQ(LoadedLevelScenes(), 1) << "one click does not leave";
+    ASSERT_TRUE(Press(Current<PauseMenu>()->m_QuitButton));
     ASSERT_TRUE(WaitFor<MainMenu>());
     EXPECT_EQ(LoadedLevelScenes(), 0);
 }

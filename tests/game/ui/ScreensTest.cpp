@@ -25,6 +25,7 @@
 #include "game/ui/LevelSelectionScreen.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/PauseMenu.h"
+#include "game/ui/QuitConfirm.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/ShopView.h"
 #include "game/ui/SplashScreen.h"
@@ -133,7 +134,7 @@ protected:
 
 TEST_F(UiScreens, EveryScreenExistsHiddenUntilShown)
 {
-    ASSERT_EQ(m_Ui->Views().size(), 9u);
+    ASSERT_EQ(m_Ui->Views().size(), 10u);
     EXPECT_NE(m_Ui->GetView<SplashScreen>(), nullptr);
     EXPECT_NE(m_Ui->GetView<MainMenu>(), nullptr);
     EXPECT_NE(m_Ui->GetView<LevelSelectionScreen>(), nullptr);
@@ -143,6 +144,7 @@ TEST_F(UiScreens, EveryScreenExistsHiddenUntilShown)
     EXPECT_NE(m_Ui->GetView<PauseMenu>(), nullptr);
     EXPECT_NE(m_Ui->GetView<SettingsMenu>(), nullptr);
     EXPECT_NE(m_Ui->GetView<ShopView>(), nullptr);
+    EXPECT_NE(m_Ui->GetView<QuitConfirm>(), nullptr);
     for (const auto& view : m_Ui->Views())
     {
         EXPECT_FALSE(view->IsShown()) << view->GetSceneObject().GetName();
@@ -200,8 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
                    &ScreenEvents::continueEvent},
         ButtonCase{"HudPause", ShowScreen<Hud>(), [](View& v) { return static_cast<Hud&>(v).m_PauseButton; },
                    &ScreenEvents::pauseEvent},
+        // Leaving a match asks first: the home button pauses with the pause menu asking.
         ButtonCase{"HudHome", ShowScreen<Hud>(),
-                   [](View& v) { return static_cast<Hud&>(v).m_PlayAgainButton; }, &ScreenEvents::backEvent},
+                   [](View& v) { return static_cast<Hud&>(v).m_PlayAgainButton; }, &ScreenEvents::pauseEvent},
         ButtonCase{"LevelCompleteNext", ShowScreen<LevelCompleteScreen>(),
                    [](View& v) { return static_cast<LevelCompleteScreen&>(v).m_NextButton; },
                    &ScreenEvents::continueEvent},

@@ -1,4 +1,4 @@
-#include "app/desktop/InputBridge.h"
+#include "app/headless/InputBridge.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/testing/Harness.h"
@@ -8,6 +8,7 @@
 namespace
 {
 
+using engine::InputDevice;
 using engine::PlatformEvent;
 using engine::PlatformEventType;
 using engine::PlatformKey;
@@ -17,6 +18,14 @@ PlatformEvent Key(PlatformEventType type, PlatformKey key)
     PlatformEvent e;
     e.type = type;
     e.key = key;
+    return e;
+}
+
+PlatformEvent Pad(PlatformEventType type, engine::PadButton button)
+{
+    PlatformEvent e;
+    e.type = type;
+    e.padButton = button;
     return e;
 }
 
@@ -44,13 +53,18 @@ protected:
         input.FingerDown.Disconnect<&InputBridgeFixture::OnDown>(this);
     }
     void OnTap(const engine::Finger&) { ++taps; }
-    void OnDown(const engine::Finger& f) { lastDown = f.startScreenPosition; }
-    void Feed(const PlatformEvent& e) { bridge.Feed(e, 540, 960); }
+    void OnDown(const engine::Finger& f)
+    {
+        ++downs;
+        lastDown = f.startScreenPosition;
+    }
+    void Feed(const PlatformEvent& e) { bridge.Feed(e, 960); }
 
     engine::testing::Harness harness;
     engine::InputSystem& input;
     app::InputBridge bridge;
     int taps = 0;
+    int downs = 0;
     engine::Vector2 lastDown;
 };
 
@@ -80,6 +94,7 @@ TEST_F(InputBridgeFixture, MouseIsTheFingerWithYCountedFromTheBottom)
     ASSERT_EQ(input.GetFingers().size(), 1u);
     EXPECT_FLOAT_EQ(lastDown.x, 100.0f);
     EXPECT_FLOAT_EQ(lastDown.y, 60.0f);
+    EXPECT_EQ(input.LastDevice(), InputDevice::Pointer);
     Feed(Mouse(PlatformEventType::PointerUp, 100, 900));
     harness.Step();
     EXPECT_TRUE(input.GetFingers().empty());
@@ -93,17 +108,47 @@ TEST_F(InputBridgeFixture, MouseIsTheFingerWithYCountedFromTheBottom)
     EXPECT_TRUE(input.GetFingers().empty());
 }
 
-TEST_F(InputBridgeFixture, SpaceAndPadATap)
+// Space and A used to tap the middle of the window, which pressed whatever was drawn there.
+// Now they are keys like any other: the game decides what they do (drop a bomb, choose).
+TEST_F(InputBridgeFixture, SpaceAndPadAAreKeysThatNeverTouchTheScreen)
 {
     Feed(Key(PlatformEventType::KeyDown, PlatformKey::Space));
     harness.Step();
-    EXPECT_EQ(taps, 1);
-    PlatformEvent a;
-    a.type = PlatformEventType::PadButtonDown;
-    a.padButton = engine::PadButton::A;
-    Feed(a);
+    EXPECT_TRUE(input.WasKeyPressed(engine::Key::Space));
+    EXPECT_EQ(input.LastDevice(), InputDevice::Keyboard);
+    Feed(Key(PlatformEventType::KeyUp, PlatformKey::Space));
+    Feed(Pad(PlatformEventType::PadButtonDown, engine::PadButton::A));
     harness.Step();
-    EXPECT_EQ(taps, 2);
+    EXPECT_TRUE(input.WasKeyPressed(engine::Key::PadA));
+    EXPECT_EQ(input.LastDevice(), InputDevice::Gamepad);
+    harness.Step();
+    EXPECT_EQ(downs, 0);
+    EXPECT_EQ(taps, 0);
+}
+
+TEST_F(InputBridgeFixture, PadButtonsAreKeysOfTheirOwn)
+{
+    struct Case
+    {
+        engine::PadButton button;
+        engine::Key key;
+    };
+    for (const Case c : {Case{engine::PadButton::B, engine::Key::PadB},
+                         Case{engine::PadButton::Start, engine::Key::PadStart},
+                         Case{engine::PadButton::DPadUp, engine::Key::PadUp},
+                         Case{engine::PadButton::DPadLeft, engine::Key::PadLeft}})
+    {
+        Feed(Pad(PlatformEventType::PadButtonDown, c.button));
+        harness.Step();
+        EXPECT_TRUE(input.WasKeyPressed(c.key)) << static_cast<int>(c.key);
+        EXPECT_FALSE(input.WasKeyPressed(engine::Key::Escape)) << "B and Start are not Esc any more";
+        Feed(Pad(PlatformEventType::PadButtonUp, c.button));
+        harness.Step();
+    }
+    // The d-pad still steers.
+    Feed(Pad(PlatformEventType::PadButtonDown, engine::PadButton::DPadRight));
+    harness.Step();
+    EXPECT_FLOAT_EQ(input.GetMoveAxes().x, 1.0f);
 }
 
 TEST_F(InputBridgeFixture, PadStickCountsUpAsPositiveAndFocusLossLetsGo)
@@ -115,6 +160,7 @@ TEST_F(InputBridgeFixture, PadStickCountsUpAsPositiveAndFocusLossLetsGo)
     Feed(axis);
     harness.Step();
     EXPECT_FLOAT_EQ(input.GetMoveAxes().y, 1.0f);
+    EXPECT_EQ(input.LastDevice(), InputDevice::Gamepad);
     Feed(Mouse(PlatformEventType::PointerDown, 100, 100));
     harness.Step();
     ASSERT_EQ(input.GetFingers().size(), 1u);
@@ -124,6 +170,18 @@ TEST_F(InputBridgeFixture, PadStickCountsUpAsPositiveAndFocusLossLetsGo)
     harness.Step();
     EXPECT_TRUE(input.GetFingers().empty());
     EXPECT_EQ(taps, 0) << "a cancelled touch is no tap";
+}
+
+TEST(AppInputBridgeNames, ScriptNamesMapToTheWindowsKeysAndButtons)
+{
+    EXPECT_EQ(app::InputBridge::KeyNamed("Return"), PlatformKey::Enter);
+    EXPECT_EQ(app::InputBridge::KeyNamed("Enter"), PlatformKey::Enter);
+    EXPECT_EQ(app::InputBridge::KeyNamed("F11"), PlatformKey::F11);
+    EXPECT_EQ(app::InputBridge::KeyNamed("Escape"), PlatformKey::Escape);
+    EXPECT_FALSE(app::InputBridge::KeyNamed("Esc").has_value());
+    EXPECT_EQ(app::InputBridge::PadButtonNamed("Start"), engine::PadButton::Start);
+    EXPECT_EQ(app::InputBridge::PadButtonNamed("Up"), engine::PadButton::DPadUp);
+    EXPECT_FALSE(app::InputBridge::PadButtonNamed("Select").has_value());
 }
 
 } // namespace

@@ -1,0 +1,125 @@
+// The shipped game driven by keys as the window's input bridge feeds them: the pilot that takes
+// --level through the menus, Esc and P on every screen, the quit confirmation, the focus.
+#include "tests/game/GameFixture.h"
+
+#include "app/headless/PilotScript.h"
+#include "app/headless/ScriptRunner.h"
+#include "engine/ui/Button.h"
+#include "game/ui/PauseMenu.h"
+#include "game/ui/QuitConfirm.h"
+#include "game/ui/SettingsMenu.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using engine::Key;
+
+class ScreenKeys : public gbtest::GameFixture
+{
+protected:
+    ScreenKeys() { BootGame(); }
+
+    // Runs the pilot `script` until it is done and the battle screen is up; its failure is kept.
+    bool RunToBattle(const SessionScript& script, int maxFrames = 900)
+    {
+        ScriptRunner pilot(Session(), script, [](const std::string&) {});
+        const bool reached = StepUntil(
+            [&]
+            {
+                pilot.BeforeFrame();
+                return pilot.Done() && Current<GameFlow::Hud>() != nullptr;
+            },
+            maxFrames);
+        m_Failure = pilot.Error();
+        return reached;
+    }
+
+    std::string m_Failure;
+};
+
+TEST_F(ScreenKeys, ThePilotPressesThroughTheMenuToALockedLevelWithoutUnlockingIt)
+{
+    ASSERT_TRUE(RunToBattle(PilotScript::ToLevel(2))) << m_Failure;
+    EXPECT_TRUE(m_Failure.empty()) << m_Failure;
+    EXPECT_EQ(PlayedIndex(), 2);
+    EXPECT_EQ(Save().LevelProgress(), 0);
+}
+
+TEST_F(ScreenKeys, ALevelTheGameDoesNotHaveIsRefusedWithTheLevelsItHas)
+{
+    const engine::Status checked = PilotScript::CheckLevel(Session(), 99);
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.Error(), "option --level: there is no level 99; the game has levels 0 to 4");
+    EXPECT_FALSE(RunToBattle(PilotScript::ToLevel(99), 600));
+    EXPECT_NE(m_Failure.find("there is no level 99; the game has levels 0 to 4"), std::string::npos)
+        << m_Failure;
+    EXPECT_EQ(PlayedIndex(), -1);
+}
+
+// Esc and P (and the pad's B and Start) pause the battle and resume it; the clock stops.
+TEST_F(ScreenKeys, EscapePAndStartPauseTheBattleAndResumeIt)
+{
+    ASSERT_TRUE(RunToBattle(PilotScript::ToLevel(0))) << m_Failure;
+    for (const auto& [pause, resume] : {std::pair{Key::Escape, Key::Escape}, std::pair{Key::P, Key::P},
+                                         std::pair{Key::PadStart, Key::PadB}})
+    {
+        PressKey(pause);
+        ASSERT_NE(Current<GameFlow::PauseMenu>(), nullptr) << static_cast<int>(pause);
+        EXPECT_EQ(World().Time().TimeScale(), 0.0f) << "the match clock stops";
+        EXPECT_FALSE(Current<GameFlow::PauseMenu>()->IsAskingToLeave());
+        PressKey(resume);
+        ASSERT_NE(Current<GameFlow::Hud>(), nullptr) << static_cast<int>(resume);
+        EXPECT_EQ(World().Time().TimeScale(), 1.0f);
+    }
+}
+
+// The battle screen's "<" asks before it leaves: the match pauses and the question comes up;
+// keeping on plays on, and only the second click leaves.
+TEST_F(ScreenKeys, TheHomeButtonAsksBeforeItLeavesTheMatch)
+{
+    ASSERT_TRUE(RunToBattle(PilotScript::ToLevel(0))) << m_Failure;
+    ASSERT_TRUE(Press(Current<GameFlow::Hud>()->m_PlayAgainButton));
+    Step(2);
+    auto* asking = Current<GameFlow::PauseMenu>();
+    ASSERT_NE(asking, nullptr) << "a stray click does not abandon the match";
+    EXPECT_TRUE(asking->IsAskingToLeave());
+    EXPECT_EQ(asking->m_TitleText->GetText(), GameFlow::PauseMenu::kLeaveTitle);
+    EXPECT_EQ(World().Time().TimeScale(), 0.0f);
+    EXPECT_EQ(Focused(), asking->DefaultFocus()) << "the focus starts on keep playing";
+    ASSERT_TRUE(Press(asking->m_ContinueButton));
+    ASSERT_TRUE(WaitFor<GameFlow::Hud>(30));
+    EXPECT_EQ(PlayedIndex(), 0);
+    ASSERT_TRUE(Press(Current<GameFlow::Hud>()->m_PlayAgainButton));
+    Step(2);
+    ASSERT_TRUE(Press(Current<GameFlow::PauseMenu>()->m_QuitButton));
+    EXPECT_TRUE(WaitFor<GameFlow::MainMenu>(300));
+    // Paused the normal way, the menu reads as it always did.
+    Play(0);
+    PressKey(Key::P);
+    ASSERT_NE(Current<GameFlow::PauseMenu>(), nullptr);
+    EXPECT_EQ(Current<GameFlow::PauseMenu>()->m_TitleText->GetText(), GameFlow::PauseMenu::kPausedTitle);
+}
+
+TEST_F(ScreenKeys, EscapeLeavesTheLevelSelectAndAsksBeforeQuittingFromTheMainMenu)
+{
+    ASSERT_TRUE(WaitFor<GameFlow::MainMenu>());
+    PressKey(Key::Escape);
+    ASSERT_NE(Current<GameFlow::QuitConfirm>(), nullptr) << "Esc on the main menu asks to quit";
+    EXPECT_EQ(Focused(), Current<GameFlow::QuitConfirm>()->DefaultFocus()) << "cancel is the safe default";
+    PressKey(Key::Enter);
+    ASSERT_NE(Current<GameFlow::MainMenu>(), nullptr) << "Enter on cancel keeps the game";
+    EXPECT_FALSE(Ui().QuitRequested());
+    ASSERT_TRUE(Press(Current<GameFlow::MainMenu>()->m_StartButton));
+    ASSERT_TRUE(WaitFor<GameFlow::LevelSelectionScreen>(120));
+    PressKey(Key::Escape);
+    EXPECT_TRUE(WaitFor<GameFlow::MainMenu>(120));
+    PressKey(Key::Escape);
+    PressKey(Key::Left);
+    EXPECT_EQ(Focused(), static_cast<engine::Selectable*>(Current<GameFlow::QuitConfirm>()->m_QuitButton->m_Button.Get()));
+    PressKey(Key::Enter);
+    EXPECT_TRUE(Ui().QuitRequested()) << "quit, confirmed, asks the session's driver to end";
+}
+
+} // namespace
