@@ -15,10 +15,10 @@
 #include "engine/scene/Display.h"
 #include "engine/scene/World.h"
 #include "engine/store/DataDirectory.h"
+#include "engine/store/StoreService.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/text/FontAtlasCache.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/store/StoreService.h"
 #include "game/save/SaveManager.h"
 #include "game/save/WindowPrefs.h"
 #include "game/ui/UIManager.h"
@@ -102,8 +102,9 @@ engine::Status DesktopLoop::Open()
     const bool capture = !m_Options.screenshot.empty();
     auto fontPath = engine::FontAtlas::FindFontFile("DejaVuSans-Bold.ttf");
     // The baked atlas is kept in the cache folder: later starts read it instead of baking.
-    auto font = fontPath ? engine::FontAtlas::Load(fontPath.Value(), 48.0f, engine::FontAtlasCache::DefaultFolder())
-                         : engine::Result<std::unique_ptr<engine::FontAtlas>>::Fail(fontPath.Error());
+    auto font =
+        fontPath ? engine::FontAtlas::Load(fontPath.Value(), 48.0f, engine::FontAtlasCache::DefaultFolder())
+                 : engine::Result<std::unique_ptr<engine::FontAtlas>>::Fail(fontPath.Error());
     if (!font)
     {
         return engine::Status::Fail(font.Error());

@@ -85,11 +85,12 @@ Status Frames(const std::string* v, AppOptions& o)
 
 Status Size(const std::string* v, AppOptions& o)
 {
-    const Status bad = Status::Fail("option --size needs a width and height in pixels such as 1280x720 (each " +
-                                    std::to_string(kMinimumSizeSide) + " to " + std::to_string(kMaximumSizeSide) +
-                                    "), got '" + *v + "'");
+    const Status bad = Status::Fail(
+        "option --size needs a width and height in pixels such as 1280x720 (each " +
+        std::to_string(kMinimumSizeSide) + " to " + std::to_string(kMaximumSizeSide) + "), got '" + *v + "'");
     const std::size_t x = v->find('x');
-    if (x == std::string::npos || !ParseNumber(v->substr(0, x), o.width) || !ParseNumber(v->substr(x + 1), o.height))
+    if (x == std::string::npos || !ParseNumber(v->substr(0, x), o.width) ||
+        !ParseNumber(v->substr(x + 1), o.height))
     {
         return bad;
     }
@@ -415,8 +416,8 @@ std::string ControlsText()
     text += "  " + column("", 16) + column("keyboard", 17) + column("gamepad", 16) + "mouse / touch\n";
     for (const GameFlow::ControlLine& line : GameFlow::Controls::Table())
     {
-        text += "  " + column(line.action, 16) + column(line.keyboard, 17) + column(*line.gamepad ? line.gamepad : "-", 16) +
-                (*line.touch ? line.touch : "-") + "\n";
+        text += "  " + column(line.action, 16) + column(line.keyboard, 17) +
+                column(*line.gamepad ? line.gamepad : "-", 16) + (*line.touch ? line.touch : "-") + "\n";
     }
     return text;
 }

@@ -20,9 +20,9 @@ class Selectable;
 /// before the next, holds are the gamepad stick, keys and pad buttons go through the same
 /// InputBridge the window feeds (which also makes the presses the keys ask for). Waits count
 /// real (unscaled) seconds, so a paused game does not stop them. When the game asks to quit
-/// (its quit confirmation), the runner quits the session and the script ends. A step that cannot happen (a screen that does not come in
-/// time, a button that is not there) stops the script with a message naming the file, line and
-/// step and what it found instead. The steps themselves are the rows of ScriptSteps; the
+/// (its quit confirmation), the runner quits the session and the script ends. A step that cannot happen (a
+/// screen that does not come in time, a button that is not there) stops the script with a message naming the
+/// file, line and step and what it found instead. The steps themselves are the rows of ScriptSteps; the
 /// runner gives them the session, the finger, the output and the step's clock.
 /// Ownership: a value borrowing the session and the script; `print` receives dump and print
 /// output, one whole line (with its newline) a call.

@@ -467,10 +467,12 @@ const std::vector<ScriptStepType>& ScriptSteps::All()
          &RunTap},
         {"hold", "hold x y 1.5s", "holds the movement stick at x y (each -1 to 1) that long, then centres it",
          &ParseHold, &RunHold},
-        {"key", "key Return", "presses a key as the window reports it (Up, Down, Left, Right, Return, Space,"
-         " Escape, P, F11, W, A, S, D, Backspace)", &ParseKey, &RunKey},
-        {"pad", "pad A", "presses a gamepad button (A, B, X, Y, Start, Back, Up, Down, Left, Right)", &ParsePad,
-         &RunPad},
+        {"key", "key Return",
+         "presses a key as the window reports it (Up, Down, Left, Right, Return, Space,"
+         " Escape, P, F11, W, A, S, D, Backspace)",
+         &ParseKey, &RunKey},
+        {"pad", "pad A", "presses a gamepad button (A, B, X, Y, Start, Back, Up, Down, Left, Right)",
+         &ParsePad, &RunPad},
         {"autoplay", "autoplay on|off", "the autoplay bot plays the player's side of the battles, or stops",
          &ParseAutoplay, &RunAutoplay},
         {"level", "level N",

@@ -1,7 +1,6 @@
 #include "engine/platform/PlatformWindow.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cassert>
 #include <unordered_map>
@@ -27,23 +26,40 @@ PlatformKey MapKey(SDL_Keycode k)
 {
     switch (k)
     {
-    case SDLK_w: return PlatformKey::W;
-    case SDLK_a: return PlatformKey::A;
-    case SDLK_s: return PlatformKey::S;
-    case SDLK_d: return PlatformKey::D;
-    case SDLK_UP: return PlatformKey::Up;
-    case SDLK_DOWN: return PlatformKey::Down;
-    case SDLK_LEFT: return PlatformKey::Left;
-    case SDLK_RIGHT: return PlatformKey::Right;
-    case SDLK_SPACE: return PlatformKey::Space;
-    case SDLK_ESCAPE: return PlatformKey::Escape;
-    case SDLK_RETURN: return PlatformKey::Enter;
-    case SDLK_KP_ENTER: return PlatformKey::Enter;
-    case SDLK_BACKSPACE: return PlatformKey::Backspace;
-    case SDLK_F11: return PlatformKey::F11;
-    case SDLK_p: return PlatformKey::P;
-    case SDLK_m: return PlatformKey::M;
-    default: return PlatformKey::Other;
+    case SDLK_w:
+        return PlatformKey::W;
+    case SDLK_a:
+        return PlatformKey::A;
+    case SDLK_s:
+        return PlatformKey::S;
+    case SDLK_d:
+        return PlatformKey::D;
+    case SDLK_UP:
+        return PlatformKey::Up;
+    case SDLK_DOWN:
+        return PlatformKey::Down;
+    case SDLK_LEFT:
+        return PlatformKey::Left;
+    case SDLK_RIGHT:
+        return PlatformKey::Right;
+    case SDLK_SPACE:
+        return PlatformKey::Space;
+    case SDLK_ESCAPE:
+        return PlatformKey::Escape;
+    case SDLK_RETURN:
+        return PlatformKey::Enter;
+    case SDLK_KP_ENTER:
+        return PlatformKey::Enter;
+    case SDLK_BACKSPACE:
+        return PlatformKey::Backspace;
+    case SDLK_F11:
+        return PlatformKey::F11;
+    case SDLK_p:
+        return PlatformKey::P;
+    case SDLK_m:
+        return PlatformKey::M;
+    default:
+        return PlatformKey::Other;
     }
 }
 
@@ -51,19 +67,32 @@ PadButton MapButton(Uint8 b)
 {
     switch (b)
     {
-    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
-    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
-    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
-    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
-    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-    default: return PadButton::Other;
+    case SDL_CONTROLLER_BUTTON_A:
+        return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+        return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::DPadRight;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return PadButton::RightShoulder;
+    default:
+        return PadButton::Other;
     }
 }
 
@@ -71,12 +100,18 @@ PadAxis MapAxis(Uint8 a)
 {
     switch (a)
     {
-    case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
-    case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RightX;
-    case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RightY;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::TriggerLeft;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::TriggerRight;
-    default: return PadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        return PadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        return PadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        return PadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        return PadAxis::TriggerLeft;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        return PadAxis::TriggerRight;
+    default:
+        return PadAxis::LeftX;
     }
 }
 
@@ -102,10 +137,11 @@ Status SetIcon(SDL_Window* window, const WindowIcon& icon)
     {
         return Status::Ok();
     }
-    assert(icon.rgba.size() == static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height) * 4);
+    assert(icon.rgba.size() ==
+           static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height) * 4);
     void* pixels = const_cast<std::uint8_t*>(icon.rgba.data());
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, icon.width, icon.height, 32, icon.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface)
     {
         return Status::Fail(std::string("cannot set the window icon: ") + SDL_GetError());
@@ -318,7 +354,10 @@ void PlatformWindow::PollEvents(std::vector<PlatformEvent>& out)
     }
 }
 
-void PlatformWindow::SwapBuffers() { SDL_GL_SwapWindow(m_Impl->window); }
+void PlatformWindow::SwapBuffers()
+{
+    SDL_GL_SwapWindow(m_Impl->window);
+}
 
 void PlatformWindow::SetFullscreen(bool fullscreen)
 {

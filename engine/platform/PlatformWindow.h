@@ -41,13 +41,13 @@ struct WindowBorders
 struct WindowSettings
 {
     std::string title = "groundbreak"; ///< title bar text
-    std::string appId;                 ///< id docks group the window by (the desktop entry's); empty: SDL's own
-    WindowIcon icon;                   ///< the window's icon; empty: the window manager's default
-    int width = 540;                   ///< client width in screen points (portrait phone)
-    int height = 960;                  ///< client height in screen points
-    bool hidden = false;               ///< opens hidden (shown later with Show; never for off-screen rendering)
-    bool vsync = true;                 ///< wait for the display between frames
-    bool fullscreen = false;           ///< start fullscreen (desktop resolution)
+    std::string appId;       ///< id docks group the window by (the desktop entry's); empty: SDL's own
+    WindowIcon icon;         ///< the window's icon; empty: the window manager's default
+    int width = 540;         ///< client width in screen points (portrait phone)
+    int height = 960;        ///< client height in screen points
+    bool hidden = false;     ///< opens hidden (shown later with Show; never for off-screen rendering)
+    bool vsync = true;       ///< wait for the display between frames
+    bool fullscreen = false; ///< start fullscreen (desktop resolution)
 };
 
 /// The largest portrait window of aspect `aspectWidth` : `aspectHeight` whose client area and

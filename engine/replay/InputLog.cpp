@@ -14,8 +14,9 @@ namespace
 {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
-    "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Enter", "Escape", "Backspace", "P",
-    "F11", "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadUp", "PadDown", "PadLeft", "PadRight"};
+    "W",     "A",     "S",        "D",         "Up",    "Down",    "Left",    "Right",
+    "Space", "Enter", "Escape",   "Backspace", "P",     "F11",     "PadA",    "PadB",
+    "PadX",  "PadY",  "PadStart", "PadBack",   "PadUp", "PadDown", "PadLeft", "PadRight"};
 
 constexpr std::array<std::pair<InputRecordKind, std::string_view>, 7> kKindNames = {{
     {InputRecordKind::KeyDown, "key-down"},

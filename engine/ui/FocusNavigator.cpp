@@ -28,9 +28,9 @@ void Collect(const SceneObject& object, std::vector<Selectable*>& out)
     }
     for (const auto& c : object.GetComponents())
     {
-        if (auto* s = dynamic_cast<Selectable*>(c.get());
-            s && s->IsActiveAndEnabled() && s->IsInteractable() && s->IsFocusable() &&
-            s->GetComponent<RectTransform>())
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->IsActiveAndEnabled() &&
+                                                          s->IsInteractable() && s->IsFocusable() &&
+                                                          s->GetComponent<RectTransform>())
         {
             out.push_back(s);
             break;

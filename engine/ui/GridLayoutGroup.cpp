@@ -71,7 +71,8 @@ int GridLayoutGroup::ColumnsFor(Vector2 parentSize, UiForm form) const
     return Columns(m_Forms[static_cast<int>(form)], parentSize);
 }
 
-void GridLayoutGroup::GetCell(int slot, Vector2 parentSize, UiForm form, Vector2& outMin, Vector2& outSize) const
+void GridLayoutGroup::GetCell(int slot, Vector2 parentSize, UiForm form, Vector2& outMin,
+                              Vector2& outSize) const
 {
     const GridSettings& s = m_Forms[static_cast<int>(form)];
     const int columns = Columns(s, parentSize);
@@ -89,8 +90,8 @@ void GridLayoutGroup::GetCell(int slot, Vector2 parentSize, UiForm form, Vector2
         const float width = static_cast<float>(usedColumns) * (cell.x + gap.x) - gap.x;
         const float height = static_cast<float>(rows) * (cell.y + gap.y) - gap.y;
         const float roomHeight = parentSize.y - s.padTop - s.padBottom;
-        const float fit = std::min({1.0f, width > 0.0f ? room / width : 1.0f,
-                                    height > 0.0f ? roomHeight / height : 1.0f});
+        const float fit =
+            std::min({1.0f, width > 0.0f ? room / width : 1.0f, height > 0.0f ? roomHeight / height : 1.0f});
         if (fit > 0.0f && fit < 1.0f)
         {
             cell = cell * fit;

@@ -98,7 +98,8 @@ UiLayout RectTransform::LayoutIn(const UiLayout& parent, const GridLayoutGroup* 
         {
             const Vector2 inset{parent.scale.x != 0.0f ? parent.safeMargin / parent.scale.x : 0.0f,
                                 parent.scale.y != 0.0f ? parent.safeMargin / parent.scale.y : 0.0f};
-            const Vector2 room{std::max(span.x - 2.0f * inset.x, 0.0f), std::max(span.y - 2.0f * inset.y, 0.0f)};
+            const Vector2 room{std::max(span.x - 2.0f * inset.x, 0.0f),
+                               std::max(span.y - 2.0f * inset.y, 0.0f)};
             origin = origin + (span - room) * 0.5f;
             span = room;
         }

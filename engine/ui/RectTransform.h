@@ -13,12 +13,12 @@ class Canvas;
 /// Where an element sits in its parent, in one form: the fields RectTransform documents.
 struct RectPlacement
 {
-    Vector2 anchorMin{0.5f, 0.5f};  ///< lower-left anchor (fractions of the parent rectangle)
-    Vector2 anchorMax{0.5f, 0.5f};  ///< upper-right anchor
-    Vector2 anchoredPosition;       ///< pivot offset from the anchor reference point, parent units
+    Vector2 anchorMin{0.5f, 0.5f};     ///< lower-left anchor (fractions of the parent rectangle)
+    Vector2 anchorMax{0.5f, 0.5f};     ///< upper-right anchor
+    Vector2 anchoredPosition;          ///< pivot offset from the anchor reference point, parent units
     Vector2 sizeDelta{100.0f, 100.0f}; ///< size added to the anchors' span
-    Vector2 pivot{0.5f, 0.5f};      ///< pivot as fractions of the element's size
-    float scale = 1.0f;             ///< scales the element and its children about the pivot
+    Vector2 pivot{0.5f, 0.5f};         ///< pivot as fractions of the element's size
+    float scale = 1.0f;                ///< scales the element and its children about the pivot
 
     constexpr bool operator==(const RectPlacement&) const = default;
     /// Pinned at `anchor` (both anchors there) with its pivot at `position` from it, `size`

@@ -16,8 +16,8 @@ class TextLabel;
 /// What a UI draw item shows.
 enum class UiDrawKind : std::uint8_t
 {
-    Image, ///< a filled rectangle, optionally with a named image and a partial fill
-    Text,  ///< a text label
+    Image,     ///< a filled rectangle, optionally with a named image and a partial fill
+    Text,      ///< a text label
     FocusRing, ///< the keyboard focus around `selectable`'s rectangle (drawn last, over everything)
 };
 

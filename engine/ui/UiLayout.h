@@ -11,10 +11,10 @@ namespace engine
 /// units maps to canvas space as pivotPosition + scale × point.
 struct UiLayout
 {
-    Vector2 pivotPosition;     ///< the pivot point in canvas space
-    Vector2 size;              ///< width and height in the rectangle's own units
-    Vector2 pivot{0.5f, 0.5f}; ///< pivot as fractions of the size (0,0 bottom-left)
-    Vector2 scale{1.0f, 1.0f}; ///< accumulated scale of the rectangle and its ancestors
+    Vector2 pivotPosition;          ///< the pivot point in canvas space
+    Vector2 size;                   ///< width and height in the rectangle's own units
+    Vector2 pivot{0.5f, 0.5f};      ///< pivot as fractions of the size (0,0 bottom-left)
+    Vector2 scale{1.0f, 1.0f};      ///< accumulated scale of the rectangle and its ancestors
     UiForm form = UiForm::Portrait; ///< the canvas's form, handed down from the root
     float safeMargin = 0.0f;        ///< the canvas's safe margin in canvas units, handed down
 

@@ -1,7 +1,5 @@
 #include "game/items/Bomb.h"
 
-#include "game/items/BombsInPlay.h"
-
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -9,6 +7,7 @@
 #include "game/battle/Ground.h"
 #include "game/battle/IBattleCharacter.h"
 #include "game/data/BattleDataSO.h"
+#include "game/items/BombsInPlay.h"
 
 void Bomb::OnHandlePickupItem(InventorySystem& inventorySystem)
 {

@@ -26,10 +26,10 @@ struct WindowPrefs
     std::optional<int> y;      ///< top edge in desktop points
     bool fullscreen = false;   ///< fills the screen
 
-    static constexpr int kMinimumSide = 200;          ///< the smallest side taken from the store
-    static constexpr int kMaximumSide = 16384;        ///< the largest side taken from the store
-    static constexpr int kMaximumPosition = 100000;   ///< the farthest position taken from the store
-    static constexpr std::string_view kWidth = "WindowWidth";   ///< key of the width
+    static constexpr int kMinimumSide = 200;                  ///< the smallest side taken from the store
+    static constexpr int kMaximumSide = 16384;                ///< the largest side taken from the store
+    static constexpr int kMaximumPosition = 100000;           ///< the farthest position taken from the store
+    static constexpr std::string_view kWidth = "WindowWidth"; ///< key of the width
     static constexpr std::string_view kHeight = "WindowHeight"; ///< key of the height
     static constexpr std::string_view kX = "WindowX";           ///< key of the left edge
     static constexpr std::string_view kY = "WindowY";           ///< key of the top edge

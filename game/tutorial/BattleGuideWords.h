@@ -21,8 +21,8 @@ class TextLabel;
 class BattleGuideWords : public engine::Component
 {
 public:
-    engine::Handle<Tutorial3D> m_Guide;          ///< the guide whose step is told
-    engine::Handle<engine::TextLabel> m_Line;    ///< where the words go (the battle screen's guide line)
+    engine::Handle<Tutorial3D> m_Guide;       ///< the guide whose step is told
+    engine::Handle<engine::TextLabel> m_Line; ///< where the words go (the battle screen's guide line)
 
     /// The words of `step` for `device` (empty when the guide is done).
     static const char* WordsFor(Tutorial3D::TutorialState step, engine::InputDevice device);

@@ -79,7 +79,8 @@ TutorialManagerMainMenu& TutorialSetup::AddMainMenuTutorial(GameFlow::MainMenu& 
     SceneObject& screen = menu.GetSceneObject();
     // The guide rides with the cards' area, so it follows them into either form.
     SceneObject* area = menu.m_UpgradeArea.Get();
-    SceneObject& guide = UiKit::At(area ? *area : screen, "UpgradeTutorial", {0.5f, 0.5f}, {0, 0}, {1000, 380});
+    SceneObject& guide =
+        UiKit::At(area ? *area : screen, "UpgradeTutorial", {0.5f, 0.5f}, {0, 0}, {1000, 380});
     UiKit::Text(guide, "Call", {0.5f, 0.5f}, {0, kCallY}, {900, 70}, "SPEND YOUR GOLD ON AN UPGRADE", 44,
                 P::kGold);
     auto& tutorial = screen.AddComponent<TutorialManagerMainMenu>();
@@ -113,7 +114,8 @@ TutorialUI& TutorialSetup::AddJoystickHint(SceneObject& hud)
     SceneObject& hint = UiKit::At(room, "JoystickHint", {{0.5f, 0.0f}, {0, 520}, {640, 90}},
                                   {{0.0f, 0.0f}, {720, 220}, {640, 90}});
     UiKit::AddImage(hint, "Pill", {0.12f, 0.16f, 0.3f, 0.55f}).SetRaycastTarget(false);
-    engine::TextLabel& words = UiKit::AddLabel(hint, TutorialUI::TextFor(engine::InputDevice::Pointer), 38, P::kWhite);
+    engine::TextLabel& words =
+        UiKit::AddLabel(hint, TutorialUI::TextFor(engine::InputDevice::Pointer), 38, P::kWhite);
     SceneObject& loop = UiKit::At(room, "JoystickHintLoop", {{0.5f, 0.0f}, {0, 280}, {380, 380}},
                                   {{0.0f, 0.0f}, {220, 220}, {380, 380}});
     UiKit::AddImage(loop, "Ring", {1.0f, 1.0f, 1.0f, 0.9f}).SetRaycastTarget(false);

@@ -4,8 +4,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/VirtualJoystick.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/VirtualJoystick.h"
 #include "game/audio/EffectCue.h"
 #include "game/ui/Controls.h"
 #include "game/ui/GameoverScreen.h"
@@ -34,8 +34,8 @@ constexpr Vector2 kBottomLeft{0.0f, 0.0f};
 // The movement stick: the lower middle upright, the lower left on its side.
 SceneObject& AddJoystick(SceneObject& safe)
 {
-    SceneObject& stick = UiKit::At(safe, "Joystick", {kBottom, {0, 280}, {340, 340}},
-                                   {kBottomLeft, {220, 220}, {340, 340}});
+    SceneObject& stick =
+        UiKit::At(safe, "Joystick", {kBottom, {0, 280}, {340, 340}}, {kBottomLeft, {220, 220}, {340, 340}});
     UiKit::AddImage(stick, "Circle", {1, 1, 1, 0.16f});
     auto& joystick = stick.AddComponent<engine::VirtualJoystick>();
     joystick.SetRadius(120);
@@ -61,8 +61,8 @@ void AddMatchBar(HudWidgets& widgets, SceneObject& safe)
     UiKit::AddImage(timer, "Pill", P::kWhite);
     widgets.timerText = &UiKit::AddLabel(timer, "00:00", 68, P::kInk);
 
-    engine::Slider& progress = UiKit::ProgressBar(safe, "BattleProgress", kTop, {0, -185}, {900, 60}, P::kBlue,
-                                                  &widgets.progressFill);
+    engine::Slider& progress = UiKit::ProgressBar(safe, "BattleProgress", kTop, {0, -185}, {900, 60},
+                                                  P::kBlue, &widgets.progressFill);
     UiKit::Landscape(progress, {kTop, {0, -170}, {720, 56}});
     SceneObject& bar = progress.GetSceneObject();
     progress.SetValue(0.5f);
@@ -95,11 +95,13 @@ HudWidgets BattleScreenBuilder::BuildHud(SceneObject& layer, const ScreenEvents&
     hud.m_GoldText = &UiKit::GoldPill(goldColumn, {0.5f, 1.0f}, {0, -50});
     hud.m_XpSlider = &UiKit::ProgressBar(goldColumn, "XpBar", {0.5f, 0.0f}, {0, 30}, {260, 24}, P::kGold);
 
-    hud.m_PauseButton = &UiKit::Button(safe, "PauseButton", kTopRight, {-60, -60}, {120, 120}, "II", P::kOrange, 56);
-    hud.m_PlayAgainButton = &UiKit::Button(safe, "HomeButton", kTopLeft, {60, -60}, {120, 120}, "<", P::kBlue, 64);
-    hud.m_GuideText = &UiKit::Landscape(
-        UiKit::Text(safe, "GuideLine", kTop, {0, -560}, {960, 80}, "", 44, P::kWhite),
-        {kTop, {0, -360}, {960, 80}});
+    hud.m_PauseButton =
+        &UiKit::Button(safe, "PauseButton", kTopRight, {-60, -60}, {120, 120}, "II", P::kOrange, 56);
+    hud.m_PlayAgainButton =
+        &UiKit::Button(safe, "HomeButton", kTopLeft, {60, -60}, {120, 120}, "<", P::kBlue, 64);
+    hud.m_GuideText =
+        &UiKit::Landscape(UiKit::Text(safe, "GuideLine", kTop, {0, -560}, {960, 80}, "", 44, P::kWhite),
+                          {kTop, {0, -360}, {960, 80}});
     hud.m_Joystick = &AddJoystick(safe);
     return widgets;
 }
@@ -127,7 +129,8 @@ void AddControls(SceneObject& card, const Spot& portrait, const Spot& landscape)
                     TextAlignment::Left);
         UiKit::Text(list, "Keys", kMiddle, {kKeysX, y}, {300, 50}, lines[i].keyboard, 30, P::kInk,
                     TextAlignment::Left);
-        UiKit::Text(list, "Pad", kMiddle, {kPadX, y}, {220, 50}, lines[i].gamepad, 30, P::kInk, TextAlignment::Left);
+        UiKit::Text(list, "Pad", kMiddle, {kPadX, y}, {220, 50}, lines[i].gamepad, 30, P::kInk,
+                    TextAlignment::Left);
     }
 }
 } // namespace
@@ -143,9 +146,9 @@ PauseMenu& BattleScreenBuilder::BuildPause(SceneObject& layer, const ScreenEvent
     pause.m_TitleText = &UiKit::Landscape(
         UiKit::Text(card, "Title", kTop, {0, -110}, {780, 130}, PauseMenu::kPausedTitle, 64, P::kBlue),
         {kTop, {-320, -140}, {640, 130}});
-    MenuButton& resume = UiKit::Landscape(
-        UiKit::Button(card, "ResumeButton", kTop, {0, -290}, {560, 160}, PauseMenu::kResumeLabel, P::kGreen, 60),
-        {kTop, {-320, -350}, {540, 160}});
+    MenuButton& resume = UiKit::Landscape(UiKit::Button(card, "ResumeButton", kTop, {0, -290}, {560, 160},
+                                                        PauseMenu::kResumeLabel, P::kGreen, 60),
+                                          {kTop, {-320, -350}, {540, 160}});
     MenuButton& quit = UiKit::Landscape(
         UiKit::Button(card, "QuitButton", kTop, {0, -480}, {560, 140}, PauseMenu::kQuitLabel, P::kRed, 60),
         {kTop, {-320, -560}, {540, 140}});
@@ -169,16 +172,17 @@ LevelCompleteScreen& BattleScreenBuilder::BuildLevelComplete(SceneObject& layer,
     {
         // The middle star stands higher and larger than its neighbours.
         const float size = i == 1 ? 190.0f : 150.0f;
-        SceneObject& star = UiKit::At(card, "Star", kTop,
-                                      {-210.0f + 210.0f * static_cast<float>(i), i == 1 ? -290.0f : -320.0f},
-                                      {size, size});
+        SceneObject& star =
+            UiKit::At(card, "Star", kTop,
+                      {-210.0f + 210.0f * static_cast<float>(i), i == 1 ? -290.0f : -320.0f}, {size, size});
         UiKit::AddImage(star, "Star", P::kGold);
     }
     SceneObject& reward = UiKit::At(card, "Reward", kMiddle, {0, -60}, {420, 130});
     UiKit::AddImage(reward, "Pill", {0.95f, 0.96f, 1.0f, 1.0f});
     UiKit::Coin(reward, {0.0f, 0.5f}, {70, 0}, 96);
     complete.m_GoldText = &UiKit::Text(reward, "Amount", kMiddle, {40, 0}, {280, 110}, "+0", 80, P::kInk);
-    complete.m_NextButton = &UiKit::Button(card, "NextButton", kBottom, {0, 140}, {520, 170}, "NEXT", P::kGreen, 80);
+    complete.m_NextButton =
+        &UiKit::Button(card, "NextButton", kBottom, {0, 140}, {520, 170}, "NEXT", P::kGreen, 80);
     return complete;
 }
 
@@ -190,8 +194,8 @@ GameoverScreen& BattleScreenBuilder::BuildGameover(SceneObject& layer, const Scr
     gameover.m_GoToMainMenuEvent = events.backEvent;
     SceneObject& card = UiKit::Popup(gameover.GetSceneObject(), {860, 900});
     UiKit::Text(card, "Title", kTop, {0, -120}, {800, 130}, "LEVEL FAILED", 90, P::kRed);
-    UiKit::Text(card, "Hint", kTop, {0, -265}, {760, 120}, "Hold more ground at the end, and mind the holes!", 44,
-                P::kInk)
+    UiKit::Text(card, "Hint", kTop, {0, -265}, {760, 120}, "Hold more ground at the end, and mind the holes!",
+                44, P::kInk)
         .SetWrap(true);
     gameover.m_PlayAgainButton =
         &UiKit::Button(card, "TryAgainButton", kMiddle, {0, -40}, {560, 170}, "TRY AGAIN", P::kOrange, 72);

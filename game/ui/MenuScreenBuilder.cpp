@@ -68,9 +68,9 @@ void AddBottomRow(MainMenu& menu, SceneObject& safe)
     menu.m_SettingsButton = &UiKit::Landscape(
         UiKit::Button(safe, "SettingsButton", kBottom, {0, 190}, size, "SETTINGS", P::kBlue, 50),
         {kBottom, {0, 90}, size});
-    menu.m_QuitButton = &UiKit::Landscape(
-        UiKit::Button(safe, "QuitButton", kBottom, {330, 190}, size, "QUIT", P::kRed, 60),
-        {kBottom, {330, 90}, size});
+    menu.m_QuitButton =
+        &UiKit::Landscape(UiKit::Button(safe, "QuitButton", kBottom, {330, 190}, size, "QUIT", P::kRed, 60),
+                          {kBottom, {330, 90}, size});
 }
 } // namespace
 
@@ -84,15 +84,18 @@ SplashScreen& MenuScreenBuilder::BuildSplash(SceneObject& layer)
     for (int i = 0; i < 6; ++i)
     {
         const float x = -375.0f + 150.0f * static_cast<float>(i);
-        SceneObject& tile = UiKit::At(safe, "Tile", {kMiddle, {x, 420}, {130, 130}}, {kMiddle, {x, 330}, {130, 130}});
+        SceneObject& tile =
+            UiKit::At(safe, "Tile", {kMiddle, {x, 420}, {130, 130}}, {kMiddle, {x, 330}, {130, 130}});
         UiKit::AddImage(tile, "Panel", i < 3 ? P::kBlue : P::kRed);
     }
-    UiKit::Landscape(UiKit::Text(safe, "Title", kMiddle, {0, 180}, {1000, 170}, "GROUNDBREAK", 116, P::kWhite),
-                     {kMiddle, {0, 130}, {1000, 170}});
-    UiKit::Landscape(UiKit::Text(safe, "Tagline", kMiddle, {0, 30}, {1000, 80}, "Bomb their ground. Build your own.",
-                                 44, {0.86f, 0.92f, 1.0f, 1.0f}),
+    UiKit::Landscape(
+        UiKit::Text(safe, "Title", kMiddle, {0, 180}, {1000, 170}, "GROUNDBREAK", 116, P::kWhite),
+        {kMiddle, {0, 130}, {1000, 170}});
+    UiKit::Landscape(UiKit::Text(safe, "Tagline", kMiddle, {0, 30}, {1000, 80},
+                                 "Bomb their ground. Build your own.", 44, {0.86f, 0.92f, 1.0f, 1.0f}),
                      {kMiddle, {0, -10}, {1000, 80}});
-    SceneObject& track = UiKit::At(safe, "LoadingBar", {kBottom, {0, 260}, {640, 44}}, {kBottom, {0, 120}, {640, 44}});
+    SceneObject& track =
+        UiKit::At(safe, "LoadingBar", {kBottom, {0, 260}, {640, 44}}, {kBottom, {0, 120}, {640, 44}});
     UiKit::AddImage(track, "Bar", {1.0f, 1.0f, 1.0f, 0.3f});
     SceneObject& fill = UiKit::Fill(track, "Fill");
     engine::Image& fillImage = UiKit::AddImage(fill, "Bar", P::kWhite);
@@ -134,7 +137,8 @@ void MenuScreenBuilder::BuildLevelButton(SceneObject& root)
 // buttons shrink together when more levels than fit are added.
 void MenuScreenBuilder::AddLevelGrid(LevelSelectionScreen& select, SceneObject& safe)
 {
-    SceneObject& card = UiKit::At(safe, "Card", {kTop, {0, -670}, {920, 620}}, {kMiddle, {0, 40}, {1300, 480}});
+    SceneObject& card =
+        UiKit::At(safe, "Card", {kTop, {0, -670}, {920, 620}}, {kMiddle, {0, 40}, {1300, 480}});
     UiKit::AddImage(card, "Panel", {1.0f, 1.0f, 1.0f, 0.95f});
     SceneObject& buttons = UiKit::Fill(card, "LevelButtons");
     auto& grid = buttons.AddComponent<engine::GridLayoutGroup>();
@@ -174,7 +178,8 @@ LevelSelectionScreen& MenuScreenBuilder::BuildLevelSelect(SceneObject& layer, co
     select.m_QuickPlayButton = &UiKit::Landscape(
         UiKit::Button(safe, "PlayButton", kBottom, {0, 260}, {600, 190}, "PLAY", P::kGreen, 100),
         {kBottom, {0, 110}, {520, 170}});
-    select.m_BackButton = &UiKit::Button(safe, "BackButton", kTopLeft, {75, -65}, {150, 130}, "<", P::kBlue, 90);
+    select.m_BackButton =
+        &UiKit::Button(safe, "BackButton", kTopLeft, {75, -65}, {150, 130}, "<", P::kBlue, 90);
     return select;
 }
 
@@ -198,14 +203,14 @@ SettingsMenu& MenuScreenBuilder::BuildSettings(SceneObject& layer)
     UiKit::Landscape(UiKit::Text(card, "Title", kTop, {0, -100}, {760, 120}, "SETTINGS", 90, P::kBlue),
                      {kTop, {0, -90}, {760, 120}});
     RowName(card, "Music", {-150, -250}, {-420, -240});
-    settings.m_EnableMusicToggle =
-        &UiKit::Landscape(UiKit::Switch(card, "MusicToggle", kTop, {250, -250}), {kTop, {-120, -240}, {170, 90}});
+    settings.m_EnableMusicToggle = &UiKit::Landscape(UiKit::Switch(card, "MusicToggle", kTop, {250, -250}),
+                                                     {kTop, {-120, -240}, {170, 90}});
     RowName(card, "Sound", {-150, -380}, {-420, -370});
-    settings.m_EnableSfxToggle =
-        &UiKit::Landscape(UiKit::Switch(card, "SfxToggle", kTop, {250, -380}), {kTop, {-120, -370}, {170, 90}});
+    settings.m_EnableSfxToggle = &UiKit::Landscape(UiKit::Switch(card, "SfxToggle", kTop, {250, -380}),
+                                                   {kTop, {-120, -370}, {170, 90}});
     RowName(card, "Fullscreen", {-150, -510}, {-420, -500});
-    settings.m_FullscreenToggle = &UiKit::Landscape(UiKit::Switch(card, "FullscreenToggle", kTop, {250, -510}),
-                                                    {kTop, {-120, -500}, {170, 90}});
+    settings.m_FullscreenToggle = &UiKit::Landscape(
+        UiKit::Switch(card, "FullscreenToggle", kTop, {250, -510}), {kTop, {-120, -500}, {170, 90}});
     RowName(card, "Volume", {-150, -640}, {230, -240});
     settings.m_AudioVolumeSlider = &UiKit::Landscape(
         UiKit::Slider(card, "VolumeSlider", kTop, {0, -720}, {640, 44}, 0.0f, 1.0f, false, P::kBlue),
@@ -242,7 +247,8 @@ QuitConfirm& MenuScreenBuilder::BuildQuitConfirm(SceneObject& layer)
     SceneObject& card = UiKit::Popup(confirm.GetSceneObject(), {760, 560});
     UiKit::Text(card, "Title", kTop, {0, -120}, {700, 120}, "QUIT THE GAME?", 64, P::kRed);
     UiKit::Text(card, "Note", kMiddle, {0, 10}, {700, 80}, "Your progress is saved.", 44, P::kInk);
-    confirm.m_QuitButton = &UiKit::Button(card, "QuitButton", kBottom, {-180, 110}, {320, 140}, "QUIT", P::kRed, 64);
+    confirm.m_QuitButton =
+        &UiKit::Button(card, "QuitButton", kBottom, {-180, 110}, {320, 140}, "QUIT", P::kRed, 64);
     confirm.m_CancelButton =
         &UiKit::Button(card, "CancelButton", kBottom, {180, 110}, {320, 140}, "CANCEL", P::kGreen, 60);
     return confirm;

@@ -42,12 +42,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static constexpr const char* kPausedTitle = "PAUSED";           ///< the title when paused
-    static constexpr const char* kLeaveTitle = "LEAVE THE MATCH?";  ///< the title when asking
-    static constexpr const char* kResumeLabel = "RESUME";           ///< continue when paused
+    static constexpr const char* kPausedTitle = "PAUSED";            ///< the title when paused
+    static constexpr const char* kLeaveTitle = "LEAVE THE MATCH?";   ///< the title when asking
+    static constexpr const char* kResumeLabel = "RESUME";            ///< continue when paused
     static constexpr const char* kKeepPlayingLabel = "KEEP PLAYING"; ///< continue when asking
-    static constexpr const char* kQuitLabel = "QUIT";               ///< quit when paused
-    static constexpr const char* kLeaveLabel = "LEAVE";             ///< quit when asking
+    static constexpr const char* kQuitLabel = "QUIT";                ///< quit when paused
+    static constexpr const char* kLeaveLabel = "LEAVE";              ///< quit when asking
 
 private:
     void OnContinueButtonClicked();

@@ -18,8 +18,8 @@ namespace GameFlow
 /// the graphics quality slider (whole levels, its name shown beside it) and the fullscreen
 /// switch. Showing it fills the controls from the audio and quality managers and the saved
 /// fullscreen setting without echoing the values back; every change goes to the managers at
-/// once, which save it (fullscreen is stored at once; the window follows it). Back returns to the screen it was
-/// opened from. Ownership: a screen component; widgets are weak references.
+/// once, which save it (fullscreen is stored at once; the window follows it). Back returns to the screen it
+/// was opened from. Ownership: a screen component; widgets are weak references.
 class SettingsMenu : public View
 {
 public:

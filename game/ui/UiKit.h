@@ -24,10 +24,10 @@ class MenuButton;
 /// `position` from it, `size` large, drawn at `scale` (children included).
 struct Spot
 {
-    engine::Vector2 anchor{0.5f, 0.5f}; ///< fractions of the parent rectangle
-    engine::Vector2 position;           ///< offset of the centre from the anchor, parent units
+    engine::Vector2 anchor{0.5f, 0.5f};   ///< fractions of the parent rectangle
+    engine::Vector2 position;             ///< offset of the centre from the anchor, parent units
     engine::Vector2 size{100.0f, 100.0f}; ///< width and height, own units
-    float scale = 1.0f;                 ///< drawn scale of the element and its children
+    float scale = 1.0f;                   ///< drawn scale of the element and its children
 };
 
 /// The game's colours.

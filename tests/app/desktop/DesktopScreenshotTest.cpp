@@ -155,7 +155,8 @@ TEST(AppDesktop, GameScreenshotUnderXvfbShowsTheBattle)
         GTEST_SKIP()
             << "xvfb-run is not installed (Debian package xvfb): the desktop screenshot cannot be taken";
     }
-    const std::string log = CheckShot("gb_game_shot", 181, "--level 0 --size 540x960", 240, {540, 960}, 0.3f, 0.6f);
+    const std::string log =
+        CheckShot("gb_game_shot", 181, "--level 0 --size 540x960", 240, {540, 960}, 0.3f, 0.6f);
     EXPECT_NE(log.find("showing Hud"), std::string::npos) << "not on the battle screen:\n" << log;
 }
 
@@ -274,7 +275,8 @@ TEST(AppDesktop, TerminationSignalQuitsTheGameAndKeepsEverySetting)
         << "the quality manager did not store on quit\n"
         << ReadAll(log);
     // The window's size and place are kept for the next start.
-    EXPECT_EQ(StoredOr(*store.Value(), "WindowWidth", 0), engine::StoreValue(std::int32_t{576})) << ReadAll(log);
+    EXPECT_EQ(StoredOr(*store.Value(), "WindowWidth", 0), engine::StoreValue(std::int32_t{576}))
+        << ReadAll(log);
     EXPECT_EQ(StoredOr(*store.Value(), "WindowHeight", 0), engine::StoreValue(std::int32_t{1024}));
     EXPECT_TRUE(store.Value()->Find("WindowX").has_value());
     EXPECT_EQ(StoredOr(*store.Value(), "Fullscreen", 1), engine::StoreValue(std::int32_t{0}));
@@ -287,7 +289,8 @@ TEST(AppDesktop, TheStoredWindowSizeIsWhereTheNextWindowOpens)
     {
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the desktop cannot be started";
     }
-    const auto dir = std::filesystem::temp_directory_path() / ("gb-desktop-kept-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gb-desktop-kept-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto data = dir / "gb_kept_window_data";
     const std::string png = (dir / "kept.png").string();

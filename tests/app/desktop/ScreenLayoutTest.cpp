@@ -85,8 +85,8 @@ protected:
                 const Rect a = RectOf(*shown[i]);
                 const Rect b = RectOf(*shown[j]);
                 EXPECT_LE(OverlapArea(a, b), 1.0f)
-                    << what << ": " << shown[i]->GetSceneObject().GetName() << " " << Describe(a) << " overlaps "
-                    << shown[j]->GetSceneObject().GetName() << " " << Describe(b);
+                    << what << ": " << shown[i]->GetSceneObject().GetName() << " " << Describe(a)
+                    << " overlaps " << shown[j]->GetSceneObject().GetName() << " " << Describe(b);
             }
         }
     }
@@ -113,14 +113,18 @@ protected:
     }
 
 private:
-    static Rect RectOf(const engine::Component& c) { return c.GetComponent<engine::RectTransform>()->GetScreenRect(); }
+    static Rect RectOf(const engine::Component& c)
+    {
+        return c.GetComponent<engine::RectTransform>()->GetScreenRect();
+    }
 
     void ExpectInside(const Rect& r, const std::string& what) const
     {
         const float w = static_cast<float>(GetParam().width);
         const float h = static_cast<float>(GetParam().height);
         constexpr float kSlack = 0.5f;
-        EXPECT_TRUE(r.x >= -kSlack && r.y >= -kSlack && r.x + r.width <= w + kSlack && r.y + r.height <= h + kSlack)
+        EXPECT_TRUE(r.x >= -kSlack && r.y >= -kSlack && r.x + r.width <= w + kSlack &&
+                    r.y + r.height <= h + kSlack)
             << what << " " << Describe(r) << " leaves the " << w << " x " << h << " window";
     }
 
@@ -133,14 +137,17 @@ private:
         const auto* rect = label.GetComponent<engine::RectTransform>();
         const engine::Vector2 box = rect->GetSize();
         const app::LabelExtent need = app::UiPainter::Measure(*m_Font, label, box.x);
-        const std::string name = what + ": label " + label.GetSceneObject().GetName() + " \"" + label.GetText() + "\"";
-        EXPECT_LE(need.width, box.x + 0.5f) << name << " is " << need.width << " wide in a box " << box.x << " wide";
+        const std::string name =
+            what + ": label " + label.GetSceneObject().GetName() + " \"" + label.GetText() + "\"";
+        EXPECT_LE(need.width, box.x + 0.5f)
+            << name << " is " << need.width << " wide in a box " << box.x << " wide";
         EXPECT_LE(need.height, box.y + 0.5f) << name << " is " << need.height << " tall (" << need.lines
                                              << " lines) in a box " << box.y << " tall";
         ExpectInside(rect->GetScreenRect(), name);
     }
 
-    void Walk(const engine::SceneObject& object, const std::string& what, std::vector<const engine::Selectable*>& shown)
+    void Walk(const engine::SceneObject& object, const std::string& what,
+              std::vector<const engine::Selectable*>& shown)
     {
         if (!object.IsActiveInHierarchy())
         {
@@ -150,7 +157,8 @@ private:
         {
             CheckLabel(*label, what);
         }
-        if (const auto* s = object.GetComponent<engine::Selectable>(); s && s->IsActiveAndEnabled() && s->IsInteractable())
+        if (const auto* s = object.GetComponent<engine::Selectable>();
+            s && s->IsActiveAndEnabled() && s->IsInteractable())
         {
             ExpectInside(RectOf(*s), what + ": " + object.GetName());
             shown.push_back(s);
@@ -195,12 +203,14 @@ TEST_P(ScreenLayout, EveryScreenFitsTheWindow)
     Hud& hud = *Current<Hud>();
     ASSERT_TRUE(hud.m_Joystick && hud.m_Joystick->IsActiveSelf()) << "the stick shows after presses";
     Check("battle");
-    std::vector<std::string> guideWords(BattleGuideWords::AllWords().begin(), BattleGuideWords::AllWords().end());
+    std::vector<std::string> guideWords(BattleGuideWords::AllWords().begin(),
+                                        BattleGuideWords::AllWords().end());
     CheckTexts(*hud.m_GuideText, guideWords, "battle guide");
     if (auto* hint = hud.GetSceneObject().GetComponentInChildren<TutorialUI>(true); hint && hint->m_HintText)
     {
         CheckTexts(*hint->m_HintText,
-                   {TutorialUI::TextFor(engine::InputDevice::Pointer), TutorialUI::TextFor(engine::InputDevice::Keyboard),
+                   {TutorialUI::TextFor(engine::InputDevice::Pointer),
+                    TutorialUI::TextFor(engine::InputDevice::Keyboard),
                     TutorialUI::TextFor(engine::InputDevice::Gamepad)},
                    "movement hint");
     }
@@ -218,12 +228,15 @@ TEST_P(ScreenLayout, EveryScreenFitsTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ui, ScreenLayout,
-                         ::testing::Values(WindowSize{540, 960}, WindowSize{1280, 720}, WindowSize{1920, 1080},
-                                           WindowSize{720, 405}, WindowSize{640, 360}, WindowSize{1080, 2400},
-                                           WindowSize{3840, 2160}, WindowSize{1024, 768}, WindowSize{768, 1024},
-                                           WindowSize{1080, 2520}, WindowSize{2560, 1080}, WindowSize{1000, 1000},
-                                           WindowSize{300, 1200}),
-                         [](const ::testing::TestParamInfo<WindowSize>& info)
-                         { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+                         ::testing::Values(WindowSize{540, 960}, WindowSize{1280, 720},
+                                           WindowSize{1920, 1080}, WindowSize{720, 405}, WindowSize{640, 360},
+                                           WindowSize{1080, 2400}, WindowSize{3840, 2160},
+                                           WindowSize{1024, 768}, WindowSize{768, 1024},
+                                           WindowSize{1080, 2520}, WindowSize{2560, 1080},
+                                           WindowSize{1000, 1000}, WindowSize{300, 1200}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 } // namespace

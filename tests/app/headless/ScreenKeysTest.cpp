@@ -63,7 +63,7 @@ TEST_F(ScreenKeys, EscapePAndStartPauseTheBattleAndResumeIt)
 {
     ASSERT_TRUE(RunToBattle(PilotScript::ToLevel(0))) << m_Failure;
     for (const auto& [pause, resume] : {std::pair{Key::Escape, Key::Escape}, std::pair{Key::P, Key::P},
-                                         std::pair{Key::PadStart, Key::PadB}})
+                                        std::pair{Key::PadStart, Key::PadB}})
     {
         PressKey(pause);
         ASSERT_NE(Current<GameFlow::PauseMenu>(), nullptr) << static_cast<int>(pause);
@@ -117,7 +117,8 @@ TEST_F(ScreenKeys, EscapeLeavesTheLevelSelectAndAsksBeforeQuittingFromTheMainMen
     EXPECT_TRUE(WaitFor<GameFlow::MainMenu>(120));
     PressKey(Key::Escape);
     PressKey(Key::Left);
-    EXPECT_EQ(Focused(), static_cast<engine::Selectable*>(Current<GameFlow::QuitConfirm>()->m_QuitButton->m_Button.Get()));
+    EXPECT_EQ(Focused(), static_cast<engine::Selectable*>(
+                             Current<GameFlow::QuitConfirm>()->m_QuitButton->m_Button.Get()));
     PressKey(Key::Enter);
     EXPECT_TRUE(Ui().QuitRequested()) << "quit, confirmed, asks the session's driver to end";
 }

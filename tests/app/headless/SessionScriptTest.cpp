@@ -67,10 +67,11 @@ TEST(AutoplayScript, MistakesNameFileLineAndStep)
         {"jump 3",
          "s.script:1: step 'jump 3': unknown step 'jump' (steps: wait, expect, press, tap, hold, key, pad, "
          "autoplay, level, dump, print, quit)"},
-        {"key Esc",
-         "s.script:1: step 'key Esc': expected a key: W, A, S, D, Up, Down, Left, Right, Space, Return (Enter), "
-         "Escape, Backspace, P, F11, M"},
-        {"pad", "s.script:1: step 'pad': expected a pad button: A, B, X, Y, Start, Back, Up, Down, Left, Right"},
+        {"key Esc", "s.script:1: step 'key Esc': expected a key: W, A, S, D, Up, Down, Left, Right, Space, "
+                    "Return (Enter), "
+                    "Escape, Backspace, P, F11, M"},
+        {"pad",
+         "s.script:1: step 'pad': expected a pad button: A, B, X, Y, Start, Back, Up, Down, Left, Right"},
         {"wait", "s.script:1: step 'wait': expected a time such as '2.5s' or '30 frames'"},
         {"wait 2", "s.script:1: step 'wait 2': expected a time such as '2.5s' or '30 frames'"},
         {"\n\nexpect", "s.script:3: step 'expect': expected a screen name, such as MainMenu"},
@@ -140,13 +141,15 @@ TEST_F(AutoplaySession, PressesButtonsAndDumpsTheShownWidgets)
                                 "expect MainMenu\n"
                                 "print back\n");
     EXPECT_FALSE(runner->Failed()) << runner->Error();
-    EXPECT_NE(out.find(R"({"screen":"SettingsMenu","name":"DoneButton","text":"DONE","shown":true,)"
-                       R"("interactable":true,"focused":false,"x":155.0,"y":157.5,"width":230.0,"height":75.0})"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(R"({"screen":"SettingsMenu","name":"DoneButton","text":"DONE","shown":true,)"
+                 R"("interactable":true,"focused":false,"x":155.0,"y":157.5,"width":230.0,"height":75.0})"),
+        std::string::npos)
         << out;
-    EXPECT_NE(out.find(R"({"screen":"MainMenu","name":"PlayButton","text":"PLAY","shown":true,)"
-                       R"("interactable":true,"focused":false,"x":110.0,"y":182.5,"width":320.0,"height":105.0})"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(R"({"screen":"MainMenu","name":"PlayButton","text":"PLAY","shown":true,)"
+                 R"("interactable":true,"focused":false,"x":110.0,"y":182.5,"width":320.0,"height":105.0})"),
+        std::string::npos)
         << "the menu stays visible under the settings, the focus on the settings";
     EXPECT_NE(out.find(R"("name":"MusicToggle","text":"","shown":true,"interactable":true,"focused":true)"),
               std::string::npos)

@@ -41,11 +41,15 @@ protected:
         middle = &AddButton("middle", {0, 300}, {300, 300});
         right = &AddButton("right", {330, 300}, {300, 300});
         play = &AddButton("play", {0, -50}, {640, 200});
-        auto& sliderRect = Add("slider", {0.5f, 0.5f}, {0.5f, 0.5f}, {-200, -350}, {400, 40}, {0.5f, 0.5f}, screen);
+        auto& sliderRect =
+            Add("slider", {0.5f, 0.5f}, {0.5f, 0.5f}, {-200, -350}, {400, 40}, {0.5f, 0.5f}, screen);
         slider = &sliderRect.GetSceneObject().AddComponent<engine::Slider>();
-        auto& switchRect = Add("switch", {0.5f, 0.5f}, {0.5f, 0.5f}, {250, -350}, {170, 90}, {0.5f, 0.5f}, screen);
+        auto& switchRect =
+            Add("switch", {0.5f, 0.5f}, {0.5f, 0.5f}, {250, -350}, {170, 90}, {0.5f, 0.5f}, screen);
         toggle = &switchRect.GetSceneObject().AddComponent<engine::Toggle>();
-        outside = &Add("outside", {0, 0}, {0, 0}, {100, 100}, {100, 100}).GetSceneObject().AddComponent<engine::Button>();
+        outside = &Add("outside", {0, 0}, {0, 0}, {100, 100}, {100, 100})
+                       .GetSceneObject()
+                       .AddComponent<engine::Button>();
         play->Clicked.Connect<&Counter::Click>(&playClicks);
         middle->Clicked.Connect<&Counter::Click>(&middleClicks);
         nav().SetScope(screen, play);
@@ -66,7 +70,8 @@ protected:
     engine::FocusNavigator& nav() { return engine::FocusNavigator::Of(world()); }
     engine::Selectable& Named(const std::string& name)
     {
-        for (engine::Selectable* s : std::vector<engine::Selectable*>{left, middle, right, play, slider, toggle})
+        for (engine::Selectable* s :
+             std::vector<engine::Selectable*>{left, middle, right, play, slider, toggle})
         {
             if (s->GetSceneObject().GetName() == name)
             {
@@ -120,17 +125,18 @@ struct MoveCase
 TEST_F(UiFocus, ArrowsMoveToTheNearestWidgetThatWayInLineFirst)
 {
     const std::vector<MoveCase> cases = {
-        {"play", Key::Up, "middle"},       {"middle", Key::Left, "left"},  {"left", Key::Left, "left"},   {"left", Key::Right, "middle"},
-        {"left", Key::Down, "play"},       {"right", Key::Down, "play"},   {"play", Key::Down, "slider"},
-        {"slider", Key::Up, "play"},       {"right", Key::Up, "right"},    {"middle", Key::Right, "right"},
-        {"play", Key::PadUp, "middle"},    {"middle", Key::S, "play"},
+        {"play", Key::Up, "middle"},     {"middle", Key::Left, "left"},  {"left", Key::Left, "left"},
+        {"left", Key::Right, "middle"},  {"left", Key::Down, "play"},    {"right", Key::Down, "play"},
+        {"play", Key::Down, "slider"},   {"slider", Key::Up, "play"},    {"right", Key::Up, "right"},
+        {"middle", Key::Right, "right"}, {"play", Key::PadUp, "middle"}, {"middle", Key::S, "play"},
     };
     for (const MoveCase& c : cases)
     {
         ASSERT_TRUE(nav().Focus(Named(c.from))) << c.from;
         PressKey(c.key, 1);
         ASSERT_NE(nav().GetFocused(), nullptr);
-        EXPECT_EQ(nav().GetFocused()->GetSceneObject().GetName(), c.to) << c.from << " then key " << static_cast<int>(c.key);
+        EXPECT_EQ(nav().GetFocused()->GetSceneObject().GetName(), c.to)
+            << c.from << " then key " << static_cast<int>(c.key);
     }
 }
 
@@ -147,7 +153,8 @@ TEST_F(UiFocus, HiddenLockedAndOutsideWidgetsAreSkipped)
     play->GetSceneObject().SetActive(false);
     h.Step();
     ASSERT_NE(nav().GetFocused(), nullptr);
-    EXPECT_EQ(nav().GetFocused()->GetSceneObject().GetName(), "left") << "a focus whose widget goes moves to the first one";
+    EXPECT_EQ(nav().GetFocused()->GetSceneObject().GetName(), "left")
+        << "a focus whose widget goes moves to the first one";
 }
 
 // Enter asks; the presser makes the press like a finger after the frame: down, then up over
@@ -162,7 +169,8 @@ TEST_F(UiFocus, EnterPressesTheFocusedWidgetLikeAFinger)
     PressKey(Key::PadA);
     EXPECT_EQ(middleClicks.clicks, 2);
     EXPECT_EQ(playClicks.clicks, 1) << "only the focused widget is pressed";
-    EXPECT_EQ(input().LastDevice(), engine::InputDevice::Gamepad) << "the finger the keys press with is the keys'";
+    EXPECT_EQ(input().LastDevice(), engine::InputDevice::Gamepad)
+        << "the finger the keys press with is the keys'";
 }
 
 TEST_F(UiFocus, LeftAndRightChangeSlidersAndSwitches)

@@ -81,7 +81,8 @@ TEST_F(UiFixture, UiFormTheSafeAreaKeepsCornersOffTheEdges)
     safe.SetInSafeArea(true);
     ExpectRect(safe.GetCanvasRect(), {40, 40, 1000, 1840}, "the canvas less the margin");
     ExpectRect(canvas->GetSafeRect(), {40, 40, 1000, 1840}, "as the canvas says");
-    auto& corner = Add("corner", {1, 1}, {1, 1}, {-50, -50}, {100, 100}, {0.5f, 0.5f}, &safe.GetSceneObject());
+    auto& corner =
+        Add("corner", {1, 1}, {1, 1}, {-50, -50}, {100, 100}, {0.5f, 0.5f}, &safe.GetSceneObject());
     ExpectRect(corner.GetCanvasRect(), {940, 1780, 100, 100}, "pinned to the safe top-right");
     // A scaled parent does not scale the margin: it stays in canvas units.
     safe.SetInSafeArea(false);
@@ -107,12 +108,14 @@ TEST_F(UiFixture, UiGridHasAShapePerFormAndShrinksWhatDoesNotFit)
     std::vector<engine::RectTransform*> cells;
     for (int i = 0; i < 6; ++i)
     {
-        cells.push_back(&Add("cell", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1}, {0.5f, 0.5f}, &panel.GetSceneObject()));
+        cells.push_back(
+            &Add("cell", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1}, {0.5f, 0.5f}, &panel.GetSceneObject()));
     }
     // Upright: 2 columns, 3 rows = 340 tall in a 300-unit panel, so every cell shrinks by 300/340.
     const float fit = 300.0f / 340.0f;
     ExpectRect(cells[0]->GetCanvasRect(), {0, 300 - 100 * fit, 100 * fit, 100 * fit}, "upright, shrunk");
-    ExpectRect(cells[5]->GetCanvasRect(), {120 * fit, 0, 100 * fit, 100 * fit}, "the last cell reaches the bottom");
+    ExpectRect(cells[5]->GetCanvasRect(), {120 * fit, 0, 100 * fit, 100 * fit},
+               "the last cell reaches the bottom");
     engine::Display::Of(world()).SetSize(960, 540);
     // On its side: 4 columns, 2 rows = 220 tall, 460 wide: it fits as it is.
     ExpectRect(cells[0]->GetCanvasRect(), {0, 200, 100, 100}, "on its side, full size");
