@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopApp.h"
 #include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessApp.h"
+#include "app/headless/StopSignals.h"
 
 #include <cstdio>
 #include <exception>
@@ -29,7 +30,18 @@ int main(int argc, char** argv)
     }
     try
     {
-        return options.mode == app::AppMode::Desktop ? app::RunDesktop(options) : app::RunHeadless(options);
+        if (options.mode == app::AppMode::Desktop)
+        {
+            return app::RunDesktop(options);
+        }
+        const int code = app::RunHeadless(options);
+        // Stopped by a signal: everything is torn down by now, so the process can end by it.
+        if (const int signal = app::StopSignals::Received(); signal != 0)
+        {
+            std::fprintf(stderr, "groundbreak: stopped by %s\n", app::StopSignals::Name(signal));
+            app::StopSignals::RaiseAgain(signal);
+        }
+        return code;
     }
     catch (const std::exception& e)
     {

@@ -2,6 +2,7 @@
 
 #include "app/headless/PilotScript.h"
 #include "app/headless/ScriptRunner.h"
+#include "app/headless/StopSignals.h"
 #include "engine/scene/World.h"
 #include "engine/serial/JsonWriter.h"
 #include "game/session/GameSession.h"
@@ -103,6 +104,11 @@ AutoplayMatchReport AutoplayRun::PlayOne(const AutoplayRunOptions& options, std:
         {
             break;
         }
+        if (const int signal = app::StopSignals::Received(); signal != 0)
+        {
+            report.error = std::string("stopped by ") + app::StopSignals::Name(signal);
+            break;
+        }
         if (game.Frames() >= maxFrames)
         {
             report.error = "the session took longer than " +
@@ -137,7 +143,7 @@ AutoplayRun::Run(const AutoplayRunOptions& options,
     auto work = [&](std::int32_t job)
     {
         const std::filesystem::path folder = options.dataDirectory / ("job-" + std::to_string(job));
-        for (std::int32_t i = next++; i < options.matches; i = next++)
+        for (std::int32_t i = next++; i < options.matches && app::StopSignals::Received() == 0; i = next++)
         {
             AutoplayMatchReport match = PlayOne(options, i, folder);
             const std::lock_guard<std::mutex> hold(lock);

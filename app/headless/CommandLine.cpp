@@ -401,7 +401,8 @@ std::string Usage()
     text += "\nsession script steps (--script FILE, one step a line, '#' starts a comment):\n";
     text += ScriptSteps::Reference();
     text += "\nexit codes: 0 done as asked; 1 a match, script step, replay or file failed (the reason on"
-            " standard error);\n            2 the command line was refused\n";
+            " standard error);\n            2 the command line was refused;"
+            " SIGINT, SIGTERM and SIGHUP close the session first, then end the run by that signal\n";
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include "app/headless/PilotScript.h"
 #include "app/headless/RunFolder.h"
 #include "app/headless/ScriptRunner.h"
+#include "app/headless/StopSignals.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/replay/InputLog.h"
@@ -100,6 +101,10 @@ int RunMatches(const AppOptions& options)
                              terminal && done < options.matches ? "" : "\n");
             }
         });
+    if (StopSignals::Received() != 0)
+    {
+        return 1; // part of the batch is unplayed: no table; main says why
+    }
     return WriteReport(options, report);
 }
 
@@ -237,11 +242,15 @@ int RunScripted(GameSession& session, const SessionScript& script)
     while (true)
     {
         runner.BeforeFrame();
-        if (runner.Done() || session.HasQuit())
+        if (runner.Done() || session.HasQuit() || StopSignals::Received() != 0)
         {
             break;
         }
         session.Frame();
+    }
+    if (StopSignals::Received() != 0)
+    {
+        return 1; // main says why
     }
     return runner.Failed() ? Fail(runner.Error()) : 0;
 }
@@ -327,10 +336,15 @@ int RunReplay(const AppOptions& options)
     }
     if (const Status booted = session.Boot(); !booted)
     {
-        return Fail(booted.Error());
+        return Fail("replay " + options.replay + ": " + booted.Error());
     }
     while (!session.Replay()->Done())
     {
+        if (StopSignals::Received() != 0)
+        {
+            session.Quit();
+            return 1;
+        }
         session.Frame();
     }
     const engine::InputReplayer& replay = *session.Replay();
@@ -381,6 +395,7 @@ int DumpSave(const AppOptions& options)
 
 int RunHeadless(const AppOptions& options)
 {
+    StopSignals::Install();
     switch (options.mode)
     {
     case AppMode::DumpSave:

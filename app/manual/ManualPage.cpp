@@ -37,26 +37,35 @@ std::string Font(const char* font, const std::string& text)
     return out;
 }
 
-std::string Bold(const std::string& text) { return Font("\\fB", text); }
-std::string Italic(const std::string& text) { return Font("\\fI", text); }
+std::string Bold(const std::string& text)
+{
+    return Font("\\fB", text);
+}
+std::string Italic(const std::string& text)
+{
+    return Font("\\fI", text);
+}
 
 std::string Head(const ManualPage::Input& in)
 {
-    return ".TH GROUNDBREAK 6 \"" + in.date + "\" \"groundbreak " + in.version + "\" \"Games\"\n"
+    return ".TH GROUNDBREAK 6 \"" + in.date + "\" \"groundbreak " + in.version +
+           "\" \"Games\"\n"
            ".SH NAME\n"
            "groundbreak \\- 3D arcade battle over a field of ground tiles\n"
            ".SH SYNOPSIS\n"
            ".B groundbreak\n"
            "[\\fIoptions\\fR]\n"
            ".SH DESCRIPTION\n" +
-           ManualPage::Escape("You and a computer opponent fight over a field of ground tiles, half of them yours at "
-                              "the start. Collect bricks and bombs, bomb the other side's tiles and throw bricks "
-                              "into the holes to make them yours; when the countdown ends, the side that owns more "
-                              "tiles wins gold, spent between matches on upgrades.") +
+           ManualPage::Escape(
+               "You and a computer opponent fight over a field of ground tiles, half of them yours at "
+               "the start. Collect bricks and bombs, bomb the other side's tiles and throw bricks "
+               "into the holes to make them yours; when the countdown ends, the side that owns more "
+               "tiles wins gold, spent between matches on upgrades.") +
            "\n.PP\n" +
-           ManualPage::Escape("Without options the game opens its window. With --headless, --script, --replay or "
-                              "--dump-save it runs without one, for tests and automation; options that the chosen "
-                              "way of running does not use are refused (exit status 2).") +
+           ManualPage::Escape(
+               "Without options the game opens its window. With --headless, --script, --replay or "
+               "--dump-save it runs without one, for tests and automation; options that the chosen "
+               "way of running does not use are refused (exit status 2).") +
            "\n";
 }
 
@@ -95,8 +104,9 @@ std::string Scripts(const ManualPage::Input& in)
     {
         return {};
     }
-    std::string out = ".SH SESSION SCRIPTS\n" +
-                      ManualPage::Escape("A script (--script FILE) is one step a line; '#' starts a comment.") + "\n";
+    std::string out =
+        ".SH SESSION SCRIPTS\n" +
+        ManualPage::Escape("A script (--script FILE) is one step a line; '#' starts a comment.") + "\n";
     for (const ManualPage::Option& step : in.steps)
     {
         out += Entry(Bold(step.name), step.help);
@@ -136,6 +146,8 @@ std::string Tail()
     return ".SH EXIT STATUS\n" + Entry(Bold("0"), "done as asked") +
            Entry(Bold("1"), "a match, script step, replay or file failed; the reason is on standard error") +
            Entry(Bold("2"), "the command line was refused; the message names the option") +
+           ".PP\nStopped by SIGINT, SIGTERM or SIGHUP, a run without a window closes its session "
+           "as a quit would and then ends by that signal; the window takes them as a quit.\n" +
            ".SH SEE ALSO\n"
            ".BR xvfb-run (1)\n"
            "for the window without a display\n";

@@ -112,7 +112,10 @@ void Check(const LevelData& level, LevelChecks& checks)
                    "must be from 1 to 3600 seconds");
     checks.Require(level.reward >= 0 && level.reward <= LevelLoader::kMaxReward, {"reward"},
                    "must be from 0 to 1000000");
-    checks.Require(level.difficulty.level >= 0, {"difficulty", "level"}, "must be 0 or more");
+    // The opponent's stats grow by a factor per level: past this the bomb radius and speed
+    // leave the float range.
+    checks.Require(level.difficulty.level >= 0 && level.difficulty.level <= LevelLoader::kMaxDifficultyLevel,
+                   {"difficulty", "level"}, "must be from 0 to 100");
     checks.Require(level.difficulty.smartness >= 0.0f && level.difficulty.smartness <= 1.0f,
                    {"difficulty", "smartness"}, "must be from 0 to 1");
     CheckSide(level.player, "player", checks);

@@ -24,6 +24,7 @@ public:
     static constexpr float kMaxCellSize = 16.0f;                  ///< widest cell (world units)
     static constexpr std::int32_t kMaxMatchTime = 3600;           ///< longest match (seconds)
     static constexpr std::int32_t kMaxReward = 1'000'000;         ///< largest base reward (gold)
+    static constexpr std::int32_t kMaxDifficultyLevel = 100;      ///< highest opponent level
     static constexpr float kMaxCoordinate = 10'000.0f;            ///< largest |coordinate| and size
     static constexpr std::size_t kMaxPlatforms = 4096;            ///< most platforms
     static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024; ///< largest level file

@@ -41,11 +41,18 @@ engine::Result<engine::StoreValue> SavedValueText::Decode(const std::string& key
     else if (kind == "text")
     {
         // Through the bounded reader: a line of the file is input like any other.
-        const engine::Result<engine::JsonDocument> json = engine::JsonDocument::Parse(rest, "saved value");
+        const engine::Result<engine::JsonDocument> json = engine::JsonDocument::Parse(rest, "the text");
         if (json && json.Value().Root().is_string())
         {
             return R::Ok(engine::StoreValue(json.Value().Root().get<std::string>()));
         }
+        if (!json)
+        {
+            return R::Fail("saved value \"" + key + "\": " + json.Error());
+        }
     }
-    return R::Fail("saved value \"" + key + "\": '" + text + "' is not an int, float or text value");
+    // The value can be as long as its line: enough of it to recognise it.
+    constexpr std::size_t kShown = 60;
+    const std::string shown = text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+    return R::Fail("saved value \"" + key + "\": '" + shown + "' is not an int, float or text value");
 }

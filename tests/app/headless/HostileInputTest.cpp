@@ -160,15 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::vector<std::string>{"--replay", "/dev/zero"};
                     },
                     1, "/dev/zero: cannot read: it is a device"},
-        HostileCase{"ReplayStoreLineNestedDeep",
-                    [](const fs::path& dir)
-                    {
-                        WriteFile(dir / "deep.rec",
-                                  "groundbreak-replay 1\nseed 1\nset store:AudioSettings text " +
-                                      std::string(100000, '[') + "\nframes 0\n");
-                        return std::vector<std::string>{"--replay", (dir / "deep.rec").string()};
-                    },
-                    1, "saved value \"AudioSettings\""},
+        HostileCase{
+            "ReplayStoreLineNestedDeep",
+            [](const fs::path& dir)
+            {
+                WriteFile(dir / "deep.rec", "groundbreak-replay 1\nseed 1\nset store:AudioSettings text " +
+                                                std::string(100000, '[') + "\nframes 0\n");
+                return std::vector<std::string>{"--replay", (dir / "deep.rec").string()};
+            },
+            1, "deep.rec: saved value \"AudioSettings\": the text:1:65: nested deeper than 64 levels"},
         HostileCase{
             "LevelFileIsAFifo",
             [](const fs::path& dir)
@@ -282,6 +282,9 @@ TEST(AppDataFolder, ASecondGameOnTheSameSavesIsRefused)
     {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
+        // Killed below: its private notes folder is left in this test's folder.
+        setenv("TMPDIR", (dir / "first").c_str(), 1);
+        unsetenv("XDG_RUNTIME_DIR");
         execl(GB_GROUNDBREAK_EXE, GB_GROUNDBREAK_EXE, "--script", (dir / "first.script").c_str(),
               "--data-dir", (dir / "saves").c_str(), static_cast<char*>(nullptr));
         _exit(127);

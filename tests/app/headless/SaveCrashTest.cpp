@@ -71,7 +71,10 @@ Outcome RunSession(const fs::path& dir, const fs::path& script, long killAt, int
         std::string("LD_PRELOAD=") + GB_KILL_AFTER_FSYNC_LIB,
         "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0:abort_on_error=1",
         "GB_FSYNC_MATCH=" + (saves / "groundbreak.db").string(),
-        "GB_KILL_AFTER_FSYNC=" + std::to_string(killAt), "GB_FSYNC_LOG=" + (dir / "fsyncs.log").string()};
+        "GB_KILL_AFTER_FSYNC=" + std::to_string(killAt), "GB_FSYNC_LOG=" + (dir / "fsyncs.log").string(),
+        // A killed run cannot remove its private notes folder: it is left in this test's folder.
+        "TMPDIR=" + (dir / "tmp").string(), "XDG_RUNTIME_DIR="};
+    fs::create_directories(dir / "tmp");
     Outcome o;
     const gbtest::GameRun run = gbtest::RunGame(
         {"--script", script.string(), "--data-dir", saves.string(), "--seed", std::to_string(seed)}, dir,

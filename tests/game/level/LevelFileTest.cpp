@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Values past what the game's numbers hold: each would overflow something later.
         BrokenCase{"hugeReward", "\"reward\": 100", "\"reward\": 2147483647", "15:13",
                    "field \"reward\": must be from 0 to 1000000"},
+        BrokenCase{"hugeDifficulty", "\"level\": 0,", "\"level\": 2147483647,", "17:14",
+                   "field \"difficulty.level\": must be from 0 to 100"},
         BrokenCase{"longMatch", "\"matchTime\": 5", "\"matchTime\": 3601", "14:16",
                    "field \"matchTime\": must be from 1 to 3600 seconds"},
         BrokenCase{"hugeCells", "\"cellSize\": 1.0", "\"cellSize\": 1e38", "6:17",
