@@ -182,6 +182,12 @@ bool PublisherSdk::Append(const std::string& line)
     }
     const ssize_t written = ::write(fd, line.data(), line.size());
     const int error = errno;
+    if (written > 0 && written != static_cast<ssize_t>(line.size()))
+    {
+        // Part of a line (a disk filling up) would leave the file unreadable as JSON lines:
+        // the file goes back to its last whole line.
+        (void)!::ftruncate(fd, info.st_size);
+    }
     ::close(fd);
     if (written != static_cast<ssize_t>(line.size()))
     {

@@ -1,5 +1,7 @@
 #include "engine/sdk/PublisherSdk.h"
 
+#include "tests/engine/store/PrivateMounts.h"
+
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -175,6 +177,38 @@ TEST_F(SdkRig, SdkNoticesFileIsRotatedAtItsCap)
     EXPECT_EQ(std::filesystem::file_size(dir / (std::string(PublisherSdk::kAnalyticsFile) + ".1")),
               PublisherSdk::kMaxAnalyticsBytes - 9)
         << "the full file is the one kept; the oldest is gone";
+}
+
+// A disk that fills up in the middle of a notice: the file keeps its whole lines only.
+TEST_F(SdkRig, SdkNoticeThatDoesNotFitLeavesNoPartOfALine)
+{
+    if (const std::string why = gbtest::PrivateMounts::Enter(); !why.empty())
+    {
+        GTEST_SKIP() << why;
+    }
+    std::filesystem::create_directories(dir);
+    if (const std::string why = gbtest::PrivateMounts::Tmpfs(dir, 64); !why.empty())
+    {
+        GTEST_SKIP() << why;
+    }
+    // 4090 bytes of whole lines: a notice's first bytes still fit the file's last page.
+    const std::string before = std::string(4089, 'o') + "\n";
+    std::ofstream(dir / PublisherSdk::kAnalyticsFile) << before;
+    {
+        std::ofstream filler(dir / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush())
+        {
+        }
+    }
+    engine::LogCapture capture(h.GetWorld().GetLog());
+    PublisherSdk& sdk = PublisherSdk::Install(h.GetWorld(), dir);
+    sdk.LevelStarted(LevelType::Regular, 0);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "kept in memory only"));
+    EXPECT_EQ(sdk.GetEvents().size(), 1u);
+    std::ifstream in(dir / PublisherSdk::kAnalyticsFile);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    gbtest::PrivateMounts::Unmount(dir);
 }
 
 // A link planted where the notices go (by another user, in a shared folder) is refused, and
