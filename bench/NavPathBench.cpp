@@ -1,7 +1,9 @@
 // A path query through NavAgent (SetDestination, then the remaining distance, which string-
-// pulls the path) across a 50×50 field, beside bare Detour findPath + findStraightPath on an
-// identical mesh with the polygon references already known. Two fields: open ground, and ground
-// cut by three walls of holes with one gap each.
+// pulls the path) across a 50×50 field, beside bare Detour doing the same work on an identical
+// mesh with the polygon references already known: a ray from start to goal, which is the path
+// where the ground between is open, else findPath; then findStraightPath. Two fields: open
+// ground (both sides take the ray), and ground cut by three walls of holes with one gap each
+// (the ray stops at a wall and both search). The two sides run in turns in one loop.
 #include "BenchLevels.h"
 #include "PairTimer.h"
 
@@ -13,6 +15,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
+#include <cfloat>
 #include <chrono>
 #include <malloc.h>
 #include <vector>
@@ -106,7 +109,14 @@ struct BareMesh
     int Path(const float* s, dtPolyRef sRef, const float* g, dtPolyRef gRef)
     {
         int n = 0;
-        query->findPath(sRef, gRef, s, g, &filter, path.data(), &n, static_cast<int>(path.size()));
+        float t = 0.0f;
+        float normal[3];
+        const dtStatus ray =
+            query->raycast(sRef, s, g, &filter, &t, normal, path.data(), &n, static_cast<int>(path.size()));
+        if (!dtStatusSucceed(ray) || t != FLT_MAX || n == 0 || path[static_cast<std::size_t>(n - 1)] != gRef)
+        {
+            query->findPath(sRef, gRef, s, g, &filter, path.data(), &n, static_cast<int>(path.size()));
+        }
         int corners = 0;
         query->findStraightPath(s, g, path.data(), n, straight, straightFlags, nullptr, &corners, 256);
         return corners;
@@ -244,7 +254,7 @@ void BM_NavSurfaceBuild(benchmark::State& state)
     state.counters["bytes_per_tile"] = heap / tiles;
     state.counters["polygons"] = mesh.GetPolygonCount();
 }
-BENCHMARK(BM_NavSurfaceBuild)->ArgName("side")->Arg(10)->Arg(100)->Arg(250)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavSurfaceBuild)->ArgName("side")->Arg(10)->Arg(100)->Arg(256)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

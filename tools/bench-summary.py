@@ -49,9 +49,15 @@ FIGURES = [
     ("tween", r"BM_TweenVsPlainRatio", "tween_over_plain", "1000 tweens / plain loop", "x", "target <= 3", ("<=", 3.0)),
     ("physics_step", r"BM_FixedStepTilesVsMergedGround", "ratio", "fixed step per-tile / merged ground", "x", "", None),
     ("physics_blast", r"BM_BlastFlatness200vs10", "ratio", "blast query 200x200 / 10x10", "x", "", None),
-    ("nav_path", r"BM_NavAgentPathVsBareDetour/walls:1", "ratio", "agent path / bare Detour", "x", "", None),
+    ("nav_path", r"BM_NavAgentPathVsBareDetour/walls:0", "ratio", "agent path / bare Detour, open ground", "x", "both take the ray", None),
+    ("nav_path", r"BM_NavAgentPathVsBareDetour/walls:1", "ratio", "agent path / bare Detour, walls", "x", "both search", None),
+    ("nav_path", r"BM_NavSurfaceBuild/side:10$", "us_per_tile", "navigation build, 10x10 level", "us/tile", "", None),
+    ("nav_path", r"BM_NavSurfaceBuild/side:100$", "us_per_tile", "navigation build, 100x100 level", "us/tile", "", None),
+    ("nav_path", r"BM_NavSurfaceBuild/side:256$", "us_per_tile", "navigation build, 256x256 level", "us/tile", "linear: flat in size", None),
+    ("nav_path", r"BM_NavSurfaceBuild/side:256$", "bytes_per_tile", "navigation heap, 256x256 level", "B/tile", "target <= 3072", ("<=", 3072.0)),
     ("nav_carve", r"BM_CarveFrameVsMedianFrame", "worst_ratio", "worst carve frame / median frame", "x", "", None),
     ("nav_carve", r"BM_CarveFrameLeastOfRuns", "worst_ratio", "same, least time of 7 runs", "x", "target <= 2", ("<=", 2.0)),
+    ("nav_carve", r"BM_CarveFrameLeastOfRuns", "worst_ratio_without_carve_physics", "  without the carve's physics part", "x", "the navigation side", None),
 ]
 
 

@@ -174,7 +174,7 @@ void NavAgent::AdoptPath(const std::uint32_t* path, int count)
         return;
     }
     const std::uint32_t here = m_Mesh->WalkablePolyAt(GetTransform().GetPosition());
-    if (here != 0)
+    if (here != 0 && m_Walked.size() < m_Walked.capacity())
     {
         m_Walked.push_back(here);
     }
@@ -405,7 +405,12 @@ void NavAgent::Refresh() const
             {
                 if (m_Pending)
                 {
-                    // A search under way may set out from one of them (AdoptPath).
+                    // A search under way may set out from one of them (AdoptPath); the list
+                    // stays within the room made for it.
+                    if (m_Walked.size() + k > m_Walked.capacity())
+                    {
+                        m_Walked.clear();
+                    }
                     m_Walked.insert(m_Walked.end(), m_Corridor.begin(),
                                     m_Corridor.begin() + static_cast<std::ptrdiff_t>(k));
                 }
