@@ -40,6 +40,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -264,6 +265,13 @@ struct Match
     }
 };
 
+double ProcessCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
 // The pass split, where the renderer can time its passes (the tree this file sits in).
 template <typename Renderer>
 void ReportPasses(benchmark::State& state, Match& match, Renderer& renderer)
@@ -306,10 +314,14 @@ void BM_RenderMatch(benchmark::State& state)
         return;
     }
     match.Frame(); // targets and buffers reach their size
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state)
     {
         match.Frame();
     }
+    // CPU time of every thread (the rasteriser's too) a frame: steadier than the wall time on a
+    // machine that other work loads, where a frame waits for cores.
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     const auto& s = match.renderer->Stats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["shadow_draws"] = s.shadowDrawCalls;
