@@ -164,7 +164,8 @@ void DesktopLoop::OpenSound(engine::World& world)
     const std::string& why = mixer.Error();
     if (why.rfind(engine::MixerAudioBackend::kNoDevice, 0) == 0)
     {
-        std::fprintf(stderr, "groundbreak: %s: playing silently\n", std::string(engine::MixerAudioBackend::kNoDevice).c_str());
+        std::fprintf(stderr, "groundbreak: %s: playing silently\n",
+                     std::string(engine::MixerAudioBackend::kNoDevice).c_str());
     }
     else
     {
@@ -388,9 +389,21 @@ int DesktopLoop::Run()
     {
         StartPilot(PilotScript::ToLevel(*m_Options.level));
     }
+    else if (!m_Options.pilot.empty())
+    {
+        auto script = SessionScript::Load(m_Options.pilot);
+        if (!script)
+        {
+            std::fprintf(stderr, "groundbreak: %s\n", script.Error().c_str());
+            QuitSession();
+            return 1;
+        }
+        StartPilot(std::move(script.Value()));
+    }
     const bool capture = !m_Options.screenshot.empty();
     double last = m_Window->Seconds();
-    while (PollEvents() && !QuitRequested(*m_Session))
+    // A pilot's quit step ends the session itself.
+    while (PollEvents() && !QuitRequested(*m_Session) && !m_Session->HasQuit())
     {
         const double now = m_Window->Seconds();
         Step(capture ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1)));

@@ -157,6 +157,19 @@ const char* NeedsGame(const AppOptions& o)
                   : nullptr;
 }
 
+// A pilot script takes the game through the menus itself, as --level and --autoplay do.
+const char* NeedsPilotAlone(const AppOptions& o)
+{
+    if (o.demo)
+    {
+        return NeedsGame(o);
+    }
+    return o.level || o.autoplay
+               ? "cannot be combined with --level or --autoplay (each takes the game through "
+                 "the menus itself)"
+               : nullptr;
+}
+
 const char* NeedsMatches(const AppOptions& o)
 {
     return o.matches > 1 ? nullptr : "needs --matches above 1 (one match runs on one thread)";
@@ -241,6 +254,12 @@ const std::vector<OptionSpec>& OptionTable()
         {"--script", "FILE", "run a session script without a window (steps below)", kScript,
          [](const std::string* v, AppOptions& o) { return Path("--script", "a file name", *v, o.script); },
          &NeedsNothing},
+        {"--pilot", "FILE",
+         "in the window, play a session script's steps (below) as the player would; the mouse and the"
+         "\nkeys still work (with --screenshot: a picture of any screen the steps reach)",
+         kDesktop,
+         [](const std::string* v, AppOptions& o) { return Path("--pilot", "a file name", *v, o.pilot); },
+         &NeedsPilotAlone},
         {"--dump-save", nullptr, "print the saved values (of --data-dir) as JSON and exit", kDump,
          [](const std::string*, AppOptions& o)
          {

@@ -44,6 +44,7 @@ struct AppOptions
     std::string record;              ///< replay file to write of the session (empty: none)
     std::string replay;              ///< replay file to play back and verify (empty: none)
     std::string script;              ///< session script to run (empty: none)
+    std::string pilot;               ///< session script the window plays (empty: none)
     std::string soundLog;            ///< file listing the session's sound cues (empty: none)
     bool dumpSave = false;           ///< print the saved values as JSON and exit
 };

@@ -135,28 +135,29 @@ void AddControls(SceneObject& card, const Spot& portrait, const Spot& landscape)
 }
 } // namespace
 
-// Upright the controls sit under the buttons; on its side beside them.
+// Upright the controls sit under the buttons; on its side beside them, with room between the
+// buttons' focus ring and the first column, inside a card that a 4:3 window still holds.
 PauseMenu& BattleScreenBuilder::BuildPause(SceneObject& layer, const ScreenEvents& events)
 {
     auto& pause = UiKit::Screen<PauseMenu>(layer, "PauseMenu");
     pause.m_ContinueEvent = events.continueEvent;
     pause.m_QuitEvent = events.backEvent;
     SceneObject& card = UiKit::Popup(pause.GetSceneObject(), {860, 1220});
-    UiKit::Landscape(card, {kMiddle, {0, 0}, {1320, 780}});
+    UiKit::Landscape(card, {kMiddle, {0, 0}, {1360, 780}});
     pause.m_TitleText = &UiKit::Landscape(
         UiKit::Text(card, "Title", kTop, {0, -110}, {780, 130}, PauseMenu::kPausedTitle, 64, P::kBlue),
-        {kTop, {-320, -140}, {640, 130}});
+        {kTop, {0, -110}, {1200, 130}});
     MenuButton& resume = UiKit::Landscape(UiKit::Button(card, "ResumeButton", kTop, {0, -290}, {560, 160},
                                                         PauseMenu::kResumeLabel, P::kGreen, 60),
-                                          {kTop, {-320, -350}, {540, 160}});
+                                          {kTop, {-380, -350}, {440, 160}});
     MenuButton& quit = UiKit::Landscape(
         UiKit::Button(card, "QuitButton", kTop, {0, -480}, {560, 140}, PauseMenu::kQuitLabel, P::kRed, 60),
-        {kTop, {-320, -560}, {540, 140}});
+        {kTop, {-380, -560}, {440, 140}});
     pause.m_ContinueButton = &resume;
     pause.m_QuitButton = &quit;
     pause.m_ContinueText = resume.GetSceneObject().GetComponentInChildren<engine::TextLabel>(true);
     pause.m_QuitText = quit.GetSceneObject().GetComponentInChildren<engine::TextLabel>(true);
-    AddControls(card, {kBottom, {0, 260}, {800, 480}}, {kMiddle, {310, -20}, {800, 480}, 0.9f});
+    AddControls(card, {kBottom, {0, 260}, {800, 480}}, {kMiddle, {300, -20}, {800, 480}, 0.8f});
     return pause;
 }
 

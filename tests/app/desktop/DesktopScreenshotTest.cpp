@@ -169,7 +169,8 @@ TEST(AppDesktop, WithoutASoundDeviceTheGameSaysSoInOneLineAndPlaysSilently)
     {
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the desktop cannot be started";
     }
-    const auto dir = std::filesystem::temp_directory_path() / ("gb-desktop-mute-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gb-desktop-mute-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string log = (dir / "mute.log").string();
     const std::string png = (dir / "mute.png").string();
@@ -201,6 +202,31 @@ TEST(AppDesktop, GameScreenshotInALandscapeWindowShowsTheBattle)
     const std::string log =
         CheckShot("gb_game_wide_shot", 201, "--level 0 --size 1280x720", 240, {1280, 720}, 0.4f, 0.8f);
     EXPECT_NE(log.find("showing Hud"), std::string::npos) << "not on the battle screen:\n" << log;
+}
+
+// A pilot script plays in the window through the window's own input bridge: its Esc on the main
+// menu brings up the quit question, which the picture shows.
+TEST(AppDesktop, APilotScriptPlaysItsKeysInTheWindow)
+{
+    if (!HaveXvfb())
+    {
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the desktop cannot be started";
+    }
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gb-desktop-pilot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string script = (dir / "pilot.script").string();
+    const std::string png = (dir / "pilot.png").string();
+    const std::string log = (dir / "pilot.log").string();
+    std::ofstream(script) << "expect MainMenu within 60s\nkey Escape\nexpect QuitConfirm\nprint asked\n";
+    const std::string cmd = "timeout 400 " + UnderXvfb(261) + "'" GB_GROUNDBREAK_EXE "' --data-dir '" +
+                            (dir / "data").string() + "' --size 800x600 --pilot '" + script +
+                            "' --screenshot '" + png + "' --frames 400 > '" + log + "' 2>&1";
+    ASSERT_EQ(RunShell(cmd), 0) << ReadAll(log);
+    const std::string out = ReadAll(log);
+    EXPECT_NE(out.find("asked\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("(800x600, "), std::string::npos) << out;
+    EXPECT_NE(out.find("showing QuitConfirm"), std::string::npos) << out;
 }
 
 // With no size given and nothing stored, the first window is the largest 9:16 portrait window

@@ -1,6 +1,7 @@
 // Every screen of the shipped game at every window shape: the interactable widgets shown lie
 // inside the window and overlap no other interactable, and every label shown fits its box at
-// its own size (so the painter never shrinks or clips it). The screens are reached as a
+// its own size (so the painter never shrinks or clips it) and lies under no interactable but
+// its own. The screens are reached as a
 // player reaches them (the menus pressed, a battle started), the popups shown over their
 // screens; the guides' words and both forms of the pause menu are tried on their lines.
 #include "tests/game/GameFixture.h"
@@ -77,7 +78,26 @@ protected:
         const View* view = Ui().CurrentView();
         ASSERT_NE(view, nullptr) << what;
         std::vector<const engine::Selectable*> shown;
-        Walk(view->GetSceneObject(), what, shown);
+        std::vector<const engine::TextLabel*> labels;
+        Walk(view->GetSceneObject(), what, shown, labels);
+        for (const engine::TextLabel* label : labels)
+        {
+            for (const engine::Selectable* s : shown)
+            {
+                const engine::Transform& at = label->GetSceneObject().GetTransform();
+                if (at.IsChildOf(s->GetSceneObject().GetTransform()) ||
+                    (m_PointingGuide && at.IsChildOf(m_PointingGuide->GetTransform())))
+                {
+                    continue; // a widget's own label, or the guide's hint laid on the card it points at
+                }
+                const Rect a = RectOf(*label);
+                const Rect b = RectOf(*s);
+                EXPECT_LE(OverlapArea(a, b), 1.0f)
+                    << what << ": label " << label->GetSceneObject().GetName() << " \"" << label->GetText()
+                    << "\" " << Describe(a) << " lies under " << s->GetSceneObject().GetName() << " "
+                    << Describe(b);
+            }
+        }
         for (std::size_t i = 0; i < shown.size(); ++i)
         {
             for (std::size_t j = i + 1; j < shown.size(); ++j)
@@ -147,7 +167,7 @@ private:
     }
 
     void Walk(const engine::SceneObject& object, const std::string& what,
-              std::vector<const engine::Selectable*>& shown)
+              std::vector<const engine::Selectable*>& shown, std::vector<const engine::TextLabel*>& labels)
     {
         if (!object.IsActiveInHierarchy())
         {
@@ -156,6 +176,10 @@ private:
         if (const auto* label = object.GetComponent<engine::TextLabel>())
         {
             CheckLabel(*label, what);
+            if (!label->GetText().empty())
+            {
+                labels.push_back(label);
+            }
         }
         if (const auto* s = object.GetComponent<engine::Selectable>();
             s && s->IsActiveAndEnabled() && s->IsInteractable())
@@ -165,11 +189,14 @@ private:
         }
         for (const engine::Transform* child : object.GetTransform().GetChildren())
         {
-            Walk(child->GetSceneObject(), what, shown);
+            Walk(child->GetSceneObject(), what, shown, labels);
         }
     }
 
     std::unique_ptr<engine::FontAtlas> m_Font;
+
+protected:
+    const engine::SceneObject* m_PointingGuide = nullptr; ///< the upgrade guide, when shown
 };
 
 TEST_P(ScreenLayout, EveryScreenFitsTheWindow)
@@ -183,6 +210,7 @@ TEST_P(ScreenLayout, EveryScreenFitsTheWindow)
     {
         guide->m_UpgradeTutorialGO->SetActive(true);
         guide->m_TapTutorialGOList.front()->SetActive(true);
+        m_PointingGuide = guide->m_UpgradeTutorialGO.Get();
     }
     Check("main menu");
     ShowOver<SettingsMenu>("settings");

@@ -54,6 +54,10 @@ inline const RefusedCommandLine kRefusedCommandLines[] = {
     {{"--replay", "m.rec", "--script", "s.txt"}, "option --replay cannot be combined with --script"},
     {{"--script", "s.txt", "--dump-save"}, "option --script cannot be combined with --dump-save"},
     {{"--dump-save", "--level", "1"}, "option --level cannot be combined with --dump-save"},
+    {{"--pilot", "p.txt", "--level", "1"},
+     "option --pilot cannot be combined with --level or --autoplay (each takes the game through the menus "
+     "itself)"},
+    {{"--pilot", "p.txt", "--headless"}, "option --pilot cannot be combined with --headless"},
     {{"--sound-log", ""}, "option --sound-log needs a file name"},
     {{"--sound-log", "s.log"},
      "option --sound-log is not used in the window; it goes with --headless or a mode without a window"},
