@@ -126,6 +126,65 @@ void Hand(const ImageStyleArgs& a)
     a.canvas.RoundedRect(finger, s * 0.11f, a.c);
 }
 
+// A round bomb in the image's colour with a glint, a grey cap, its fuse and a spark.
+void Bomb(const ImageStyleArgs& a)
+{
+    const float s = a.ShortSide();
+    const engine::Vector2 c = a.r.Centre();
+    const engine::Vector2 body{c.x - s * 0.04f, c.y + s * 0.08f};
+    const float radius = s * 0.36f;
+    a.canvas.Shadow(Around(body, radius).Offset(0, 3 * a.u), radius, 6 * a.u, Shadow(a));
+    const CanvasRect cap{body.x + radius * 0.35f, body.y - radius * 1.08f, s * 0.2f, s * 0.16f};
+    a.canvas.RoundedRect({cap.x + s * 0.08f, cap.y - s * 0.14f, s * 0.05f, s * 0.18f}, s * 0.025f,
+                         {0.55f, 0.42f, 0.3f, a.c.a});
+    a.canvas.RoundedRect(cap, s * 0.04f, {0.62f, 0.66f, 0.72f, a.c.a});
+    a.canvas.Circle(body, radius, a.c);
+    a.canvas.Circle({body.x - radius * 0.35f, body.y - radius * 0.35f}, radius * 0.2f,
+                    {1, 1, 1, 0.45f * a.c.a});
+    a.canvas.Star({cap.x + s * 0.105f, cap.y - s * 0.16f}, s * 0.11f, {1.0f, 0.92f, 0.3f, a.c.a},
+                  {1.0f, 0.5f, 0.1f, a.c.a});
+}
+
+// Two courses of bricks in the image's colour, the gaps between them left open.
+void Brick(const ImageStyleArgs& a)
+{
+    const float s = a.ShortSide();
+    const engine::Vector2 c = a.r.Centre();
+    const float w = s * 0.9f;
+    const float h = s * 0.28f;
+    const float gap = s * 0.06f;
+    const float left = c.x - w * 0.5f;
+    const float top = c.y - h - gap * 0.5f;
+    const float radius = s * 0.05f;
+    const auto brick = [&](float x, float y, float width)
+    {
+        const CanvasRect r{x, y, width, h};
+        a.canvas.RoundedRect(r.Offset(0, 2 * a.u), radius, a.c.Scaled(0.6f));
+        a.canvas.RoundedRect(r, radius, a.c.Lightened(0.15f), a.c.Scaled(0.92f));
+    };
+    const float half = (w - gap) * 0.5f;
+    brick(left, top, half);
+    brick(left + half + gap, top, half);
+    const float quarter = (half - gap) * 0.5f;
+    brick(left, top + h + gap, quarter);
+    brick(left + quarter + gap, top + h + gap, half);
+    brick(left + quarter + half + gap * 2, top + h + gap, quarter);
+}
+
+// A padlock: the shackle above a body in the image's colour with a dark keyhole.
+void Lock(const ImageStyleArgs& a)
+{
+    const float s = a.ShortSide();
+    const engine::Vector2 c = a.r.Centre();
+    a.canvas.Ring({c.x, c.y - s * 0.12f}, s * 0.2f, s * 0.08f, a.c.Scaled(0.8f));
+    const CanvasRect body{c.x - s * 0.32f, c.y - s * 0.08f, s * 0.64f, s * 0.5f};
+    a.canvas.Shadow(body.Offset(0, 3 * a.u), s * 0.08f, 6 * a.u, Shadow(a));
+    a.canvas.RoundedRect(body, s * 0.08f, a.c.Lightened(0.15f), a.c.Scaled(0.9f));
+    const Color hole = a.c.Scaled(0.3f);
+    a.canvas.Circle({c.x, c.y + s * 0.1f}, s * 0.07f, hole);
+    a.canvas.RoundedRect({c.x - s * 0.03f, c.y + s * 0.12f, s * 0.06f, s * 0.14f}, s * 0.03f, hole);
+}
+
 struct StyleEntry
 {
     engine::StringHash id;
@@ -145,6 +204,9 @@ constexpr StyleEntry kStyles[] = {
     {ImageStyles::kRing, &Ring},
     {engine::StringHash{"Gradient"}, &Gradient},
     {engine::StringHash{"Hand"}, &Hand},
+    {engine::StringHash{"Bomb"}, &Bomb},
+    {engine::StringHash{"Brick"}, &Brick},
+    {engine::StringHash{"Lock"}, &Lock},
 };
 
 } // namespace

@@ -38,6 +38,7 @@ using ImageStyleFn = void (*)(const ImageStyleArgs& args);
 ///   "Star"     five-pointed candy star;  "Coin" gold disc with a darker rim
 ///   "Gradient" full-rectangle vertical gradient (backdrops)
 ///   "Hand"     the tutorial's pointing hand
+///   "Bomb"     a bomb with its fuse lit; "Brick" two courses of bricks; "Lock" a padlock
 ///   anything else: a rounded rectangle
 ///
 /// Ownership: static functions.

@@ -25,6 +25,16 @@ struct Color
     {
         return {r + (1 - r) * t, g + (1 - g) * t, b + (1 - b) * t, a};
     }
+    /// This colour laid over an opaque `below` at its alpha (the result is opaque).
+    constexpr Color Over(Color below) const
+    {
+        return {r * a + below.r * (1 - a), g * a + below.g * (1 - a), b * a + below.b * (1 - a), 1};
+    }
+    /// Relative luminance of the (sRGB) colour, 0 for black to 1 for white; alpha ignored.
+    float Luminance() const;
+    /// Contrast ratio of two opaque colours as readability guidelines measure it: 1 (same
+    /// luminance) to 21 (black on white); text wants at least 4.5.
+    static float Contrast(Color first, Color second);
 };
 
 } // namespace engine

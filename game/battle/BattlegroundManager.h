@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Handle.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/Component.h"
@@ -30,6 +31,11 @@ class BattlegroundManager : public engine::Component
 public:
     /// The manager created last in `world`, or null (none once it is destroyed).
     static BattlegroundManager* Instance(const engine::World& world);
+
+    /// Raised when a standing tile goes from one side to another (a rebuild by the other
+    /// side): the tile, the side that lost it, the side that won it. Laying out the field is
+    /// not a change of sides.
+    engine::Signal<engine::SceneObject&, engine::SceneObject&, engine::SceneObject&> GroundChangedSides;
 
     /// The registered ledger of side `player`, or null for a side that is not registered.
     PlayerGround* GetPlayerGround(const engine::SceneObject& player) const;

@@ -7,6 +7,7 @@
 #include "game/battle/IOpponentSide.h"
 #include "game/battle/IPlayerSide.h"
 #include "game/battle/PlayedLevel.h"
+#include "game/battle/PlayerGround.h"
 #include "game/battle/SideLookup.h"
 #include "game/data/IntEventChannelSO.h"
 #include "game/data/VoidEventChannelSO.h"
@@ -78,6 +79,8 @@ void GameManager::OnDisable()
 void GameManager::StartGame()
 {
     m_IsPlaying = true;
+    m_GoldPaid = 0;
+    m_Result = MatchOutcome{};
     if (m_GameStartEvent)
     {
         m_GameStartEvent->RaiseEvent();
@@ -100,12 +103,51 @@ void GameManager::StartGame()
 
 void GameManager::Win()
 {
+    if (m_IsPlaying)
+    {
+        RecordResult(MatchOutcome::End::Won);
+    }
     EndMatch(m_GameWinEventSO, m_WinEvent, engine::LevelNotice::Completed);
 }
 
 void GameManager::Lose()
 {
+    // A loss that the time-over decision did not make is the player's fall.
+    if (m_IsPlaying)
+    {
+        RecordResult(m_DecidingOnTime ? MatchOutcome::End::TimeUp : MatchOutcome::End::Fell);
+    }
     EndMatch(m_GameLoseEventSO, m_LoseEvent, engine::LevelNotice::Failed);
+}
+
+// Taken before the outcome is raised, so that everything reacting to it (the wallet, the
+// result screens) reads the finished result.
+void GameManager::RecordResult(MatchOutcome::End end)
+{
+    m_Result = MatchOutcome{};
+    m_Result.end = end;
+    m_Result.goldPaid = end == MatchOutcome::End::Fell ? 0 : m_GoldPaid;
+    const BattlegroundManager* battleground = BattlegroundManager::Instance(GetWorld());
+    if (!battleground)
+    {
+        return;
+    }
+    const auto count = [battleground](const engine::SceneObject* side)
+    {
+        const PlayerGround* ledger = side ? battleground->GetPlayerGround(*side) : nullptr;
+        return ledger ? ledger->GetPlayerGroundCount() : 0;
+    };
+    m_Result.playerTiles = count(battleground->Player());
+    m_Result.opponentTiles = count(battleground->Opponent());
+}
+
+void GameManager::PayGold(std::int32_t gold)
+{
+    m_GoldPaid = gold;
+    if (m_GoldCollectEventSO)
+    {
+        m_GoldCollectEventSO->RaiseEvent(gold);
+    }
 }
 
 void GameManager::EndMatch(const std::shared_ptr<VoidEventChannelSO>& channel,
@@ -172,8 +214,8 @@ void GameManager::OnTimeOver()
     const bool tie = winner == nullptr;
     if (tie)
     {
-        winner =
-            battleground && battleground->Player() ? battleground->Player() : FindSideObject<IPlayerSide>(world);
+        winner = battleground && battleground->Player() ? battleground->Player()
+                                                        : FindSideObject<IPlayerSide>(world);
         std::erase(losers, winner);
     }
 
@@ -194,20 +236,16 @@ void GameManager::OnTimeOver()
 
     const std::int32_t base = LevelReward();
     const std::int32_t bonus = world.GetRandom().Range(50, 200);
+    m_DecidingOnTime = true;
     if (tie || (winner && winner->GetComponent<IPlayerSide>()))
     {
-        if (m_GoldCollectEventSO)
-        {
-            m_GoldCollectEventSO->RaiseEvent(base + bonus);
-        }
+        PayGold(base + bonus);
         Win();
     }
     else if (winner && winner->GetComponent<IOpponentSide>())
     {
-        if (m_GoldCollectEventSO)
-        {
-            m_GoldCollectEventSO->RaiseEvent(base / 2 + bonus);
-        }
+        PayGold(base / 2 + bonus);
         Lose();
     }
+    m_DecidingOnTime = false;
 }

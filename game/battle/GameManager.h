@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/sdk/AnalyticsEvent.h"
+#include "game/battle/MatchOutcome.h"
 #include "game/data/Singleton.h"
 
 #include <cstdint>
@@ -24,7 +25,8 @@ class VoidEventChannelSO;
 /// reward are those of the level being played (PlayedLevel of the battle scene); without one
 /// they come from the saved progress and m_RewardForLevel. Ownership: a component on a
 /// persistent object; channels and events are shared assets (the shared content ones unless
-/// authored otherwise).
+/// authored otherwise). The end of each match is kept as a MatchOutcome (how it ended, both
+/// sides' tiles, the gold paid) for the result screens.
 class GameManager : public Singleton<GameManager>
 {
 public:
@@ -43,6 +45,8 @@ public:
     bool IsPlaying() const { return m_IsPlaying; }
     /// Level index of the running (or last) match.
     std::int32_t CurrentLevel() const { return currentLevel; }
+    /// How the last match ended (End::None from StartGame until it ends).
+    const MatchOutcome& LastResult() const { return m_Result; }
 
     /// Starts a match: raises game start, takes the level index, sends level-started.
     void StartGame();
@@ -59,10 +63,15 @@ public:
 private:
     void OnTimeOver();
     std::int32_t LevelReward() const;
+    void PayGold(std::int32_t gold);
     void EndMatch(const std::shared_ptr<VoidEventChannelSO>& channel,
                   const std::shared_ptr<GameFlow::AbstractGameEvent>& flowEvent, engine::LevelNotice notice);
+    void RecordResult(MatchOutcome::End end);
     void LoadDefaultAssets();
 
     bool m_IsPlaying = false;
+    bool m_DecidingOnTime = false; // inside OnTimeOver: a loss now is on time, not a fall
+    std::int32_t m_GoldPaid = 0;   // paid by the running match so far
     std::int32_t currentLevel = 0;
+    MatchOutcome m_Result;
 };

@@ -97,6 +97,10 @@ void Ground::SetOwner(engine::SceneObject* newOwner)
         if (BattlegroundManager* manager = Manager(); manager && newOwner)
         {
             manager->AddGroundToPlayer(GetSceneObject(), *newOwner);
+            if (current)
+            {
+                manager->GroundChangedSides.Raise(GetSceneObject(), *current, *newOwner);
+            }
         }
     }
     else

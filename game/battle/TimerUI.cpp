@@ -1,5 +1,6 @@
 #include "game/battle/TimerUI.h"
 
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/GameTime.h"
 #include "engine/ui/TextLabel.h"
@@ -17,6 +18,7 @@ void TimerUI::OnEnable()
 {
     m_Shown = kNothingShown;
     m_LastTick = 0;
+    EndPulse();
     GameStart();
 }
 
@@ -65,14 +67,58 @@ void TimerUI::Update()
         m_TimeRemaining -= Time().DeltaTime();
         DisplayTime(m_TimeRemaining);
         Tick();
+        Pulse();
         return;
     }
+    EndPulse();
     if (m_TimeOverEventSO)
     {
         m_TimeOverEventSO->RaiseEvent();
     }
     m_TimeRemaining = 0.0f;
     m_IsTimerRunning = false;
+}
+
+// The pulse starts large as the second comes up and eases back to rest before the next.
+void TimerUI::Pulse()
+{
+    if (m_TimeRemaining <= 0.0f || m_TimeRemaining >= static_cast<float>(kTickSeconds))
+    {
+        return;
+    }
+    if (!m_Pulsing)
+    {
+        m_Pulsing = true;
+        if (engine::TextLabel* label = m_TimerText.Get())
+        {
+            m_LabelColor = label->GetColor();
+            label->SetColor(m_WarningColor);
+        }
+    }
+    if (engine::SceneObject* target = m_PulseTarget.Get())
+    {
+        const float intoSecond = 1.0f - (m_TimeRemaining - std::floor(m_TimeRemaining));
+        const float swell = (1.0f - intoSecond) * (1.0f - intoSecond);
+        const float scale = 1.0f + kPulseScale * swell;
+        target->GetTransform().SetLocalScale({scale, scale, 1.0f});
+    }
+}
+
+void TimerUI::EndPulse()
+{
+    if (!m_Pulsing)
+    {
+        return;
+    }
+    m_Pulsing = false;
+    if (engine::TextLabel* label = m_TimerText.Get())
+    {
+        label->SetColor(m_LabelColor);
+    }
+    if (engine::SceneObject* target = m_PulseTarget.Get())
+    {
+        target->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    }
 }
 
 // The second in progress, as the running display shows it; each one from kTickSeconds down to

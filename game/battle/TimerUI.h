@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/core/Handle.h"
 #include "engine/core/StringHash.h"
 #include "engine/scene/Component.h"
@@ -8,6 +9,7 @@
 
 namespace engine
 {
+class SceneObject;
 class TextLabel;
 } // namespace engine
 
@@ -26,8 +28,10 @@ class VoidEventChannelSO;
 /// (89.4 s reads 01:30), otherwise the time as it is. The match time is the played level's
 /// (PlayedLevel of the battle scene), else TimerForLevel at the saved level progress; nothing
 /// starts while there is no save manager. In the last kTickSeconds each second shown sounds
-/// the tick cue once (10, 9 … 1; the end itself has the result's sound). Ownership: a HUD
-/// component; the label and the cue are weak references, the assets are shared.
+/// the tick cue once (10, 9 … 1; the end itself has the result's sound), and m_PulseTarget
+/// beats: it swells by kPulseScale as each second comes up and settles within it, while the
+/// label takes m_WarningColor. Ownership: a HUD component; the label, the pulsing object and
+/// the cue are weak references, the assets are shared.
 class TimerUI : public engine::Component
 {
 public:
@@ -35,6 +39,8 @@ public:
     std::shared_ptr<TimerSO> m_TimerSO;                    ///< match times by level index (no level file)
     std::shared_ptr<VoidEventChannelSO> m_TimeOverEventSO; ///< time-over channel (raised)
     engine::Handle<GameFlow::EffectCue> m_TickCue;         ///< sounded once a second at the end
+    engine::Handle<engine::SceneObject> m_PulseTarget;     ///< beats in the last seconds (the pill)
+    engine::Color m_WarningColor{0.9f, 0.18f, 0.16f, 1};   ///< the label's colour in the last seconds
 
     /// Seconds left.
     float TimeRemaining() const { return m_TimeRemaining; }
@@ -53,13 +59,16 @@ public:
     void Update() override;
 
     static constexpr engine::StringHash kStartTimer{"StartTimer"}; ///< name of the delayed start
-    static constexpr int kTickSeconds = 10; ///< the last seconds that tick
+    static constexpr int kTickSeconds = 10;                        ///< the last seconds that tick
+    static constexpr float kPulseScale = 0.18f; ///< how much larger the pulse starts each second
 
 private:
     void GameStart();
     void StartTimer();
     void Write(float seconds);
     void Tick();
+    void Pulse();
+    void EndPulse();
 
     // What the label shows now, so that a frame within the same second writes nothing.
     struct Shown
@@ -75,4 +84,6 @@ private:
     bool m_IsTimerRunning = false;
     Shown m_Shown;
     int m_LastTick = 0; // the second that ticked last (0: none yet this match)
+    bool m_Pulsing = false;
+    engine::Color m_LabelColor{1, 1, 1, 1}; // the label's own colour, put back after the pulse
 };

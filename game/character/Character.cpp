@@ -104,29 +104,48 @@ engine::Task Character::StartCollectingItem(engine::Handle<CollectibleSpawner> c
 
 bool Character::CanStack(const InventoryItemDataSO& kind) const
 {
-    if (!m_BattleInventorySystem || !m_CharacterBattleDataSO)
+    return m_BattleInventorySystem &&
+           m_BattleInventorySystem->GetStackedValue(&kind) < CarryLimit(kind.itemType);
+}
+
+std::int32_t Character::Carried(ItemType type) const
+{
+    std::int32_t held = 0;
+    if (const BattleInventorySystem* inventory = m_BattleInventorySystem.Get())
     {
-        return false;
+        for (const InventoryItem& entry : inventory->Inventory())
+        {
+            if (entry.InventoryItemDataSO() && entry.InventoryItemDataSO()->itemType == type)
+            {
+                held += entry.StackSize();
+            }
+        }
     }
-    const std::int32_t held = m_BattleInventorySystem->GetStackedValue(&kind);
+    return held;
+}
+
+std::int32_t Character::CarryLimit(ItemType type) const
+{
+    if (!m_CharacterBattleDataSO)
+    {
+        return 0;
+    }
     // Upgrades raise the limits without end, but a stack has a fixed number of slots; an item
     // beyond them would be counted and taken from the spawner with nowhere to sit.
-    switch (kind.itemType)
+    switch (type)
     {
     case ItemType::Weapon:
     {
         const StackController* front = m_StackFrontController.Get();
-        const std::int32_t slots = front ? front->GetSlotCount() : 0;
-        return held < std::min(m_CharacterBattleDataSO->MaxCarryInFront(), slots);
+        return std::min(m_CharacterBattleDataSO->MaxCarryInFront(), front ? front->GetSlotCount() : 0);
     }
     case ItemType::BuildMaterial:
     {
         const StackController* back = m_StackBackController.Get();
-        const std::int32_t slots = back ? back->GetSlotCount() : 0;
-        return held < std::min(m_CharacterBattleDataSO->MaxCarryInBack(), slots);
+        return std::min(m_CharacterBattleDataSO->MaxCarryInBack(), back ? back->GetSlotCount() : 0);
     }
     }
-    return false;
+    return 0;
 }
 
 void Character::DropBomb()

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Task.h"
 #include "game/battle/IBattleCharacter.h"
+#include "game/data/ItemType.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,11 @@ public:
     /// True when one more item of `kind` fits: fewer held than the kind's carrying limit,
     /// which never exceeds the slots of the stack that carries the kind.
     bool CanStack(const InventoryItemDataSO& kind) const;
+    /// Items of `type` held now.
+    std::int32_t Carried(ItemType type) const;
+    /// Most items of `type` the character may hold now: its limit, never above the slots of
+    /// the stack that carries the kind.
+    std::int32_t CarryLimit(ItemType type) const;
     /// Drops one carried bomb 1.5 units ahead; nothing when none is carried.
     void DropBomb();
     /// Stops the character and shows the win pose.

@@ -14,6 +14,7 @@
 #include "game/data/VoidEventChannelSO.h"
 #include "game/save/SaveManager.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -200,7 +201,8 @@ TEST_F(BattleTimer, TheLastTenSecondsTickOnceEachAsTheyAreShown)
     cue.m_Clip = "tick";
     cue.m_PlayOnEnable = false;
     countdown.m_TickCue = &cue;
-    auto& backend = static_cast<engine::SilentAudioBackend&>(engine::AudioSystem::Of(harness.GetWorld()).Backend());
+    auto& backend =
+        static_cast<engine::SilentAudioBackend&>(engine::AudioSystem::Of(harness.GetWorld()).Backend());
     std::vector<std::string> shownAtTicks;
     for (int frame = 0; frame < 800 && counter.count == 0; ++frame)
     {
@@ -216,6 +218,45 @@ TEST_F(BattleTimer, TheLastTenSecondsTickOnceEachAsTheyAreShown)
     EXPECT_EQ(shownAtTicks, (std::vector<std::string>{"00:10", "00:09", "00:08", "00:07", "00:06", "00:05",
                                                       "00:04", "00:03", "00:02", "00:01"}));
     EXPECT_EQ(backend.GetPlayCount("tick"), 10);
+}
+
+// In the last ten seconds the pill beats once a second (large as the second comes up, at rest
+// before the next) and the time turns the warning colour; the end puts both back.
+TEST_F(BattleTimer, TheLastTenSecondsPulseAndTheEndPutsThePillBack)
+{
+    AddSave(0);
+    harness.GetScene().CreateObject("level").AddComponent<PlayedLevel>().m_MatchTime = 12;
+    TimerUI& countdown = AddTimer();
+    engine::SceneObject& pill = harness.GetScene().CreateObject("pill");
+    countdown.m_PulseTarget = &pill;
+    const engine::Color own{0.1f, 0.2f, 0.3f, 1};
+    label->SetColor(own);
+    const auto scale = [&] { return pill.GetTransform().GetLocalScale().x; };
+    float largest = 1.0f;
+    float smallestInTheLastSeconds = 2.0f;
+    bool warned = true;
+    for (int frame = 0; frame < 800 && counter.count == 0; ++frame)
+    {
+        harness.Step();
+        const float left = countdown.TimeRemaining();
+        if (left > 10.0f)
+        {
+            EXPECT_EQ(scale(), 1.0f) << left << " s left";
+            EXPECT_EQ(label->GetColor(), own);
+        }
+        else if (left > 0.0f)
+        {
+            largest = std::max(largest, scale());
+            smallestInTheLastSeconds = std::min(smallestInTheLastSeconds, scale());
+            warned = warned && label->GetColor() == countdown.m_WarningColor;
+        }
+    }
+    ASSERT_EQ(counter.count, 1);
+    EXPECT_GT(largest, 1.0f + TimerUI::kPulseScale * 0.8f);
+    EXPECT_LT(smallestInTheLastSeconds, 1.01f);
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(scale(), 1.0f);
+    EXPECT_EQ(label->GetColor(), own);
 }
 
 TEST_F(BattleTimer, ALevelWithoutAMatchTimeIsReported)

@@ -22,6 +22,7 @@ struct EndingCase
     Ending ending;
     std::int32_t least; ///< fewest gold the match may pay (level 0: reward 100, bonus 50 to 199)
     std::int32_t most;  ///< most gold it may pay
+    MatchOutcome::End end;
 };
 
 void PrintTo(const EndingCase& c, std::ostream* os)
@@ -64,6 +65,14 @@ TEST_P(EconomyWalletInMatch, TheMatchOutcomePaysTheWallet)
         ASSERT_TRUE(WaitFor<GameoverScreen>());
     }
     const std::int32_t paid = Wallet().TotalGold();
+    // What the result screens tell is what the wallet received, and the tiles as they stood.
+    const MatchOutcome& result = Match().LastResult();
+    EXPECT_EQ(result.goldPaid, paid);
+    EXPECT_EQ(result.end, c.end);
+    EXPECT_EQ(result.playerTiles, Ledger(Player()).GetPlayerGroundCount());
+    EXPECT_EQ(result.opponentTiles, Ledger(Opponent()).GetPlayerGroundCount());
+    EXPECT_GT(result.playerTiles, 0);
+    EXPECT_EQ(result.playerTiles + result.opponentTiles, Battleground().TotalGroundCount());
     EXPECT_GE(paid, c.least);
     EXPECT_LE(paid, c.most);
     EXPECT_EQ(Wallet().TempGold(), 0);
@@ -73,13 +82,15 @@ TEST_P(EconomyWalletInMatch, TheMatchOutcomePaysTheWallet)
         TimeOver(); // a late countdown after the fall changes nothing
         Step();
         EXPECT_EQ(Wallet().TotalGold(), 0);
+        EXPECT_EQ(Match().LastResult().end, MatchOutcome::End::Fell) << "the fall stays the reason";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Economy, EconomyWalletInMatch,
-                         ::testing::Values(EndingCase{"win", Ending::Win, 150, 299},
-                                           EndingCase{"time_over_loss", Ending::TimeOverLoss, 100, 249},
-                                           EndingCase{"fall_loss", Ending::FallLoss, 0, 0}),
-                         engine::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Economy, EconomyWalletInMatch,
+    ::testing::Values(EndingCase{"win", Ending::Win, 150, 299, MatchOutcome::End::Won},
+                      EndingCase{"time_over_loss", Ending::TimeOverLoss, 100, 249, MatchOutcome::End::TimeUp},
+                      EndingCase{"fall_loss", Ending::FallLoss, 0, 0, MatchOutcome::End::Fell}),
+    engine::testing::CaseName{});
 
 } // namespace
