@@ -81,6 +81,12 @@ void SettingsMenu::Listen(bool listen)
         listen ? fullscreen->ValueChanged.Connect<&SettingsMenu::OnFullscreenToggled>(this)
                : fullscreen->ValueChanged.Disconnect<&SettingsMenu::OnFullscreenToggled>(this);
     }
+    // F11 changes the setting while the settings are open: the switch shows it.
+    if (SaveManager* save = SaveManager::Instance(GetWorld()))
+    {
+        listen ? save->FullscreenChanged.Connect<&SettingsMenu::OnFullscreenChanged>(this)
+               : save->FullscreenChanged.Disconnect<&SettingsMenu::OnFullscreenChanged>(this);
+    }
     MenuButton::Listen<&SettingsMenu::OnBackButtonClicked>(m_Button, this, listen);
 }
 
@@ -89,6 +95,14 @@ void SettingsMenu::OnFullscreenToggled(bool on)
     if (SaveManager* save = SaveManager::Instance(GetWorld()))
     {
         save->SetFullscreen(on);
+    }
+}
+
+void SettingsMenu::OnFullscreenChanged(bool on)
+{
+    if (engine::Toggle* fullscreen = m_FullscreenToggle.Get())
+    {
+        fullscreen->SetIsOnWithoutNotify(on);
     }
 }
 

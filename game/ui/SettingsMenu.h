@@ -43,6 +43,7 @@ private:
     void OnVolumeChanged(float volume);
     void OnQualityChanged(float level);
     void OnFullscreenToggled(bool on);
+    void OnFullscreenChanged(bool on);
     void OnBackButtonClicked();
     void ShowQualityName(int level);
 };

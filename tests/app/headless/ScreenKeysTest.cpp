@@ -5,6 +5,7 @@
 #include "app/headless/PilotScript.h"
 #include "app/headless/ScriptRunner.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/QuitConfirm.h"
 #include "game/ui/SettingsMenu.h"
@@ -100,6 +101,27 @@ TEST_F(ScreenKeys, TheHomeButtonAsksBeforeItLeavesTheMatch)
     PressKey(Key::P);
     ASSERT_NE(Current<GameFlow::PauseMenu>(), nullptr);
     EXPECT_EQ(Current<GameFlow::PauseMenu>()->m_TitleText->GetText(), GameFlow::PauseMenu::kPausedTitle);
+}
+
+// F11 turns the stored fullscreen setting over on any screen (the window follows the setting);
+// the settings' switch shows it, even when F11 comes while the settings are open, and the
+// switch turns it back.
+TEST_F(ScreenKeys, F11AndTheSettingsSwitchTurnTheStoredFullscreenSettingOver)
+{
+    ASSERT_TRUE(WaitFor<GameFlow::MainMenu>());
+    ASSERT_FALSE(Save().Fullscreen());
+    PressKey(Key::F11);
+    EXPECT_TRUE(Save().Fullscreen());
+    Ui().Show<GameFlow::SettingsMenu>(true);
+    Step(2);
+    engine::Toggle& toggle = *Current<GameFlow::SettingsMenu>()->m_FullscreenToggle;
+    EXPECT_TRUE(toggle.IsOn());
+    PressKey(Key::F11);
+    EXPECT_FALSE(Save().Fullscreen());
+    EXPECT_FALSE(toggle.IsOn()) << "the open settings follow F11";
+    ASSERT_TRUE(Press(&toggle));
+    EXPECT_TRUE(Save().Fullscreen());
+    ASSERT_NE(Current<GameFlow::SettingsMenu>(), nullptr) << "F11 and the switch leave the settings open";
 }
 
 TEST_F(ScreenKeys, EscapeLeavesTheLevelSelectAndAsksBeforeQuittingFromTheMainMenu)
