@@ -1,10 +1,12 @@
 // The first battle's movement hint and the on-screen stick in the shipped game: both follow the
 // device the player uses, any movement dismisses the hint, and a dismissed hint stays away in
-// the next launch on the same saves.
+// the next launch on the same saves. The first battle's guide says each step in words.
 #include "tests/game/GameFixture.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/ui/TextLabel.h"
+#include "game/tutorial/BattleGuideWords.h"
+#include "game/tutorial/Tutorial3D.h"
 #include "game/tutorial/TutorialUI.h"
 
 namespace
@@ -68,6 +70,31 @@ TEST_F(MovementHint, FollowsTheDeviceInUseIsDismissedByMovingAndStaysDismissedIn
     ASSERT_TRUE(WaitFor<GameFlow::MainMenu>());
     Play(0);
     EXPECT_FALSE(HintShown()) << "a dismissed hint does not come back";
+}
+
+// The guide line of the battle screen tells each step of the first battle's guide as the player
+// reaches it, and goes blank when the guide is done.
+TEST_F(MovementHint, TheFirstBattlesGuideSaysEachStepInWords)
+{
+    BootGame();
+    ASSERT_TRUE(WaitFor<GameFlow::MainMenu>());
+    Play(0);
+    Tutorial3D* guide = Scene().FindComponent<Tutorial3D>();
+    ASSERT_NE(guide, nullptr) << "the first level has its guide";
+    ASSERT_NE(Scene().FindComponent<BattleGuideWords>(), nullptr);
+    const engine::TextLabel& line = *Current<GameFlow::Hud>()->m_GuideText;
+    using S = Tutorial3D::TutorialState;
+    EXPECT_EQ(line.GetText(), BattleGuideWords::WordsFor(S::BombCollection, InputDevice::Pointer));
+    // The player, told to run to the pile, runs there: the guide moves on, and the line with it.
+    Teleport(PlayerCharacter(), guide->m_BombCollectionPoint->GetTransform().GetPosition());
+    EXPECT_TRUE(StepUntil([&] { return guide->m_CurrentTutorialState != S::BombCollection; }, 600));
+    Step();
+    EXPECT_EQ(line.GetText(),
+              BattleGuideWords::WordsFor(guide->m_CurrentTutorialState, InputDevice::Pointer));
+    EXPECT_FALSE(line.GetText().empty());
+    guide->m_CurrentTutorialState = S::TutorialDone;
+    Step();
+    EXPECT_EQ(line.GetText(), "") << "a finished guide says nothing";
 }
 
 } // namespace
