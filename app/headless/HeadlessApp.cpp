@@ -12,13 +12,16 @@
 #include "engine/scene/Display.h"
 #include "engine/scene/World.h"
 #include "engine/serial/JsonWriter.h"
+#include "engine/store/DataDirectory.h"
 #include "engine/store/StoreService.h"
 #include "game/save/SaveManager.h"
 #include "game/session/GameSession.h"
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace app
@@ -205,7 +208,8 @@ int SaveSoundLog(GameSession& session, const AppOptions& options)
         return 0;
     }
     const engine::SoundCueLog* log = engine::AudioSystem::Of(session.GetWorld()).CueLog();
-    const Status saved = engine::AtomicFile::Write(options.soundLog, log ? log->Text() : std::string(), "sound log");
+    const Status saved =
+        engine::AtomicFile::Write(options.soundLog, log ? log->Text() : std::string(), "sound log");
     return saved ? 0 : Fail(saved.Error());
 }
 
@@ -361,6 +365,22 @@ int RunReplay(const AppOptions& options)
     return 0;
 }
 
+// Whether `directory` could hold a save but holds none: it is missing (only missing, not
+// blocked by a file on its way) or lacks the save file and its journal.
+bool HoldsNoSaveYet(const std::filesystem::path& directory, const std::string& fileName)
+{
+    struct stat info
+    {
+    };
+    if (::stat(directory.c_str(), &info) != 0)
+    {
+        return errno == ENOENT;
+    }
+    auto missing = [&](const std::string& name)
+    { return ::lstat((directory / name).c_str(), &info) != 0 && errno == ENOENT; };
+    return missing(fileName) && missing(fileName + "-wal");
+}
+
 int DumpSave(const AppOptions& options)
 {
     engine::WorldSettings settings;
@@ -370,6 +390,14 @@ int DumpSave(const AppOptions& options)
     if (!options.dataDir.empty())
     {
         store.dataDirectory = options.dataDir;
+    }
+    // A dump only looks: a folder without a save (a mistyped --data-dir, say) gets none made.
+    if (const auto dir = engine::DataDirectory::Resolve(store.dataDirectory);
+        dir && HoldsNoSaveYet(dir.Value(), store.fileName))
+    {
+        std::fprintf(stderr, "groundbreak: %s holds no save yet\n", dir.Value().c_str());
+        std::printf("{}\n");
+        return 0;
     }
     engine::StoreService& service = engine::StoreService::OpenPersistent(world, store);
     if (!service.IsPersistent())

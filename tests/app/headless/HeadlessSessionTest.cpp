@@ -5,7 +5,6 @@
 #include "engine/testing/TempDirectory.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <sstream>
 
@@ -201,8 +200,8 @@ TEST(AppHeadless, TheSoundLogOfAMatchListsItsCuesAndFollowsTheSettings)
     ASSERT_EQ(heard.exitCode, 0) << heard.out << heard.err;
     const SoundLog effects = ReadSoundLog(ReadFile(dir / "cues.log"));
     EXPECT_EQ(effects.error, "");
-    for (const char* clip : {"ButtonSound", "Pickup", "BrickPlace", "BombFuse", "BombExplosion", "TileRebuilt",
-                             "CountdownTick"})
+    for (const char* clip :
+         {"ButtonSound", "Pickup", "BrickPlace", "BombFuse", "BombExplosion", "TileRebuilt", "CountdownTick"})
     {
         EXPECT_GT(SoundLog::Count(effects.once, clip), 0) << clip << " never sounded";
     }
@@ -226,7 +225,8 @@ TEST(AppHeadless, TheSoundLogOfAMatchListsItsCuesAndFollowsTheSettings)
     ASSERT_EQ(music.exitCode, 0) << music.out << music.err;
     const SoundLog onlyMusic = ReadSoundLog(ReadFile(dir / "cues.log"));
     EXPECT_EQ(onlyMusic.error, "");
-    EXPECT_TRUE(onlyMusic.once.empty()) << "effects are off, yet " << onlyMusic.once.begin()->first << " sounded";
+    EXPECT_TRUE(onlyMusic.once.empty())
+        << "effects are off, yet " << onlyMusic.once.begin()->first << " sounded";
     EXPECT_EQ(SoundLog::Count(onlyMusic.loops, "MenuMusic"), 1);
     EXPECT_EQ(SoundLog::Count(onlyMusic.loops, "BattleMusic"), 1) << "the match has its own loop";
 }
@@ -270,6 +270,23 @@ TEST(AppHeadless, AnUnusableDataFolderLeavesAWorkingGame)
     const auto dump = RunGame({"--dump-save", "--data-dir", "a-file/saves"}, dir.Path());
     EXPECT_EQ(dump.exitCode, 1);
     EXPECT_TRUE(Has(dump.err, "no saved values could be read")) << dump.err;
+}
+
+// A dump only looks: a folder without a save, or one that does not exist (a mistyped path),
+// shows no values and is left as it was.
+TEST(AppHeadless, ADumpOfAFolderWithoutASaveMakesNone)
+{
+    engine::testing::TempDirectory dir("gb-headless");
+    fs::create_directories(dir / "empty");
+    for (const char* folder : {"empty", "mistyped/saves"})
+    {
+        const auto dump = RunGame({"--dump-save", "--data-dir", folder}, dir.Path());
+        EXPECT_EQ(dump.exitCode, 0) << folder << ": " << dump.err;
+        EXPECT_EQ(dump.out, "{}\n") << folder;
+        EXPECT_TRUE(Has(dump.err, "holds no save yet")) << dump.err;
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "empty"));
+    EXPECT_FALSE(fs::exists(dir / "mistyped"));
 }
 
 TEST(AppHeadless, ATruncatedLevelFileLeadsBackToTheMenuWithItsMessage)
