@@ -2,6 +2,8 @@
 
 #include "RefusedCommandLines.h"
 
+#include "game/ui/Controls.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -77,6 +79,24 @@ TEST(AppCommandLine, UsageListsEveryOptionOfTheTableAndTheScriptSteps)
         EXPECT_NE(usage.find(step), std::string::npos) << step;
     }
     EXPECT_NE(usage.find("exit codes"), std::string::npos);
+}
+
+// --help prints the controls table, each control on its own line with its keys and pad button.
+TEST(AppCommandLine, UsageListsEveryControl)
+{
+    const std::string usage = app::Usage();
+    for (const GameFlow::ControlLine& control : GameFlow::Controls::Table())
+    {
+        const std::size_t at = usage.find(std::string("  ") + control.action);
+        ASSERT_NE(at, std::string::npos) << control.action;
+        const std::string line = usage.substr(at, usage.find('\n', at) - at);
+        EXPECT_NE(line.find(control.keyboard), std::string::npos) << line;
+        if (*control.gamepad)
+        {
+            EXPECT_NE(line.find(control.gamepad), std::string::npos) << line;
+        }
+    }
+    EXPECT_NE(usage.find("Drop a bomb     Space"), std::string::npos) << usage;
 }
 
 } // namespace

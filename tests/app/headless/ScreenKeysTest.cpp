@@ -5,12 +5,16 @@
 #include "app/headless/PilotScript.h"
 #include "app/headless/ScriptRunner.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
+#include "game/ui/Controls.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/QuitConfirm.h"
 #include "game/ui/SettingsMenu.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -122,6 +126,28 @@ TEST_F(ScreenKeys, F11AndTheSettingsSwitchTurnTheStoredFullscreenSettingOver)
     ASSERT_TRUE(Press(&toggle));
     EXPECT_TRUE(Save().Fullscreen());
     ASSERT_NE(Current<GameFlow::SettingsMenu>(), nullptr) << "F11 and the switch leave the settings open";
+}
+
+// The pause menu shows every control with its keys and pad button.
+TEST_F(ScreenKeys, ThePauseMenuShowsTheControls)
+{
+    ASSERT_TRUE(RunToBattle(PilotScript::ToLevel(0))) << m_Failure;
+    PressKey(Key::P);
+    const GameFlow::PauseMenu* pause = Current<GameFlow::PauseMenu>();
+    ASSERT_NE(pause, nullptr);
+    std::vector<engine::TextLabel*> labels;
+    pause->GetSceneObject().GetComponentsInChildren<engine::TextLabel>(labels);
+    const auto shown = [&](const char* text)
+    {
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const engine::TextLabel* l)
+                           { return l->GetText() == text && l->GetSceneObject().IsActiveInHierarchy(); });
+    };
+    for (const GameFlow::ControlLine& control : GameFlow::Controls::Table())
+    {
+        EXPECT_TRUE(shown(control.action)) << control.action;
+        EXPECT_TRUE(shown(control.keyboard)) << control.keyboard;
+    }
 }
 
 TEST_F(ScreenKeys, EscapeLeavesTheLevelSelectAndAsksBeforeQuittingFromTheMainMenu)

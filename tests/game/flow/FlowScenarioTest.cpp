@@ -128,6 +128,25 @@ TEST_F(FlowScenario, AfterALossTheMenuButtonUnloadsTheLevel)
     EXPECT_EQ(LoadedLevelScenes(), 0);
 }
 
+// The first press on the menu right after a lost match's MENU button buys what it presses: the
+// card is pressed on the first frame the menu is up, as a script's press after "expect MainMenu"
+// and a quick player's click land.
+TEST_F(FlowScenario, TheFirstPressBackOnTheMenuAfterALossBuys)
+{
+    ToMainMenu();
+    PlayLevel(0);
+    Asset<IntEventChannelSO>("data/channels/GoldCollected")->RaiseEvent(500);
+    Match().Lose();
+    ASSERT_TRUE(WaitFor<GameoverScreen>());
+    ASSERT_TRUE(Press(Current<GameoverScreen>()->m_GoToMainMenuButton));
+    ASSERT_TRUE(WaitFor<MainMenu>());
+    const std::int32_t gold = Wallet().TotalGold();
+    ASSERT_GE(gold, 100) << "the gold collected in the match was kept";
+    Buy("Speed");
+    EXPECT_EQ(Card("Speed").m_Level, 2) << "the first press was swallowed";
+    EXPECT_LT(Wallet().TotalGold(), gold);
+}
+
 TEST_F(FlowScenario, ResumingFromPauseContinuesTheSameMatch)
 {
     ToMainMenu();
