@@ -2,6 +2,7 @@
 // --level through the menus, Esc and P on every screen, the quit confirmation, the focus.
 #include "tests/game/GameFixture.h"
 
+#include "app/headless/InputBridge.h"
 #include "app/headless/PilotScript.h"
 #include "app/headless/ScriptRunner.h"
 #include "engine/ui/Button.h"
@@ -148,6 +149,39 @@ TEST_F(ScreenKeys, ThePauseMenuShowsTheControls)
         EXPECT_TRUE(shown(control.action)) << control.action;
         EXPECT_TRUE(shown(control.keyboard)) << control.keyboard;
     }
+}
+
+// The mouse through the window's input bridge: after a lost match, the MENU button and then the
+// first click on an upgrade card, each a click as the window reports it (down, a few frames, up).
+TEST_F(ScreenKeys, TheFirstClickBackOnTheMenuAfterALossBuys)
+{
+    app::InputBridge bridge(engine::InputSystem::Of(World()));
+    const float height = static_cast<float>(engine::Display::Of(World()).GetHeight());
+    const auto click = [&](const engine::Component& widget)
+    {
+        const engine::Vector2 at = widget.GetComponent<engine::RectTransform>()->GetScreenRect().Center();
+        engine::PlatformEvent e;
+        e.button = 1;
+        e.x = at.x;
+        e.y = height - at.y;
+        e.type = engine::PlatformEventType::PointerDown;
+        bridge.Feed(e, height);
+        Step(3);
+        e.type = engine::PlatformEventType::PointerUp;
+        bridge.Feed(e, height);
+        Step();
+    };
+    ASSERT_TRUE(WaitFor<GameFlow::MainMenu>());
+    Play(0);
+    Asset<IntEventChannelSO>("data/channels/GoldCollected")->RaiseEvent(500);
+    Match().Lose();
+    ASSERT_TRUE(WaitFor<GameFlow::GameoverScreen>());
+    click(*Current<GameFlow::GameoverScreen>()->m_GoToMainMenuButton);
+    ASSERT_TRUE(WaitFor<GameFlow::MainMenu>());
+    const std::int32_t gold = Wallet().TotalGold();
+    click(Card("Speed"));
+    EXPECT_EQ(Card("Speed").m_Level, 2) << "the first click was lost";
+    EXPECT_LT(Wallet().TotalGold(), gold);
 }
 
 TEST_F(ScreenKeys, EscapeLeavesTheLevelSelectAndAsksBeforeQuittingFromTheMainMenu)
