@@ -131,6 +131,12 @@ void FocusNavigator::SetScope(SceneObject* root, Selectable* preferred)
             m_Focused = r.focus;
         }
     }
+    // Chosen at once when the screen is already up, so whoever looks before the next frame (a
+    // script's dump) sees where the ring is; else the next frame begins by choosing.
+    if (!GetFocused())
+    {
+        m_Focused = FirstFocus();
+    }
 }
 
 bool FocusNavigator::CanFocus(const Selectable& s) const
