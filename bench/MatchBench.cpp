@@ -1,8 +1,13 @@
 // Whole matches of the real game, headless: the autoplay bot plays the player's side through the
 // input API, the live opponent plays the other, nothing is scripted.
 //
-// BM_PeakMemory: the peak resident set of a child process playing a 100×100 match for 30 s, beside a
-// child holding an empty world (the baseline of the executable and its libraries).
+// BM_PeakMemory: the peak resident set of child processes playing a 100×100 and a 256×256 match for
+// 30 s, beside a child holding an empty world (the baseline of the executable and its libraries);
+// the growth over that baseline per field tile.
+//
+// BM_FieldLoad/<side>: a 100×100 and a 256×256 battle loaded and played for a second: load time
+// per field tile (flat when load time is linear in the area) and the frame time of that second;
+// BM_PeakMemory's children give the memory per tile of both sizes.
 //
 // BM_MatchFrameGrowth: square fields of 10×10, 30×30 and 100×100 tiles made in code, stepped
 // frame for frame in the same run; µs per frame of each and the growth ratios 100×100 / 10×10
@@ -100,7 +105,7 @@ public:
         {
             fs::create_directory_symlink(entry.path(), Content() / entry.path().filename());
         }
-        for (int side : {10, 30, 100})
+        for (int side : {10, 30, 100, 256})
         {
             std::ofstream(Content() / (FieldName(side) + ".json"))
                 << engine::JsonWriter::Write(bench::SquareLevel(side, kFieldMatchTime));
@@ -300,13 +305,50 @@ void BM_PeakMemory(benchmark::State& state)
             state.SkipWithError(error.c_str());
             return;
         }
+        const long large = error.empty() ? PeakOfChild("256", error) : 0;
+        if (!error.empty())
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
         state.counters["peak_mib_100x100"] = static_cast<double>(field) / 1024.0;
+        state.counters["peak_mib_256x256"] = static_cast<double>(large) / 1024.0;
         state.counters["peak_mib_empty"] = static_cast<double>(empty) / 1024.0;
         state.counters["match_mib"] = static_cast<double>(field - empty) / 1024.0;
+        state.counters["kib_per_tile_100x100"] = static_cast<double>(field - empty) / (100.0 * 100.0);
+        state.counters["kib_per_tile_256x256"] = static_cast<double>(large - empty) / (256.0 * 256.0);
         state.counters["parent_mib"] = static_cast<double>(ResidentNow()) / 1024.0;
     }
 }
 BENCHMARK(BM_PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A square battle loaded from its level file (the whole scene: tiles, colliders, navigation,
+// both sides) and then played for a second of game time by the bot and the opponent: load time
+// per field tile, which is to stay flat from 100×100 to 256×256, and the frames that second took.
+void BM_FieldLoad(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    double load = 0.0;
+    double play = 0.0;
+    int matches = 0;
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        EndlessMatch match(BenchContent::FieldName(side));
+        const auto t1 = Clock::now();
+        match.Warm(60);
+        load += Seconds(t1 - t0);
+        play += Seconds(Clock::now() - t1);
+        matches += match.Started();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = load * 1e3 / runs;
+    state.counters["us_per_tile"] = load * 1e6 / runs / (static_cast<double>(side) * side);
+    state.counters["play_us_per_frame"] = play * 1e6 / runs / 60.0;
+    // One match a run: a field that failed to play through its second would start another.
+    state.counters["matches_per_run"] = matches / runs;
+}
+BENCHMARK(BM_FieldLoad)->ArgName("side")->Arg(100)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MatchFrameGrowth(benchmark::State& state)
 {
