@@ -41,8 +41,7 @@ void MatchOutcomeUI::Show(const MatchOutcome& result)
     Write(m_ShareText, text, std::snprintf(text, sizeof text, "%d%% of the ground", percent));
     const int stars = result.Stars();
     Write(m_StarsText, text,
-          std::snprintf(text, sizeof text, "%d of %d %s", stars, MatchOutcome::kMaxStars,
-                        stars == 1 ? "star" : "stars"));
+          std::snprintf(text, sizeof text, "%d of %d stars", stars, MatchOutcome::kMaxStars));
     for (std::size_t i = 0; i < m_Stars.size(); ++i)
     {
         if (engine::SceneObject* star = m_Stars[i].Get())

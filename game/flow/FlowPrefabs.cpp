@@ -4,13 +4,17 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/EffectCue.h"
 #include "game/audio/QualityManager.h"
 #include "game/battle/BattleHudSetup.h"
+#include "game/battle/GroundPopUI.h"
+#include "game/battle/MatchOutcomeUI.h"
 #include "game/battle/TimerUI.h"
+#include "game/character/CarriedItemsUI.h"
 #include "game/data/SceneObjectEventChannelSO.h"
 #include "game/data/VoidEventChannelSO.h"
 #include "game/economy/EconomyAssets.h"
@@ -44,6 +48,42 @@ void BuildAudioManager(engine::SceneObject& root)
           SoundID::BloodSound, SoundID::GlassBreakSound, SoundID::WoodBoxBreakSound, SoundID::BattleMusic})
     {
         audio.m_Sounds.push_back({id, SoundIDName(id)}); // the clips carry the ids' names
+    }
+}
+
+// What the battle screen tells during a match besides the score: the carried counts, the
+// tiles changing sides, the countdown's last seconds.
+void AddFeedbackWidgets(const HudWidgets& hud, TimerUI& countdown)
+{
+    countdown.m_PulseTarget = hud.timerPill;
+    engine::SceneObject& screen = hud.hud->GetSceneObject();
+    auto& carried = screen.AddComponent<CarriedItemsUI>();
+    carried.m_BombText = hud.bombCount;
+    carried.m_BrickText = hud.brickCount;
+    auto& pops = screen.AddComponent<GroundPopUI>();
+    pops.m_Layer = hud.popLayer ? hud.popLayer->GetComponent<engine::RectTransform>() : nullptr;
+    for (engine::TextLabel* label : hud.pops)
+    {
+        pops.m_Labels.emplace_back(label);
+    }
+}
+
+// A result card tells how the match ended each time it comes up.
+void AddOutcome(const ResultWidgets& card)
+{
+    auto& outcome = card.screen->GetSceneObject().AddComponent<MatchOutcomeUI>();
+    outcome.m_PlayerCountText = card.playerCount;
+    outcome.m_OpponentCountText = card.opponentCount;
+    outcome.m_GoldText = card.gold;
+    outcome.m_ReasonText = card.reason;
+    outcome.m_ShareText = card.share;
+    outcome.m_StarsText = card.stars;
+    for (engine::SceneObject* star : card.starShapes)
+    {
+        if (star)
+        {
+            outcome.m_Stars.emplace_back(star);
+        }
     }
 }
 } // namespace
@@ -95,6 +135,7 @@ engine::Status FlowPrefabs::Register(engine::World& world, std::shared_ptr<const
                                        hud.opponentCount, progressChannel,
                                        BattleProgressBarUI::Follow::OpponentSide);
         BattleHudSetup::AddLevelNumber(*hud.levelNumberText);
+        AddFeedbackWidgets(hud, countdown);
     };
     // The wallet is one of the boot scene's preloaded objects (after the UI root, whose menu
     // shows its total); the menu carries the upgrade cards and their guide.
@@ -116,7 +157,7 @@ engine::Status FlowPrefabs::Register(engine::World& world, std::shared_ptr<const
         TutorialSetup::AddJoystickHint(hud.hud->GetSceneObject());
     };
     const ScreenEvents events{data->m_ContinueEvent, data->m_BackEvent, data->m_PauseEvent};
-    UiRootBuilder::RegisterPrefabs(world, events, addHudWidgets, addUpgrades);
+    UiRootBuilder::RegisterPrefabs(world, events, addHudWidgets, addUpgrades, &AddOutcome);
     return engine::Status::Ok();
 }
 

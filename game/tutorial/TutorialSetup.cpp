@@ -29,10 +29,15 @@ using engine::SceneObject;
 using GameFlow::UiKit;
 using P = GameFlow::UiPalette;
 
-// Above the three 300-unit cards of the upgrade panel (30 apart, in the middle of its area).
+// Above the three 300 × 360 cards of the upgrade panel (30 apart, in the middle of its area):
+// the tap hints just clear of the cards' top edge (180), the call above them.
 constexpr float kCardX[] = {-330.0f, 0.0f, 330.0f};
-constexpr float kHintY = 170.0f;
-constexpr float kCallY = 245.0f;
+constexpr float kHintY = 223.0f;
+constexpr float kCallY = 305.0f;
+// The guide's words sit on plates of their own, so they read (contrast above 4.5:1) over
+// whatever the menu shows behind them.
+constexpr engine::Color kCallPlate{0.1f, 0.13f, 0.26f, 0.92f};
+constexpr engine::Color kTapPlate{0.08f, 0.42f, 0.16f, 1.0f};
 
 SceneObject& Ring(engine::Scene& scene, const char* name, engine::Vector3 at,
                   const std::shared_ptr<engine::Material>& material)
@@ -81,15 +86,16 @@ TutorialManagerMainMenu& TutorialSetup::AddMainMenuTutorial(GameFlow::MainMenu& 
     SceneObject* area = menu.m_UpgradeArea.Get();
     SceneObject& guide =
         UiKit::At(area ? *area : screen, "UpgradeTutorial", {0.5f, 0.5f}, {0, 0}, {1000, 380});
-    UiKit::Text(guide, "Call", {0.5f, 0.5f}, {0, kCallY}, {900, 70}, "SPEND YOUR GOLD ON AN UPGRADE", 44,
-                P::kGold);
+    SceneObject& call = UiKit::At(guide, "Call", {0.5f, 0.5f}, {0, kCallY}, {820, 80});
+    UiKit::AddImage(call, "Pill", kCallPlate).SetRaycastTarget(false);
+    UiKit::AddLabel(call, "SPEND YOUR GOLD ON AN UPGRADE", 42, P::kGold);
     auto& tutorial = screen.AddComponent<TutorialManagerMainMenu>();
     tutorial.m_UpgradeTutorialGO = &guide;
     for (std::size_t i = 0; i < std::size(kCardX); ++i)
     {
         SceneObject& hint =
             UiKit::At(guide, "TapHint" + std::to_string(i), {0.5f, 0.5f}, {kCardX[i], kHintY}, {160, 70});
-        UiKit::AddImage(hint, "Pill", P::kGreen).SetRaycastTarget(false);
+        UiKit::AddImage(hint, "Pill", kTapPlate).SetRaycastTarget(false);
         UiKit::AddLabel(hint, "TAP", 44, P::kWhite);
         hint.SetActive(false);
         tutorial.m_TapTutorialGOList.emplace_back(&hint);

@@ -54,12 +54,17 @@ void AddCue(SceneObject& screen, const char* clip)
     screen.AddComponent<EffectCue>().m_Clip = clip;
 }
 
+// The plates behind the HUD's words: dark enough that white text on them stays readable
+// (contrast above 4.5:1) over the brightest part of the field.
+constexpr engine::Color kPlate{0.1f, 0.13f, 0.26f, 0.78f};
+
 // The countdown, the tug-of-war bar and the level number across the top.
 void AddMatchBar(HudWidgets& widgets, SceneObject& safe)
 {
     SceneObject& timer = UiKit::At(safe, "Timer", kTop, {0, -60}, {300, 110});
     UiKit::AddImage(timer, "Pill", P::kWhite);
     widgets.timerText = &UiKit::AddLabel(timer, "00:00", 68, P::kInk);
+    widgets.timerPill = &timer;
 
     engine::Slider& progress = UiKit::ProgressBar(safe, "BattleProgress", kTop, {0, -185}, {900, 60},
                                                   P::kBlue, &widgets.progressFill);
@@ -73,9 +78,45 @@ void AddMatchBar(HudWidgets& widgets, SceneObject& safe)
     widgets.opponentCount =
         &UiKit::Text(bar, "OpponentCount", {1.0f, 0.5f}, {-90, 0}, {160, 60}, "0", 42, P::kWhite);
 
-    widgets.levelNumberText = &UiKit::Landscape(
-        UiKit::Text(safe, "LevelNumber", kTop, {0, -280}, {600, 80}, "Level 1", 56, P::kWhite),
-        {kTopLeft, {340, -60}, {360, 80}});
+    SceneObject& plate =
+        UiKit::At(safe, "LevelPlate", {kTop, {0, -280}, {300, 84}}, {kTopLeft, {320, -60}, {300, 84}});
+    UiKit::AddImage(plate, "Pill", kPlate).SetRaycastTarget(false);
+    widgets.levelNumberText =
+        &UiKit::Text(plate, "LevelNumber", kMiddle, {0, 0}, {300, 84}, "Level 1", 52, P::kWhite);
+}
+
+// One carried kind: its icon and "held/limit" on a plate.
+engine::TextLabel& AddCarried(SceneObject& column, const char* name, const char* countName, const char* icon,
+                              engine::Color iconColor, Vector2 anchor, Vector2 position)
+{
+    SceneObject& plate = UiKit::At(column, name, anchor, position, {250, 88});
+    UiKit::AddImage(plate, "Pill", kPlate).SetRaycastTarget(false);
+    SceneObject& mark = UiKit::At(plate, "Icon", {0.0f, 0.5f}, {52, 0}, {78, 78});
+    UiKit::AddImage(mark, icon, iconColor).SetRaycastTarget(false);
+    return UiKit::Text(plate, countName, {1.0f, 0.5f}, {-84, 0}, {160, 80}, "0/0", 48, P::kWhite);
+}
+
+// What the player carries against what it may carry, under the pause button.
+void AddCarriedColumn(HudWidgets& widgets, SceneObject& safe)
+{
+    SceneObject& column = UiKit::At(safe, "Carried", {kTopRight, {-135, -420}, {250, 196}},
+                                    {kTopRight, {-135, -255}, {250, 196}});
+    widgets.bombCount =
+        &AddCarried(column, "Bombs", "BombCount", "Bomb", {0.2f, 0.22f, 0.3f, 1.0f}, {0.5f, 1.0f}, {0, -44});
+    widgets.brickCount = &AddCarried(column, "Bricks", "BrickCount", "Brick", {0.86f, 0.4f, 0.26f, 1.0f},
+                                     {0.5f, 0.0f}, {0, 44});
+}
+
+// The tile pops cover the whole screen under everything else on it.
+void AddPops(HudWidgets& widgets, SceneObject& screen)
+{
+    SceneObject& layer = UiKit::Fill(screen, "Pops");
+    widgets.popLayer = &layer;
+    for (engine::TextLabel*& pop : widgets.pops)
+    {
+        pop = &UiKit::Text(layer, "Pop", kMiddle, {0, 0}, {220, 100}, "", 68, P::kWhite);
+        pop->GetSceneObject().SetActive(false);
+    }
 }
 } // namespace
 
@@ -84,16 +125,13 @@ HudWidgets BattleScreenBuilder::BuildHud(SceneObject& layer, const ScreenEvents&
     HudWidgets widgets;
     auto& hud = UiKit::Screen<Hud>(layer, "Hud");
     widgets.hud = &hud;
+    AddPops(widgets, hud.GetSceneObject());
     SceneObject& safe = UiKit::SafeArea(hud.GetSceneObject());
     widgets.safeArea = &safe;
     hud.m_PauseEvent = events.pauseEvent;
     hud.m_GoToMainMenuEvent = events.backEvent;
     AddMatchBar(widgets, safe);
-
-    SceneObject& goldColumn = UiKit::At(safe, "GoldColumn", {kTopRight, {-150, -400}, {300, 160}},
-                                        {kTopRight, {-150, -235}, {300, 160}});
-    hud.m_GoldText = &UiKit::GoldPill(goldColumn, {0.5f, 1.0f}, {0, -50});
-    hud.m_XpSlider = &UiKit::ProgressBar(goldColumn, "XpBar", {0.5f, 0.0f}, {0, 30}, {260, 24}, P::kGold);
+    AddCarriedColumn(widgets, safe);
 
     hud.m_PauseButton =
         &UiKit::Button(safe, "PauseButton", kTopRight, {-60, -60}, {120, 120}, "II", P::kOrange, 56);
@@ -161,47 +199,106 @@ PauseMenu& BattleScreenBuilder::BuildPause(SceneObject& layer, const ScreenEvent
     return pause;
 }
 
-LevelCompleteScreen& BattleScreenBuilder::BuildLevelComplete(SceneObject& layer, const ScreenEvents& events)
+namespace
+{
+// Side colours dark enough for white figures on them (contrast above 4.5:1).
+constexpr engine::Color kPlayerChip{0.14f, 0.34f, 0.78f, 1.0f};
+constexpr engine::Color kOpponentChip{0.76f, 0.2f, 0.18f, 1.0f};
+
+// One side's final tiles: a chip in the side's colour with its name and the count.
+engine::TextLabel& AddCount(SceneObject& row, const char* chip, const char* count, float x, const char* side,
+                            engine::Color color)
+{
+    SceneObject& pill = UiKit::At(row, chip, kMiddle, {x, 0}, {320, 104});
+    UiKit::AddImage(pill, "Pill", color).SetRaycastTarget(false);
+    UiKit::Text(pill, "Side", {0.0f, 0.5f}, {100, 0}, {160, 60}, side, 40, P::kWhite);
+    return UiKit::Text(pill, count, {1.0f, 0.5f}, {-80, 0}, {140, 92}, "0", 66, P::kWhite);
+}
+
+// Both sides' final tiles side by side.
+void AddCounts(SceneObject& card, float y, ResultWidgets& out)
+{
+    SceneObject& row = UiKit::At(card, "Counts", kTop, {0, y}, {720, 110});
+    out.playerCount = &AddCount(row, "PlayerChip", "PlayerTiles", -175, "YOU", kPlayerChip);
+    out.opponentCount = &AddCount(row, "OpponentChip", "OpponentTiles", 175, "RIVAL", kOpponentChip);
+}
+
+// The gold a match paid: a coin and "+N" in a pill.
+engine::TextLabel& AddGold(SceneObject& card, float y)
+{
+    SceneObject& reward = UiKit::At(card, "Reward", kTop, {0, y}, {420, 130});
+    UiKit::AddImage(reward, "Pill", {0.95f, 0.96f, 1.0f, 1.0f});
+    UiKit::Coin(reward, {0.0f, 0.5f}, {70, 0}, 96);
+    return UiKit::Text(reward, "Amount", kMiddle, {40, 0}, {280, 110}, "+0", 80, P::kInk);
+}
+
+// Three star slots; the gold star inside each is shown once earned.
+void AddStars(SceneObject& card, ResultWidgets& out)
+{
+    for (std::size_t i = 0; i < out.starShapes.size(); ++i)
+    {
+        // The middle star stands higher and larger than its neighbours.
+        const float size = i == 1 ? 190.0f : 150.0f;
+        SceneObject& slot =
+            UiKit::At(card, "StarSlot", kTop,
+                      {-210.0f + 210.0f * static_cast<float>(i), i == 1 ? -260.0f : -290.0f}, {size, size});
+        UiKit::AddImage(slot, "Star", {0.8f, 0.83f, 0.9f, 1.0f});
+        SceneObject& star = UiKit::Fill(slot, "Star");
+        UiKit::AddImage(star, "Star", P::kGold);
+        out.starShapes[i] = &star;
+    }
+}
+} // namespace
+
+LevelCompleteScreen& BattleScreenBuilder::BuildLevelComplete(SceneObject& layer, const ScreenEvents& events,
+                                                             ResultWidgets* widgets)
 {
     auto& complete = UiKit::Screen<LevelCompleteScreen>(layer, "LevelCompleteScreen");
     AddCue(complete.GetSceneObject(), "WinJingle");
     complete.m_NextLevelEvent = events.continueEvent;
-    SceneObject& card = UiKit::Popup(complete.GetSceneObject(), {860, 1000});
-    UiKit::Landscape(card, {kMiddle, {0, 0}, {860, 1000}, 0.9f});
-    UiKit::Text(card, "Title", kTop, {0, -120}, {800, 130}, "LEVEL COMPLETE!", 80, P::kGreen);
-    for (int i = 0; i < 3; ++i)
-    {
-        // The middle star stands higher and larger than its neighbours.
-        const float size = i == 1 ? 190.0f : 150.0f;
-        SceneObject& star =
-            UiKit::At(card, "Star", kTop,
-                      {-210.0f + 210.0f * static_cast<float>(i), i == 1 ? -290.0f : -320.0f}, {size, size});
-        UiKit::AddImage(star, "Star", P::kGold);
-    }
-    SceneObject& reward = UiKit::At(card, "Reward", kMiddle, {0, -60}, {420, 130});
-    UiKit::AddImage(reward, "Pill", {0.95f, 0.96f, 1.0f, 1.0f});
-    UiKit::Coin(reward, {0.0f, 0.5f}, {70, 0}, 96);
-    complete.m_GoldText = &UiKit::Text(reward, "Amount", kMiddle, {40, 0}, {280, 110}, "+0", 80, P::kInk);
+    SceneObject& card = UiKit::Popup(complete.GetSceneObject(), {860, 1080});
+    UiKit::Landscape(card, {kMiddle, {0, 0}, {860, 1080}, 0.85f});
+    UiKit::Text(card, "Title", kTop, {0, -110}, {800, 130}, "LEVEL COMPLETE!", 80, P::kGreen);
+    ResultWidgets out;
+    out.screen = &complete;
+    AddStars(card, out);
+    out.stars = &UiKit::Text(card, "Stars", kTop, {0, -400}, {760, 60}, "3 of 3 stars", 44, P::kInk);
+    out.share = &UiKit::Text(card, "Share", kTop, {0, -460}, {760, 60}, "", 40, P::kInk);
+    AddCounts(card, -570, out);
+    // The wallet writes the gold of a win (it stages it with the progress the win earned).
+    complete.m_GoldText = &AddGold(card, -715);
     complete.m_NextButton =
-        &UiKit::Button(card, "NextButton", kBottom, {0, 140}, {520, 170}, "NEXT", P::kGreen, 80);
+        &UiKit::Button(card, "NextButton", kBottom, {0, 130}, {520, 170}, "NEXT", P::kGreen, 80);
+    if (widgets)
+    {
+        *widgets = out;
+    }
     return complete;
 }
 
-GameoverScreen& BattleScreenBuilder::BuildGameover(SceneObject& layer, const ScreenEvents& events)
+GameoverScreen& BattleScreenBuilder::BuildGameover(SceneObject& layer, const ScreenEvents& events,
+                                                   ResultWidgets* widgets)
 {
     auto& gameover = UiKit::Screen<GameoverScreen>(layer, "GameoverScreen");
     AddCue(gameover.GetSceneObject(), "LoseJingle");
     gameover.m_PlayAgainEvent = events.continueEvent;
     gameover.m_GoToMainMenuEvent = events.backEvent;
-    SceneObject& card = UiKit::Popup(gameover.GetSceneObject(), {860, 900});
-    UiKit::Text(card, "Title", kTop, {0, -120}, {800, 130}, "LEVEL FAILED", 90, P::kRed);
-    UiKit::Text(card, "Hint", kTop, {0, -265}, {760, 120}, "Hold more ground at the end, and mind the holes!",
-                44, P::kInk)
-        .SetWrap(true);
+    SceneObject& card = UiKit::Popup(gameover.GetSceneObject(), {860, 1060});
+    UiKit::Landscape(card, {kMiddle, {0, 0}, {860, 1060}, 0.85f});
+    UiKit::Text(card, "Title", kTop, {0, -110}, {800, 130}, "LEVEL FAILED", 90, P::kRed);
+    ResultWidgets out;
+    out.screen = &gameover;
+    out.reason = &UiKit::Text(card, "Reason", kTop, {0, -240}, {780, 80}, "", 54, P::kInk);
+    AddCounts(card, -370, out);
+    out.gold = &AddGold(card, -515);
     gameover.m_PlayAgainButton =
-        &UiKit::Button(card, "TryAgainButton", kMiddle, {0, -40}, {560, 170}, "TRY AGAIN", P::kOrange, 72);
+        &UiKit::Button(card, "TryAgainButton", kBottom, {0, 310}, {560, 170}, "TRY AGAIN", P::kOrange, 72);
     gameover.m_GoToMainMenuButton =
-        &UiKit::Button(card, "MenuButton", kBottom, {0, 130}, {560, 150}, "MENU", P::kBlue, 70);
+        &UiKit::Button(card, "MenuButton", kBottom, {0, 125}, {560, 150}, "MENU", P::kBlue, 70);
+    if (widgets)
+    {
+        *widgets = out;
+    }
     return gameover;
 }
 

@@ -3,28 +3,12 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/UIManager.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <string>
-
 namespace GameFlow
 {
-
-namespace
-{
-// Equal within 1e-6 of the larger magnitude, or within a few of the smallest positive floats.
-bool Approximately(float a, float b)
-{
-    const float scale = std::max(std::fabs(a), std::fabs(b));
-    return std::fabs(b - a) < std::max(1e-6f * scale, std::numeric_limits<float>::min() * 8.0f);
-}
-} // namespace
 
 void Hud::OnEnable()
 {
@@ -68,32 +52,6 @@ void Hud::ShowStickFor(bool pointer)
     if (stick && stick->IsActiveSelf() != pointer)
     {
         stick->SetActive(pointer);
-    }
-}
-
-void Hud::SetGoldValue(std::int32_t gold)
-{
-    if (gold == m_GoldValue)
-    {
-        return;
-    }
-    m_GoldValue = gold;
-    if (engine::TextLabel* text = m_GoldText.Get())
-    {
-        text->SetText(std::to_string(gold));
-    }
-}
-
-void Hud::SetXpValue(float xp)
-{
-    if (Approximately(xp, m_XpValue))
-    {
-        return;
-    }
-    m_XpValue = xp;
-    if (engine::Slider* slider = m_XpSlider.Get())
-    {
-        slider->SetValue(xp);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/ui/LevelSelectButton.h"
 
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 
@@ -14,6 +15,11 @@ void LevelSelectButton::SetData(std::int32_t index, bool unlocked, std::function
     if (engine::TextLabel* text = m_Text.Get())
     {
         text->SetText(std::to_string(index + 1));
+        text->GetSceneObject().SetActive(unlocked);
+    }
+    if (engine::SceneObject* lock = m_LockMark.Get())
+    {
+        lock->SetActive(!unlocked);
     }
     m_OnClick = std::move(onClick);
     m_IsUnlocked = unlocked;

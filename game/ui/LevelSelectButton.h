@@ -7,22 +7,24 @@
 
 namespace engine
 {
+class SceneObject;
 class TextLabel;
 } // namespace engine
 
 namespace GameFlow
 {
 
-/// One level's button on the level select grid: labelled with the level number (index + 1),
-/// clickable only when the level is unlocked; a click hands its index to the screen. Ownership:
+/// One level's button on the level select grid: an open level shows its number (index + 1), a
+/// locked one a padlock instead and takes no click; a click hands its index to the screen. Ownership:
 /// a component of a copy of the "LevelSelectButton" prefab; the label is a weak reference.
 class LevelSelectButton : public MenuButton
 {
 public:
-    engine::Handle<engine::TextLabel> m_Text; ///< the number label (authored)
+    engine::Handle<engine::TextLabel> m_Text;       ///< the number label (authored)
+    engine::Handle<engine::SceneObject> m_LockMark; ///< shown while the level is locked (authored)
 
     /// Stores the index (labelled index + 1), the click action and whether it is unlocked (the
-    /// engine button is interactable exactly then).
+    /// engine button is interactable and the number shown exactly then, the lock otherwise).
     void SetData(std::int32_t index, bool unlocked, std::function<void(std::int32_t)> onClick);
     /// Hands the index to the click action (when set), then plays the button sound.
     void OnClick() override;

@@ -130,7 +130,12 @@ void MenuScreenBuilder::BuildLevelButton(SceneObject& root)
     auto& button = root.AddComponent<engine::Button>();
     auto& levelButton = root.AddComponent<LevelSelectButton>();
     levelButton.m_Button = &button;
-    levelButton.m_Text = &UiKit::AddLabel(root, "?", 110, P::kWhite);
+    SceneObject& number = UiKit::Fill(root, "Number");
+    levelButton.m_Text = &UiKit::AddLabel(number, "?", 110, P::kWhite);
+    SceneObject& lock = UiKit::At(root, "Lock", {0.5f, 0.5f}, {0, 6}, {130, 130});
+    UiKit::AddImage(lock, "Lock", {0.93f, 0.9f, 0.86f, 1.0f}).SetRaycastTarget(false);
+    lock.SetActive(false);
+    levelButton.m_LockMark = &lock;
 }
 
 // Upright: three columns in a tall card; on its side: five in a wide one. Either way the

@@ -14,7 +14,8 @@ namespace GameFlow
 {
 
 void UiRootBuilder::Build(engine::SceneObject& root, const ScreenEvents& events,
-                          const HudDecorator& decorateHud, const MenuDecorator& decorateMenu)
+                          const HudDecorator& decorateHud, const MenuDecorator& decorateMenu,
+                          const ResultDecorator& decorateResults)
 {
     root.AddComponent<engine::RectTransform>();
     auto& canvas = root.AddComponent<engine::Canvas>();
@@ -43,8 +44,15 @@ void UiRootBuilder::Build(engine::SceneObject& root, const ScreenEvents& events,
     {
         decorateHud(hud);
     }
-    BattleScreenBuilder::BuildLevelComplete(views, events);
-    BattleScreenBuilder::BuildGameover(views, events);
+    ResultWidgets won;
+    BattleScreenBuilder::BuildLevelComplete(views, events, &won);
+    ResultWidgets lost;
+    BattleScreenBuilder::BuildGameover(views, events, &lost);
+    if (decorateResults)
+    {
+        decorateResults(won);
+        decorateResults(lost);
+    }
     BattleScreenBuilder::BuildPause(views, events);
     MenuScreenBuilder::BuildSettings(views);
     MenuScreenBuilder::BuildShop(views);
@@ -52,11 +60,12 @@ void UiRootBuilder::Build(engine::SceneObject& root, const ScreenEvents& events,
 }
 
 void UiRootBuilder::RegisterPrefabs(engine::World& world, const ScreenEvents& events,
-                                    HudDecorator decorateHud, MenuDecorator decorateMenu)
+                                    HudDecorator decorateHud, MenuDecorator decorateMenu,
+                                    ResultDecorator decorateResults)
 {
     engine::PrefabLibrary& library = engine::PrefabLibrary::Of(world);
-    library.Register("UIRoot", [events, decorateHud, decorateMenu](engine::SceneObject& root)
-                     { Build(root, events, decorateHud, decorateMenu); });
+    library.Register("UIRoot", [events, decorateHud, decorateMenu, decorateResults](engine::SceneObject& root)
+                     { Build(root, events, decorateHud, decorateMenu, decorateResults); });
     library.Register("LevelSelectButton", &MenuScreenBuilder::BuildLevelButton);
 }
 

@@ -22,7 +22,8 @@ class MainMenu;
 /// first, popups over them). Registers it as the "UIRoot" prefab together with "LevelSelectButton".
 /// `decorateHud`, when set, is handed the battle screen's attach points so the match widgets
 /// can be added to it; `decorateMenu` is handed the main menu (its upgrade panel takes the
-/// upgrade cards). Ownership: nothing; the objects belong to the root's scene.
+/// upgrade cards); `decorateResults` each result card's attach points (the match's account). Ownership:
+/// nothing; the objects belong to the root's scene.
 class UiRootBuilder
 {
 public:
@@ -30,6 +31,8 @@ public:
     using HudDecorator = std::function<void(const HudWidgets&)>;
     /// Called with the main menu while the root is built.
     using MenuDecorator = std::function<void(MainMenu&)>;
+    /// Called with each result card's attach points while the root is built.
+    using ResultDecorator = std::function<void(const ResultWidgets&)>;
 
     /// The canvas's smallest longer side in units: every screen fits 1080 × 1440 (upright) and
     /// 1440 × 1080 (on its side), the squarest windows of each form.
@@ -37,10 +40,12 @@ public:
 
     /// Builds the whole UI on `root` (call inside a ConstructionScope).
     static void Build(engine::SceneObject& root, const ScreenEvents& events,
-                      const HudDecorator& decorateHud = {}, const MenuDecorator& decorateMenu = {});
+                      const HudDecorator& decorateHud = {}, const MenuDecorator& decorateMenu = {},
+                      const ResultDecorator& decorateResults = {});
     /// Registers the "UIRoot" and "LevelSelectButton" prefabs in the world's library.
     static void RegisterPrefabs(engine::World& world, const ScreenEvents& events,
-                                HudDecorator decorateHud = {}, MenuDecorator decorateMenu = {});
+                                HudDecorator decorateHud = {}, MenuDecorator decorateMenu = {},
+                                ResultDecorator decorateResults = {});
 };
 
 } // namespace GameFlow

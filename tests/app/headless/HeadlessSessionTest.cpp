@@ -3,6 +3,7 @@
 #include "engine/replay/InputLog.h"
 #include "engine/serial/JsonDocument.h"
 #include "engine/testing/TempDirectory.h"
+#include "game/battle/MatchOutcome.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -332,6 +333,38 @@ std::string WidgetText(const std::string& dump, const std::string& name, std::si
 
 } // namespace
 
+// A script reads what the battle screen and the result card tell: the carried counts at the
+// start of a match, then after running off the field the reason, both sides' tiles and the
+// nothing a fall pays.
+TEST(AppHeadless, TheDumpReadsTheCarriedCountsAndTheResultCard)
+{
+    engine::testing::TempDirectory dir("gb-headless");
+    WriteFile(dir / "fall.script", "expect MainMenu within 30s\n"
+                                   "press PlayButton\n"
+                                   "expect LevelSelectionScreen\n"
+                                   "press LevelSelectButton#1\n"
+                                   "expect Hud within 30s\n"
+                                   "wait 30 frames\n"
+                                   "dump\n"
+                                   "print after-the-fall\n"
+                                   "hold -1 0 6s\n"
+                                   "expect GameoverScreen within 10s\n"
+                                   "dump\n"
+                                   "quit\n");
+    const auto run = RunGame({"--script", "fall.script"}, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(WidgetText(run.out, "BombCount"), "0/3") << run.out;
+    EXPECT_EQ(WidgetText(run.out, "BrickCount"), "0/10") << run.out;
+    const std::size_t after = run.out.find("after-the-fall\n");
+    ASSERT_NE(after, std::string::npos) << run.out;
+    EXPECT_EQ(WidgetText(run.out, "Reason", after), "You fell off!") << run.out;
+    EXPECT_EQ(WidgetText(run.out, "Amount", after), "+0") << run.out;
+    const std::string held = WidgetText(run.out, "PlayerTiles", after);
+    const std::string other = WidgetText(run.out, "OpponentTiles", after);
+    ASSERT_FALSE(held.empty() || other.empty()) << run.out;
+    EXPECT_EQ(std::stoi(held) + std::stoi(other), 92) << "the first level's field";
+}
+
 // A won level's gold is spent on the upgrades in the menu; the game quits; a new process on the
 // same data folder shows the same levels and gold in its menu, and the saves hold them.
 TEST(AppHeadless, UpgradesBoughtAfterAWinAreThereInTheNextProcess)
@@ -366,6 +399,13 @@ TEST(AppHeadless, UpgradesBoughtAfterAWinAreThereInTheNextProcess)
         }
         ASSERT_EQ(shop.exitCode, 0) << shop.out << shop.err;
         const int won = std::stoi(WidgetText(shop.out, "Amount"));
+        // The win card's account as a script reads it: both sides' tiles and the stars of the share.
+        const int held = std::stoi(WidgetText(shop.out, "PlayerTiles"));
+        const int other = std::stoi(WidgetText(shop.out, "OpponentTiles"));
+        EXPECT_GE(held, other) << shop.out;
+        EXPECT_EQ(WidgetText(shop.out, "Stars"),
+                  std::to_string(MatchOutcome::StarsForShare(held, held + other)) + " of 3 stars")
+            << shop.out;
 
         const auto look = RunGame({"--script", "look.script", "--data-dir", saves}, dir.Path());
         ASSERT_EQ(look.exitCode, 0) << look.out << look.err;

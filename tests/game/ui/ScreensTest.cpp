@@ -233,6 +233,10 @@ TEST_F(UiScreens, AManualLevelSelectUnlocksTheLevelsUpToTheProgress)
         const LevelSelectButton& button = *select.Buttons()[i];
         EXPECT_EQ(button.m_Text->GetText(), std::to_string(i + 1));
         EXPECT_EQ(button.IsUnlocked(), i <= 2) << "level " << i + 1;
+        // An open level shows its number, a locked one the padlock in its place.
+        EXPECT_EQ(button.m_Text->GetSceneObject().IsActiveInHierarchy(), i <= 2) << "level " << i + 1;
+        ASSERT_NE(button.m_LockMark.Get(), nullptr);
+        EXPECT_EQ(button.m_LockMark->IsActiveInHierarchy(), i > 2) << "level " << i + 1;
         EXPECT_EQ(button.m_Button->IsInteractable(), i <= 2);
     }
     RaiseCounter next(m_Events.continueEvent);
@@ -312,20 +316,6 @@ TEST_F(UiScreens, TheMainMenuShowsTheGoldAndTheLevelNumber)
     menu.SetTotalGold(1250);
     EXPECT_EQ(menu.m_GoldText->GetText(), "1250");
     EXPECT_EQ(menu.TotalGold(), 1250);
-}
-
-TEST_F(UiScreens, TheHudWritesGoldAndXpOnlyWhenTheyChange)
-{
-    auto& hud = Show<Hud>();
-    hud.SetGoldValue(40);
-    EXPECT_EQ(hud.m_GoldText->GetText(), "40");
-    hud.SetXpValue(0.5f);
-    EXPECT_FLOAT_EQ(hud.m_XpSlider->GetValue(), 0.5f);
-    hud.m_XpSlider->SetValue(0.25f);
-    hud.SetXpValue(0.5f + 1e-8f);
-    EXPECT_FLOAT_EQ(hud.m_XpSlider->GetValue(), 0.25f) << "approximately equal: untouched";
-    hud.SetXpValue(0.75f);
-    EXPECT_FLOAT_EQ(hud.m_XpSlider->GetValue(), 0.75f);
 }
 
 TEST_F(UiScreens, SettingsShowTheManagersValuesAndSaveEveryChangeAtOnce)
