@@ -22,6 +22,7 @@ StoreService& StoreService::UseFile(std::unique_ptr<KeyValueStore> store)
     SetStore(std::move(store));
     m_Persistent = true;
     m_KeepsChanges = true;
+    m_LosesChanges = false;
     return *this;
 }
 
@@ -31,6 +32,7 @@ StoreService& StoreService::UseMemory(World& world, const std::string& why)
     SetStore(std::make_unique<MemoryStore>());
     m_Persistent = false;
     m_KeepsChanges = false;
+    m_LosesChanges = true;
     return *this;
 }
 
@@ -46,6 +48,7 @@ StoreService& StoreService::UseCopy(World& world, const std::filesystem::path& f
     SetStore(std::make_unique<MemoryStore>(copy.Value(), file.string() + " (read-only)"));
     m_Persistent = true;
     m_KeepsChanges = false;
+    m_LosesChanges = true;
     return *this;
 }
 

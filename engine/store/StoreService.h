@@ -39,6 +39,9 @@ public:
     bool IsPersistent() const { return m_Persistent; }
     /// True when changes outlive the run (the save file is open for writing).
     bool KeepsChanges() const { return m_KeepsChanges; }
+    /// True when the saves were asked for (OpenPersistent) but this run's changes will not be
+    /// kept; the reason is in the log.
+    bool LosesChanges() const { return m_LosesChanges; }
 
     /// The service of `world`, added with an in-memory store on first use.
     static StoreService& Of(World& world);
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<KeyValueStore> m_Store;
     bool m_Persistent = false;
     bool m_KeepsChanges = false;
+    bool m_LosesChanges = false;
 };
 
 } // namespace engine

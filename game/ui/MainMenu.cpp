@@ -1,6 +1,8 @@
 #include "game/ui/MainMenu.h"
 
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/store/StoreService.h"
 #include "engine/ui/TextLabel.h"
 #include "game/audio/AudioManager.h"
 #include "game/save/SaveManager.h"
@@ -21,6 +23,10 @@ void MainMenu::OnEnable()
     {
         const SaveManager* save = SaveManager::Instance(GetWorld());
         level->SetText("LEVEL " + std::to_string(save ? save->DummyLevelNumber() : 1));
+    }
+    if (engine::SceneObject* notice = m_SavesNotice.Get())
+    {
+        notice->SetActive(engine::StoreService::Of(GetWorld()).LosesChanges());
     }
 }
 

@@ -21,6 +21,8 @@ namespace GameFlow
 /// remembered for back), the quit button (asks first, QuitConfirm) and the level number to
 /// play next. The upgrade panel is where the upgrade buttons sit, inside the upgrade area
 /// (which also holds their guide). The focus starts on the start button; Esc asks to quit.
+/// When the save file cannot keep this run's progress (read-only, a full disk, …) a notice
+/// under the title says so for as long as the menu is up.
 /// Ownership: a screen component; widgets are weak references, the event is a shared asset.
 class MainMenu : public View
 {
@@ -33,6 +35,7 @@ public:
     engine::Handle<MenuButton> m_QuitButton;               ///< asks whether to quit the game
     engine::Handle<engine::SceneObject> m_UpgradePanel;    ///< parent of the upgrade buttons (a grid)
     engine::Handle<engine::SceneObject> m_UpgradeArea;     ///< holds the panel and its guide
+    engine::Handle<engine::SceneObject> m_SavesNotice;     ///< shown while the saves cannot keep progress
     std::shared_ptr<AbstractGameEvent> m_StartButtonEvent; ///< raised by the start button
 
     /// The gold shown.

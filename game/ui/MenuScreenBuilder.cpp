@@ -115,6 +115,10 @@ MainMenu& MenuScreenBuilder::BuildMainMenu(SceneObject& layer, const ScreenEvent
     AddTopBar(menu, safe);
     UiKit::Landscape(UiKit::Text(safe, "Title", kTop, {0, -220}, {1000, 150}, "GROUNDBREAK", 112, P::kWhite),
                      {kTop, {0, -180}, {1000, 150}});
+    engine::TextLabel& notice = UiKit::Landscape(UiKit::Text(safe, "SavesNotice", kTop, {0, -335}, {1000, 70},
+                                                             "PROGRESS IS NOT SAVED THIS RUN", 44, P::kGold),
+                                                 {kTop, {0, -270}, {1000, 60}});
+    menu.m_SavesNotice = &notice.GetSceneObject();
     AddUpgrades(menu, safe);
     menu.m_StartButton = &UiKit::Landscape(
         UiKit::Button(safe, "PlayButton", kBottom, {0, 430}, {640, 210}, "PLAY", P::kGreen, 110),
@@ -251,7 +255,8 @@ QuitConfirm& MenuScreenBuilder::BuildQuitConfirm(SceneObject& layer)
     auto& confirm = UiKit::Screen<QuitConfirm>(layer, "QuitConfirm");
     SceneObject& card = UiKit::Popup(confirm.GetSceneObject(), {760, 560});
     UiKit::Text(card, "Title", kTop, {0, -120}, {700, 120}, "QUIT THE GAME?", 64, P::kRed);
-    UiKit::Text(card, "Note", kMiddle, {0, 10}, {700, 80}, "Your progress is saved.", 44, P::kInk);
+    confirm.m_Note =
+        &UiKit::Text(card, "Note", kMiddle, {0, 10}, {700, 80}, "Your progress is saved.", 44, P::kInk);
     confirm.m_QuitButton =
         &UiKit::Button(card, "QuitButton", kBottom, {-180, 110}, {320, 140}, "QUIT", P::kRed, 64);
     confirm.m_CancelButton =

@@ -1,5 +1,7 @@
 #include "game/ui/QuitConfirm.h"
 
+#include "engine/store/StoreService.h"
+#include "engine/ui/TextLabel.h"
 #include "game/ui/UIManager.h"
 
 namespace GameFlow
@@ -8,6 +10,12 @@ namespace GameFlow
 void QuitConfirm::OnEnable()
 {
     Listen(true);
+    if (engine::TextLabel* note = m_Note.Get())
+    {
+        note->SetText(engine::StoreService::Of(GetWorld()).KeepsChanges()
+                          ? "Your progress is saved."
+                          : "Progress is not saved this run.");
+    }
 }
 
 void QuitConfirm::OnDisable()

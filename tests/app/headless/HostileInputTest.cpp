@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -310,9 +311,58 @@ TEST(AppDataFolder, ASecondGameOnTheSameSavesIsRefused)
     ExpectTheSaveKept(dir.Path(), dir / "saves");
 }
 
+// What the menu and the quit question tell the player about the saves, from a script's dumps.
+struct SavesShown
+{
+    bool notice = false;  // the main menu's "not saved" line
+    std::string quitNote; // the quit question's note
+};
+
+const char* const kMenuAndQuitQuestion = "expect MainMenu within 30s\ndump\npress QuitButton\n"
+                                         "expect QuitConfirm\ndump\nquit\n";
+
+SavesShown ShownAboutTheSaves(const std::string& out)
+{
+    SavesShown shown;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        auto widget = engine::JsonDocument::Parse(line, "dump");
+        if (!widget || !widget.Value().Root().is_object())
+        {
+            continue;
+        }
+        const engine::Json& w = widget.Value().Root();
+        if (w.value("name", "") == "SavesNotice")
+        {
+            shown.notice = w.value("shown", false);
+        }
+        if (w.value("screen", "") == "QuitConfirm" && w.value("name", "") == "Note")
+        {
+            shown.quitNote = w.value("text", "");
+        }
+    }
+    return shown;
+}
+
+// Saves that keep the progress: no notice, and the quit question says they are kept.
+TEST(AppDataFolder, WritableSavesAreSaidToBeKept)
+{
+    engine::testing::TempDirectory dir("gb-hostile");
+    MakeSave(dir / "saves");
+    WriteFile(dir / "menu.script", kMenuAndQuitQuestion);
+    const auto run = RunGame(
+        {"--script", (dir / "menu.script").string(), "--data-dir", (dir / "saves").string()}, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const SavesShown shown = ShownAboutTheSaves(run.out);
+    EXPECT_FALSE(shown.notice);
+    EXPECT_EQ(shown.quitNote, "Your progress is saved.");
+}
+
 // A data folder the game cannot write (a read-only mount; root ignores permission bits): the
-// game plays with the saved values and says once that progress will not be kept, and
-// --dump-save still shows the save.
+// game plays with the saved values and says once that progress will not be kept (in the log,
+// and on the menu for as long as it is up, and the quit question does not claim otherwise),
+// and --dump-save still shows the save.
 TEST(AppDataFolder, AReadOnlyDataFolderIsPlayedAndDumpedUntouched)
 {
     if (const std::string why = gbtest::PrivateMounts::Enter(); !why.empty())
@@ -328,11 +378,14 @@ TEST(AppDataFolder, AReadOnlyDataFolderIsPlayedAndDumpedUntouched)
     }
     MakeSave(saves);
     ASSERT_EQ(gbtest::PrivateMounts::RemountReadOnly(saves), "");
-    WriteFile(dir / "menu.script", kToMenuAndQuit);
+    WriteFile(dir / "menu.script", kMenuAndQuitQuestion);
     const auto run =
         RunGame({"--script", (dir / "menu.script").string(), "--data-dir", saves.string()}, dir.Path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("progress will not be saved this run"), std::string::npos) << run.err;
+    const SavesShown shown = ShownAboutTheSaves(run.out);
+    EXPECT_TRUE(shown.notice) << run.out;
+    EXPECT_EQ(shown.quitNote, "Progress is not saved this run.");
     ExpectTheSaveKept(dir.Path(), saves);
     gbtest::PrivateMounts::Unmount(saves);
 }

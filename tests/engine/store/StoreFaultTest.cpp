@@ -142,6 +142,7 @@ void ExpectReadOnlyCopy(const fs::path& dir, const std::string& reason)
     EXPECT_NE(o.errors[0].find("progress will not be saved this run"), std::string::npos) << o.errors[0];
     EXPECT_TRUE(o.service->IsPersistent()) << "the saved values are shown";
     EXPECT_FALSE(o.service->KeepsChanges());
+    EXPECT_TRUE(o.service->LosesChanges()) << "the player is told";
     ExpectTheSavedValues(o.service->Store());
     EXPECT_TRUE(o.service->Store().SetInt("Currency", 5)) << "the run plays on";
     EXPECT_EQ(o.service->Store().GetInt("Currency"), 5);
@@ -268,6 +269,7 @@ TEST_P(StoreForeignDatabase, IsLeftAsItIsAndTheSavesGoBesideIt)
         ASSERT_EQ(o.errors.size(), 1u) << Joined(o.errors);
         EXPECT_NE(o.errors[0].find("groundbreak-2.db"), std::string::npos) << o.errors[0];
         EXPECT_TRUE(o.service->KeepsChanges());
+        EXPECT_FALSE(o.service->LosesChanges());
         EXPECT_EQ(o.service->Store().Describe(), (dir / "groundbreak-2.db").string());
         EXPECT_EQ(o.service->Store().GetInt("Runs"), run) << "the second start finds the first one's saves";
         ASSERT_TRUE(o.service->Store().SetInt("Runs", run + 1));
@@ -301,6 +303,7 @@ TEST(StoreFaults, ADirectoryInPlaceOfTheSaveIsLeftAlone)
     EXPECT_EQ(fault, SqliteOpenFault::Unwritable);
     Opened o = OpenIn(dir.Path());
     EXPECT_FALSE(o.service->IsPersistent());
+    EXPECT_TRUE(o.service->LosesChanges());
     ASSERT_EQ(o.errors.size(), 1u) << Joined(o.errors);
     EXPECT_NE(o.errors[0].find("the file is left untouched"), std::string::npos) << o.errors[0];
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"groundbreak.db"}));
