@@ -12,6 +12,7 @@
 #include "game/ui/PauseMenu.h"
 #include "game/ui/QuitConfirm.h"
 #include "game/ui/SettingsMenu.h"
+#include "game/ui/ShopView.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -182,6 +183,26 @@ TEST_F(ScreenKeys, TheFirstClickBackOnTheMenuAfterALossBuys)
     click(Card("Speed"));
     EXPECT_EQ(Card("Speed").m_Level, 2) << "the first click was lost";
     EXPECT_LT(Wallet().TotalGold(), gold);
+}
+
+// Esc and the pad's B close the main menu's popups, back to the menu with its focus.
+TEST_F(ScreenKeys, EscapeAndBCloseThePopups)
+{
+    ASSERT_TRUE(WaitFor<GameFlow::MainMenu>());
+    for (const Key back : {Key::Escape, Key::PadB})
+    {
+        Ui().Show<GameFlow::SettingsMenu>(true);
+        Step(2);
+        ASSERT_NE(Current<GameFlow::SettingsMenu>(), nullptr);
+        PressKey(back);
+        EXPECT_NE(Current<GameFlow::MainMenu>(), nullptr) << "settings, " << static_cast<int>(back);
+        Ui().Show<GameFlow::ShopView>(true);
+        Step(2);
+        ASSERT_NE(Current<GameFlow::ShopView>(), nullptr);
+        PressKey(back);
+        ASSERT_NE(Current<GameFlow::MainMenu>(), nullptr) << "shop, " << static_cast<int>(back);
+        EXPECT_EQ(Focused(), Current<GameFlow::MainMenu>()->DefaultFocus());
+    }
 }
 
 TEST_F(ScreenKeys, EscapeLeavesTheLevelSelectAndAsksBeforeQuittingFromTheMainMenu)
