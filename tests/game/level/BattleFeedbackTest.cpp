@@ -1,5 +1,6 @@
 #include "tests/game/GameFixture.h"
 
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/battle/GroundPopUI.h"
 #include "game/character/CarriedItemsUI.h"
@@ -114,6 +115,47 @@ TEST_F(BattleFeedback, TilesChangingSidesPopWhereTheyAre)
 
     StepSeconds(GroundPopUI::kLifetime + 0.1f);
     EXPECT_TRUE(ShownPops().empty());
+}
+
+// The words the battle screens put on plates of their own read against them (4.5:1 and more)
+// whatever lies behind a translucent plate, a full count's colour included.
+TEST_F(BattleFeedback, TheWordsOnPlatesReadWhateverLiesBehind)
+{
+    const auto check = [](const engine::TextLabel& label, engine::Color text)
+    {
+        const engine::Transform* parent = label.GetTransform().GetParent();
+        const engine::Image* plate =
+            parent ? parent->GetSceneObject().GetComponent<engine::Image>() : nullptr;
+        ASSERT_NE(plate, nullptr) << label.GetSceneObject().GetName();
+        for (const engine::Color behind : {engine::Color::Black(), engine::Color::White()})
+        {
+            EXPECT_GE(engine::Color::Contrast(text, plate->GetColor().Over(behind)), 4.5f)
+                << label.GetSceneObject().GetName();
+        }
+    };
+    for (const char* name : {"LevelNumber", "BombCount", "BrickCount"})
+    {
+        check(Label(name), Label(name).GetColor());
+    }
+    check(Label("BombCount"), Screen().GetComponent<CarriedItemsUI>()->m_FullColor);
+    for (const GameFlow::View* card :
+         {static_cast<const GameFlow::View*>(Ui().GetView<GameFlow::LevelCompleteScreen>()),
+          static_cast<const GameFlow::View*>(Ui().GetView<GameFlow::GameoverScreen>())})
+    {
+        std::vector<engine::TextLabel*> labels;
+        card->GetSceneObject().GetComponentsInChildren<engine::TextLabel>(labels, true);
+        int chips = 0;
+        for (const engine::TextLabel* label : labels)
+        {
+            const std::string& name = label->GetSceneObject().GetName();
+            if (name == "PlayerTiles" || name == "OpponentTiles" || name == "Side")
+            {
+                check(*label, label->GetColor());
+                ++chips;
+            }
+        }
+        EXPECT_EQ(chips, 4) << card->GetSceneObject().GetName();
+    }
 }
 
 } // namespace
