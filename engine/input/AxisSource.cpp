@@ -38,10 +38,18 @@ void StickAxisSource::SetValue(Vector2 value)
 
 Vector2 KeyboardAxisSource::Read() const
 {
-    auto held = [this](Key a, Key b, Key pad)
-    { return (m_Input.IsKeyDown(a) || m_Input.IsKeyDown(b) || m_Input.IsKeyDown(pad)) ? 1.0f : 0.0f; };
-    return {held(Key::D, Key::Right, Key::PadRight) - held(Key::A, Key::Left, Key::PadLeft),
-            held(Key::W, Key::Up, Key::PadUp) - held(Key::S, Key::Down, Key::PadDown)};
+    auto held = [this](const Key (&keys)[3])
+    {
+        for (const Key key : keys)
+        {
+            if (key != Key::Count && m_Input.IsKeyDown(key))
+            {
+                return 1.0f;
+            }
+        }
+        return 0.0f;
+    };
+    return {held(m_Keys.right) - held(m_Keys.left), held(m_Keys.up) - held(m_Keys.down)};
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Vector2.h"
+#include "engine/input/Key.h"
 
 namespace engine
 {
@@ -55,19 +56,42 @@ private:
     Vector2 m_Value;
 };
 
-/// The keyboard and the pad's d-pad: A/D, the left/right arrows and the d-pad's left/right feed
-/// Horizontal, S/W, the down/up arrows and the d-pad's down/up feed Vertical. Opposite keys
-/// held together cancel out.
+/// Which keys push an axis pair each way, up to three each; Key::Count stands for none.
+struct AxisKeys
+{
+    Key right[3]; ///< push x up
+    Key left[3];  ///< push x down
+    Key up[3];    ///< push y up
+    Key down[3];  ///< push y down
+};
+
+/// The keyboard (and the pad's d-pad) as a pair of axes. The movement keys (the default): A/D,
+/// the left/right arrows and the d-pad's left/right feed x; S/W, the down/up arrows and the
+/// d-pad's down/up feed y; the aiming keys: J/L feed x, K/I feed y. Opposite keys held together
+/// cancel out.
 class KeyboardAxisSource : public AxisSource
 {
 public:
-    /// Reads the key state of `input`.
-    explicit KeyboardAxisSource(const InputSystem& input) : m_Input(input) {}
+    static constexpr AxisKeys kMoveKeys{{Key::D, Key::Right, Key::PadRight},
+                                        {Key::A, Key::Left, Key::PadLeft},
+                                        {Key::W, Key::Up, Key::PadUp},
+                                        {Key::S, Key::Down, Key::PadDown}}; ///< WASD, the arrows, the d-pad
+    static constexpr AxisKeys kAimKeys{{Key::L, Key::Count, Key::Count},
+                                       {Key::J, Key::Count, Key::Count},
+                                       {Key::I, Key::Count, Key::Count},
+                                       {Key::K, Key::Count, Key::Count}}; ///< IJKL
+
+    /// Reads the key state of `input` through `keys`.
+    explicit KeyboardAxisSource(const InputSystem& input, const AxisKeys& keys = kMoveKeys)
+        : m_Input(input), m_Keys(keys)
+    {
+    }
 
     Vector2 Read() const override;
 
 private:
     const InputSystem& m_Input;
+    AxisKeys m_Keys;
 };
 
 } // namespace engine

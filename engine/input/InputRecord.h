@@ -18,6 +18,7 @@ enum class InputRecordKind : std::uint8_t
     PointerMove,
     PointerUp,
     CancelAll,
+    GamepadAimStick,
 };
 
 /// One injection call as it was made: what a recorder keeps and a replayer makes again
@@ -27,7 +28,7 @@ struct InputRecord
     InputRecordKind kind = InputRecordKind::CancelAll; ///< which call
     Key key = Key::Count;                              ///< the key (key calls)
     std::int32_t pointer = 0;                          ///< the pointer id (pointer calls)
-    Vector2 value;                                     ///< pixels (pointer calls) or the stick (GamepadStick)
+    Vector2 value;                                     ///< pixels (pointer calls) or the stick (the stick calls)
 
     bool operator==(const InputRecord&) const = default;
 };

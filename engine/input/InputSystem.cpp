@@ -18,6 +18,10 @@ InputSystem::InputSystem(World& world) : m_World(world)
         static_cast<StickAxisSource*>(&AddSource(std::make_unique<StickAxisSource>(kGamepadDeadZone)));
     m_Joystick =
         static_cast<StickAxisSource*>(&AddSource(std::make_unique<StickAxisSource>(kJoystickDeadZone)));
+    m_AimSources.push_back(std::make_unique<KeyboardAxisSource>(*this, KeyboardAxisSource::kAimKeys));
+    auto aimStick = std::make_unique<StickAxisSource>(kGamepadDeadZone);
+    m_GamepadAim = aimStick.get();
+    m_AimSources.push_back(std::move(aimStick));
     // Room for a burst of events and a hand of fingers, so steady play never reallocates.
     m_Queue.reserve(64);
     m_Landing.reserve(64);
@@ -63,6 +67,12 @@ bool InputSystem::ConsumeKeyPress(Key key)
     return pressed;
 }
 
+void InputSystem::SetGamepadAimStick(Vector2 value)
+{
+    Injected.Raise(InputRecord{InputRecordKind::GamepadAimStick, Key::Count, 0, value});
+    m_GamepadAim->SetValue(value);
+}
+
 void InputSystem::PointerDown(std::int32_t pointerId, Vector2 screenPixels)
 {
     Injected.Raise(InputRecord{InputRecordKind::PointerDown, Key::Count, pointerId, screenPixels});
@@ -100,6 +110,9 @@ void InputSystem::Inject(const InputRecord& record)
     case InputRecordKind::GamepadStick:
         SetGamepadStick(record.value);
         break;
+    case InputRecordKind::GamepadAimStick:
+        SetGamepadAimStick(record.value);
+        break;
     case InputRecordKind::PointerDown:
         PointerDown(record.pointer, record.value);
         break;
@@ -128,6 +141,7 @@ void InputSystem::LandCancelAll()
     }
     m_Gamepad->SetValue({});
     m_Joystick->SetValue({});
+    m_GamepadAim->SetValue({});
 }
 
 float InputSystem::GetAxis(StringHash axis) const
@@ -139,6 +153,14 @@ float InputSystem::GetAxis(StringHash axis) const
     if (axis == kVertical)
     {
         return m_Axes.y;
+    }
+    if (axis == kAimHorizontal)
+    {
+        return m_AimAxes.x;
+    }
+    if (axis == kAimVertical)
+    {
+        return m_AimAxes.y;
     }
     assert(false && "unknown input axis");
     return 0.0f;
@@ -307,8 +329,14 @@ void InputSystem::LandPointerUp(std::int32_t id, Vector2 position, bool cancelle
 
 void InputSystem::UpdateAxes()
 {
+    m_Axes = Mix(m_Sources);
+    m_AimAxes = Mix(m_AimSources);
+}
+
+Vector2 InputSystem::Mix(const std::vector<std::unique_ptr<AxisSource>>& sources)
+{
     Vector2 best;
-    for (const auto& source : m_Sources)
+    for (const auto& source : sources)
     {
         const Vector2 v = source->Sample();
         if (std::fabs(v.x) > std::fabs(best.x))
@@ -320,7 +348,7 @@ void InputSystem::UpdateAxes()
             best.y = v.y;
         }
     }
-    m_Axes = {math::Clamp(best.x, -1.0f, 1.0f), math::Clamp(best.y, -1.0f, 1.0f)};
+    return {math::Clamp(best.x, -1.0f, 1.0f), math::Clamp(best.y, -1.0f, 1.0f)};
 }
 
 } // namespace engine

@@ -47,9 +47,11 @@ struct TouchSettings
 ///             (origin bottom-left, y up); the mouse is pointer kMousePointerId while a button
 ///             is held
 ///
-/// Axes: "Horizontal" and "Vertical" in [-1, 1]. Each source applies its own dead zone; per
-/// axis, the source with the largest magnitude wins (ties go to the earlier source), so a
-/// resting stick never dampens a held key and two sources never add up beyond full deflection.
+/// Axes: "Horizontal" and "Vertical" in [-1, 1] move; "AimHorizontal" and "AimVertical" in
+/// [-1, 1] aim (the gamepad's right stick and the keys I/J/K/L). Each source applies its own
+/// dead zone; per axis, the source with the largest magnitude wins (ties go to the earlier
+/// source), so a resting stick never dampens a held key and two sources never add up beyond
+/// full deflection.
 ///
 /// Touches: each pointer is first offered to the pointer layers (the UI); then FingerDown is
 /// raised. On release FingerUp is raised, then FingerTap when the touch was short and still
@@ -66,6 +68,8 @@ class InputSystem : public WorldService
 public:
     static constexpr StringHash kHorizontal{"Horizontal"}; ///< the left/right axis
     static constexpr StringHash kVertical{"Vertical"};     ///< the down/up axis
+    static constexpr StringHash kAimHorizontal{"AimHorizontal"}; ///< the aim's left/right axis
+    static constexpr StringHash kAimVertical{"AimVertical"};     ///< the aim's down/up axis
     static constexpr std::int32_t kMousePointerId = -1;    ///< pointer id the desktop uses for the mouse
     static constexpr std::int32_t kKeyPointerId = -2;      ///< pointer id of presses made for a key
     static constexpr float kGamepadDeadZone = 0.2f;        ///< default dead zone of the gamepad stick
@@ -87,6 +91,9 @@ public:
     void KeyUp(Key key);
     /// Sets the gamepad's left stick (x right, y up, each in [-1, 1]); applies from the next frame.
     void SetGamepadStick(Vector2 value);
+    /// Sets the gamepad's right stick, the aim (x right, y up, each in [-1, 1]); applies from the
+    /// next frame.
+    void SetGamepadAimStick(Vector2 value);
     /// A pointer went down at `screenPixels`.
     void PointerDown(std::int32_t pointerId, Vector2 screenPixels);
     /// A pointer that is down moved to `screenPixels` (ignored for a pointer that is not down).
@@ -106,6 +113,8 @@ public:
     float GetAxis(StringHash axis) const;
     /// Both movement axes this frame: x = Horizontal, y = Vertical.
     Vector2 GetMoveAxes() const { return m_Axes; }
+    /// Both aim axes this frame: x = AimHorizontal, y = AimVertical.
+    Vector2 GetAimAxes() const { return m_AimAxes; }
     /// The keyboard source.
     KeyboardAxisSource& Keyboard() { return *m_Keyboard; }
     /// The gamepad stick source (dead zone kGamepadDeadZone).
@@ -114,6 +123,8 @@ public:
     StickAxisSource& VirtualJoystick() { return *m_Joystick; }
     /// Adds another source (a second pad, a scripted driver); returns it.
     AxisSource& AddSource(std::unique_ptr<AxisSource> source);
+    /// The gamepad's right stick source, the aim (dead zone kGamepadDeadZone).
+    StickAxisSource& GamepadAim() { return *m_GamepadAim; }
 
     // --- keys --------------------------------------------------------------------------------
     /// True while `key` is held (as of this frame).
@@ -181,12 +192,15 @@ private:
     void LandPointerUp(std::int32_t id, Vector2 position, bool cancelled);
     void LandCancelAll();
     void UpdateAxes();
+    static Vector2 Mix(const std::vector<std::unique_ptr<AxisSource>>& sources);
 
     World& m_World;
     std::vector<std::unique_ptr<AxisSource>> m_Sources;
     KeyboardAxisSource* m_Keyboard = nullptr;
     StickAxisSource* m_Gamepad = nullptr;
     StickAxisSource* m_Joystick = nullptr;
+    std::vector<std::unique_ptr<AxisSource>> m_AimSources;
+    StickAxisSource* m_GamepadAim = nullptr;
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> m_Keys{};
     std::vector<Event> m_Queue;
     std::vector<Event> m_Landing;
@@ -196,6 +210,7 @@ private:
     Vector2 m_Axes;
     InputDevice m_LastDevice = InputDevice::Keyboard;
     bool m_StickPushed = false;
+    Vector2 m_AimAxes;
 };
 
 } // namespace engine

@@ -23,6 +23,10 @@ enum class Key : std::uint8_t
     Escape,
     Backspace,
     P,
+    I, ///< aim up
+    J, ///< aim left
+    K, ///< aim down
+    L, ///< aim right
     F11,
     PadA,     ///< the pad's bottom face button
     PadB,     ///< the pad's right face button

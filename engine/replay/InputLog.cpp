@@ -14,11 +14,12 @@ namespace
 {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
-    "W",     "A",     "S",        "D",         "Up",    "Down",    "Left",    "Right",
-    "Space", "Enter", "Escape",   "Backspace", "P",     "F11",     "PadA",    "PadB",
-    "PadX",  "PadY",  "PadStart", "PadBack",   "PadUp", "PadDown", "PadLeft", "PadRight"};
+    "W",        "A",     "S",       "D",       "Up",       "Down",  "Left", "Right",
+    "Space",    "Enter", "Escape",  "Backspace", "P",      "I",     "J",    "K",
+    "L",        "F11",   "PadA",    "PadB",    "PadX",     "PadY",  "PadStart", "PadBack",
+    "PadUp",    "PadDown", "PadLeft", "PadRight"};
 
-constexpr std::array<std::pair<InputRecordKind, std::string_view>, 7> kKindNames = {{
+constexpr std::array<std::pair<InputRecordKind, std::string_view>, 8> kKindNames = {{
     {InputRecordKind::KeyDown, "key-down"},
     {InputRecordKind::KeyUp, "key-up"},
     {InputRecordKind::GamepadStick, "stick"},
@@ -26,6 +27,7 @@ constexpr std::array<std::pair<InputRecordKind, std::string_view>, 7> kKindNames
     {InputRecordKind::PointerMove, "pointer-move"},
     {InputRecordKind::PointerUp, "pointer-up"},
     {InputRecordKind::CancelAll, "cancel-all"},
+    {InputRecordKind::GamepadAimStick, "aim-stick"},
 }};
 
 constexpr std::string_view kMagic = "groundbreak-replay";
@@ -75,6 +77,7 @@ void PutRecord(std::string& out, const InputRecord& r)
         out += kKeyNames[static_cast<std::size_t>(r.key)];
         break;
     case InputRecordKind::GamepadStick:
+    case InputRecordKind::GamepadAimStick:
         out += ' ';
         PutFloat(out, r.value.x);
         out += ' ';
@@ -224,6 +227,7 @@ bool ReadRecord(LineReader& in, InputRecord& r)
         break;
     }
     case InputRecordKind::GamepadStick:
+    case InputRecordKind::GamepadAimStick:
         r.value.x = in.Number<float>("the stick's x");
         r.value.y = in.Number<float>("the stick's y");
         break;

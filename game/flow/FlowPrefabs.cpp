@@ -5,6 +5,7 @@
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "game/audio/AudioManager.h"
@@ -27,6 +28,7 @@
 #include "game/ui/Hud.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/UiRootBuilder.h"
+#include "game/weapons/WeaponSetup.h"
 
 namespace GameFlow
 {
@@ -136,6 +138,12 @@ engine::Status FlowPrefabs::Register(engine::World& world, std::shared_ptr<const
                                        BattleProgressBarUI::Follow::OpponentSide);
         BattleHudSetup::AddLevelNumber(*hud.levelNumberText);
         AddFeedbackWidgets(hud, countdown);
+        // The aiming mark of the cannon levels, over the whole battle screen; a cannon shows it.
+        engine::SceneObject& screen = hud.hud->GetSceneObject();
+        if (engine::Canvas* canvas = screen.GetComponentInParent<engine::Canvas>())
+        {
+            WeaponSetup::AddCrosshair(screen, *canvas);
+        }
     };
     // The wallet is one of the boot scene's preloaded objects (after the UI root, whose menu
     // shows its total); the menu carries the upgrade cards and their guide.

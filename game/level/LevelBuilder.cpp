@@ -20,6 +20,7 @@
 #include "game/battle/GameLayers.h"
 #include "game/battle/PlayedLevel.h"
 #include "game/data/InventoryItemDataSO.h"
+#include "game/data/WeaponSO.h"
 #include "game/data/PlayerDataSO.h"
 #include "game/items/CollectibleArea.h"
 #include "game/items/CollectibleAreaManager.h"
@@ -27,6 +28,7 @@
 #include "game/level/GamePrefabs.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelLoader.h"
+#include "game/weapons/WeaponSetup.h"
 
 #include <algorithm>
 #include <memory>
@@ -51,6 +53,7 @@ constexpr SpawnerShape kBrickSpawner{3, 3, 4, {0.55f, 0.24f, 0.55f}, 4.0f};
 constexpr SpawnerShape kBombSpawner{3, 3, 2, {0.65f, 0.6f, 0.65f}, 2.0f};
 constexpr float kSpawnerMargin = 0.9f;    // the volume reaches this far beyond the lattice
 constexpr float kMinQueryCellSize = 0.5f; // about a character's width
+constexpr const char* kCannonWeapon = "data/Weapon";
 
 SceneObject& Place(Scene& scene, const char* name, Vector3 position, engine::Transform* parent = nullptr)
 {
@@ -186,24 +189,35 @@ struct LevelAssets
     std::shared_ptr<InventoryItemDataSO> bomb;
     std::shared_ptr<PlayerDataSO> player;
     std::shared_ptr<PlayerDataSO> opponent;
+    std::shared_ptr<WeaponSO> cannon; // only loaded for levels with a cannon
 };
 
-engine::Result<LevelAssets> LoadAssets(engine::World& world)
+engine::Result<LevelAssets> LoadAssets(engine::World& world, bool withCannon)
 {
     auto brick = Asset<InventoryItemDataSO>(world, "data/items/Brick");
     auto bomb = Asset<InventoryItemDataSO>(world, "data/items/Bomb");
     auto playerData = Asset<PlayerDataSO>(world, "data/players/PlayerData");
     auto opponentData = Asset<PlayerDataSO>(world, "data/players/OpponentData");
+    auto cannon = withCannon ? Asset<WeaponSO>(world, kCannonWeapon)
+                             : engine::Result<std::shared_ptr<WeaponSO>>::Ok(nullptr);
     for (const std::string* error :
-         {&brick.Error(), &bomb.Error(), &playerData.Error(), &opponentData.Error()})
+         {&brick.Error(), &bomb.Error(), &playerData.Error(), &opponentData.Error(), &cannon.Error()})
     {
         if (!error->empty())
         {
             return engine::Result<LevelAssets>::Fail(*error);
         }
     }
-    return engine::Result<LevelAssets>::Ok(
-        LevelAssets{brick.Value(), bomb.Value(), playerData.Value(), opponentData.Value()});
+    return engine::Result<LevelAssets>::Ok(LevelAssets{brick.Value(), bomb.Value(), playerData.Value(),
+                                                       opponentData.Value(), cannon.Value()});
+}
+
+void AddCannons(Scene& scene, const LevelData& level, const LevelAssets& assets)
+{
+    for (const LevelCannon& cannon : level.cannons)
+    {
+        WeaponSetup::AddCannon(scene, cannon.position, assets.cannon, cannon.launchSpeed);
+    }
 }
 
 void AddLevelRecord(Scene& scene, const LevelData& level, const std::string& levelName,
@@ -315,7 +329,7 @@ engine::Status LevelBuilder::Build(Scene& scene, const LevelData& level, const s
     {
         return prefabs;
     }
-    const engine::Result<LevelAssets> assets = LoadAssets(world);
+    const engine::Result<LevelAssets> assets = LoadAssets(world, level.HasCannon());
     if (!assets)
     {
         return engine::Status::Fail(assets.Error());
@@ -332,6 +346,7 @@ engine::Status LevelBuilder::Build(Scene& scene, const LevelData& level, const s
         return field;
     }
     AddSides(scene, level, assets.Value());
+    AddCannons(scene, level, assets.Value());
     if (engine::Status navigation = BuildNavigation(scene, level); !navigation)
     {
         return engine::Status::Fail(levelName + ": navigation surface: " + navigation.Error());

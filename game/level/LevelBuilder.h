@@ -20,7 +20,8 @@ struct LevelData;
 /// the played-level record (index, match time, reward, difficulty), the grid, the
 /// battleground manager, the platforms, the fall trigger tagged "GameFailedTrigger", both
 /// sides' collectible areas with their spawners and collection points, both characters, the
-/// navigation surface from the grid and the platforms, and a warm item pool. A level file that
+/// level's cannons (aimed through the HUD's crosshair), the navigation surface from the grid and
+/// the platforms, and a warm item pool. A level file that
 /// cannot be read fails the load with its file, line and field; nothing is built then.
 class LevelBuilder
 {

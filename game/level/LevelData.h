@@ -78,6 +78,20 @@ struct LevelBox
     }
 };
 
+/// A cannon on the player's base, aimed through the crosshair.
+struct LevelCannon
+{
+    engine::Vector3 position;   ///< where its base stands (world)
+    float launchSpeed = 12.0f;  ///< speed its balls leave the muzzle at (units per second)
+
+    template <typename Archive>
+    void Serialize(Archive& a)
+    {
+        a.Field("position", position);
+        a.Field("launchSpeed", launchSpeed);
+    }
+};
+
 /// One level file (content/levels/<name>.json), as described in content/levels/README.md.
 struct LevelData
 {
@@ -91,6 +105,7 @@ struct LevelData
     std::vector<LevelBox>
         platforms;        ///< walkable solid boxes around the field (their tops at the standing height)
     LevelBox fallTrigger; ///< the volume under the field that ends the match for whoever falls in
+    std::vector<LevelCannon> cannons; ///< cannons on the player's base (optional; none when absent)
 
     template <typename Archive>
     void Serialize(Archive& a)
@@ -104,7 +119,11 @@ struct LevelData
         a.Field("opponent", opponent);
         a.Field("platforms", platforms);
         a.Field("fallTrigger", fallTrigger);
+        a.OptionalField("cannons", cannons);
     }
+
+    /// True when the level puts a cannon on the player's base.
+    bool HasCannon() const { return !cannons.empty(); }
 
     /// The visibility mask in cell-index order (row 0 is the near row): '#' or '.' per cell.
     std::string CellMask() const;

@@ -130,6 +130,16 @@ void Check(const LevelData& level, LevelChecks& checks)
     }
     checks.RequirePoint(level.fallTrigger.center, {"fallTrigger", "center"});
     checks.RequireSize(level.fallTrigger.size, {"fallTrigger", "size"});
+    checks.Require(level.cannons.size() <= LevelLoader::kMaxCannons, {"cannons"},
+                   "holds " + std::to_string(level.cannons.size()) + " cannons; at most 4 are allowed");
+    for (std::size_t i = 0; i < level.cannons.size() && !checks.Failed(); ++i)
+    {
+        checks.RequirePoint(level.cannons[i].position, {"cannons", i, "position"});
+        // Written as "within", so that a NaN is refused too.
+        const float speed = level.cannons[i].launchSpeed;
+        checks.Require(speed >= 1.0f && speed <= LevelLoader::kMaxLaunchSpeed, {"cannons", i, "launchSpeed"},
+                       "must be from 1 to 100 units a second");
+    }
 }
 
 } // namespace

@@ -13,7 +13,8 @@
 /// twice, and the values make a playable level that the game's numbers can hold (a grid of
 /// 1–256 by 1–256 cells whose lines match its size and hold only '#' and '.', a cell size of
 /// 0.25–16, a match time of 1–3,600 s, a reward of 0–1,000,000, a smartness from 0 to 1, every
-/// position within ±10,000, boxes of positive size up to 10,000, at most 4,096 platforms).
+/// position within ±10,000, boxes of positive size up to 10,000, at most 4,096 platforms, at
+/// most 4 cannons launching at 1–100 units a second).
 /// Files are regular files of at most 4 MiB. Every failure reads
 /// "file:line:column: field "path": what is wrong".
 class LevelLoader
@@ -28,6 +29,8 @@ public:
     static constexpr float kMaxCoordinate = 10'000.0f;            ///< largest |coordinate| and size
     static constexpr std::size_t kMaxPlatforms = 4096;            ///< most platforms
     static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024; ///< largest level file
+    static constexpr std::size_t kMaxCannons = 4;               ///< most cannons
+    static constexpr float kMaxLaunchSpeed = 100.0f;            ///< fastest cannon ball (units a second)
 
     /// Parses and checks `text`; `source` names it in messages.
     static engine::Result<LevelData> Parse(std::string text, std::string source);

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
+#include "game/battle/GameManager.h"
 #include "game/weapons/CrosshairController.h"
 #include "game/weapons/LaunchAngle.h"
 
@@ -17,11 +18,27 @@ void Cannon::Start()
     {
         m_Crosshair = controller->Crosshair();
     }
+    if (engine::RectTransform* crosshair = m_Crosshair.Get())
+    {
+        crosshair->GetSceneObject().SetActive(true);
+    }
+}
+
+void Cannon::OnDisable()
+{
+    if (engine::RectTransform* crosshair = m_Crosshair.Get())
+    {
+        crosshair->GetSceneObject().SetActive(false);
+    }
 }
 
 void Cannon::Update()
 {
     if (!m_CanShoot)
+    {
+        return;
+    }
+    if (const GameManager* match = GameManager::Registered(GetWorld()); match && !match->IsPlaying())
     {
         return;
     }

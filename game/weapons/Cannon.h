@@ -14,7 +14,10 @@ class RectTransform;
 /// the crosshair, swings about the vertical axis toward it and, at its fire rate, lobs a ball
 /// on the flat one of the two arcs that reach the point at its launch speed (or along its
 /// last direction when the point is out of reach). It ignores the magazine and the reload.
-/// Ownership: a component; the crosshair is a weak reference taken on start.
+/// While a match controller exists it fires only while a match is playing: balls thrown before
+/// the countdown or after the result would change the ground outside the match. The crosshair
+/// mark is shown while a cannon stands (from its start until it is disabled), so levels without
+/// one show no mark. Ownership: a component; the crosshair is a weak reference taken on start.
 class Cannon : public WeaponBase
 {
 public:
@@ -24,8 +27,10 @@ public:
     engine::Vector3 m_TargetPosition;                   ///< the point aimed at
     engine::Handle<engine::RectTransform> m_Crosshair;  ///< the aiming mark, from the crosshair controller
 
-    /// Takes the crosshair from the crosshair controller's instance.
+    /// Takes the crosshair from the crosshair controller's instance and shows it.
     void Start() override;
+    /// Hides the crosshair.
+    void OnDisable() override;
     /// Aims, turns and shoots while m_CanShoot is set.
     void Update() override;
 

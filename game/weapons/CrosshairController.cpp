@@ -59,8 +59,13 @@ void CrosshairController::Update()
 {
     engine::RectTransform* crosshair = m_Crosshair.Get();
     const engine::Canvas* canvas = m_HudCanvas.Get();
-    if (!m_Finger || !crosshair || !canvas)
+    if (!crosshair || !canvas)
     {
+        return;
+    }
+    if (!m_Finger)
+    {
+        FollowAimAxes(*crosshair);
         return;
     }
     // The record handed to the notice is gone by now; the input keeps the live one by id.
@@ -71,6 +76,18 @@ void CrosshairController::Update()
     }
     const engine::Vector2 offset = finger->GetScreenDelta() / canvas->GetScaleFactor();
     crosshair->SetAnchoredPosition(ClampToScreen(crosshairInitialPosition + offset));
+}
+
+void CrosshairController::FollowAimAxes(engine::RectTransform& crosshair)
+{
+    const engine::Vector2 aim = engine::InputSystem::Of(GetWorld()).GetAimAxes();
+    if (aim.x == 0.0f && aim.y == 0.0f)
+    {
+        return;
+    }
+    // Game time, so that a paused match does not aim.
+    const float step = m_AimSpeed * GetWorld().Time().DeltaTime();
+    crosshair.SetAnchoredPosition(ClampToScreen(crosshair.GetAnchoredPosition() + aim * step));
 }
 
 engine::Vector2 CrosshairController::ClampToScreen(engine::Vector2 position) const

@@ -19,8 +19,10 @@ struct Finger;
 /// starts outside the on-screen controls moves the mark by the finger's displacement since it
 /// went down (it never jumps to the finger), and the mark stays wholly inside its parent
 /// rectangle. Idle until such a finger goes down; any lifted finger that started outside the
-/// controls ends the drag. Ownership: a component of the HUD; the mark and the canvas are weak
-/// references; the static instance is the controller created last (weak, per world).
+/// controls ends the drag. Without a finger on it, the aim axes (the gamepad's right stick,
+/// the keys I/J/K/L) push the mark at m_AimSpeed, kept inside the parent the same way.
+/// Ownership: a component of the HUD; the mark and the canvas are weak references; the static
+/// instance is the controller created last (weak, per world).
 class CrosshairController : public engine::Component
 {
 public:
@@ -28,6 +30,7 @@ public:
     engine::Handle<engine::Canvas> m_HudCanvas; ///< the HUD canvas: scale factor and bounds space (authored)
     std::optional<std::int32_t> m_Finger;       ///< id of the finger being followed, or none
     engine::Vector2 crosshairInitialPosition;   ///< the mark's anchored position when that finger went down
+    float m_AimSpeed = 900.0f; ///< canvas units a second the mark moves at full aim deflection
 
     /// The controller created last in `world`, or null.
     static CrosshairController* Instance(const engine::World& world);
@@ -40,7 +43,7 @@ public:
     void OnEnable() override;
     /// Unsubscribes both.
     void OnDisable() override;
-    /// Moves the mark after the followed finger.
+    /// Moves the mark after the followed finger, else along the aim axes.
     void Update() override;
 
     /// `position` (the mark's anchored position, canvas units) limited so the whole mark lies
@@ -48,6 +51,7 @@ public:
     engine::Vector2 ClampToScreen(engine::Vector2 position) const;
 
 private:
+    void FollowAimAxes(engine::RectTransform& crosshair);
     void OnFingerDown(const engine::Finger& finger);
     void OnFingerUp(const engine::Finger& finger);
 };

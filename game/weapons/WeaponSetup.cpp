@@ -22,6 +22,7 @@ CrosshairController& WeaponSetup::AddCrosshair(engine::SceneObject& area, engine
     ring.SetImage("Ring");
     ring.SetColor({1.0f, 1.0f, 1.0f, 0.9f});
     ring.SetRaycastTarget(false); // a drag may start on the mark itself
+    mark.SetActive(false); // a cannon shows it
     auto& controller = area.AddComponent<CrosshairController>();
     controller.m_Crosshair = &rect;
     controller.m_HudCanvas = &canvas;

@@ -20,8 +20,8 @@ class WeaponSO;
 class WeaponSetup
 {
 public:
-    /// A crosshair mark in the middle of `area` (a HUD element under `canvas`) and its
-    /// controller on `area`'s object.
+    /// A crosshair mark in the middle of `area` (a HUD element under `canvas`), hidden until a
+    /// cannon stands, and its controller on `area`'s object.
     static CrosshairController& AddCrosshair(engine::SceneObject& area, engine::Canvas& canvas);
     /// A cannon at `position` in `scene` firing `weapon`'s balls at launch speed `force`,
     /// aiming at the ground tiles. Registers the ball prefabs.

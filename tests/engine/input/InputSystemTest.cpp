@@ -102,6 +102,30 @@ TEST(InputAxes, DisabledAndAddedSourcesTakePart)
     EXPECT_EQ(input.GetMoveAxes(), (Vector2{-0.3f, 0.9f}));
 }
 
+TEST(InputAxes, AimAxesComeFromIJKLAndTheRightStickApartFromTheMoveAxes)
+{
+    Harness h;
+    InputSystem& input = InputSystem::Of(h.GetWorld());
+    input.KeyDown(Key::L);
+    input.KeyDown(Key::I);
+    input.SetGamepadStick({-1.0f, 0.0f});
+    h.Step();
+    EXPECT_EQ(input.GetAimAxes(), (Vector2{1.0f, 1.0f}));
+    EXPECT_EQ(input.GetAxis(InputSystem::kAimHorizontal), 1.0f);
+    EXPECT_EQ(input.GetMoveAxes(), (Vector2{-1.0f, 0.0f})) << "the left stick only moves";
+    input.KeyUp(Key::L);
+    input.KeyUp(Key::I);
+    input.KeyDown(Key::J);
+    input.SetGamepadAimStick({0.0f, -0.6f}); // past the dead zone: -0.5
+    h.Step();
+    EXPECT_NEAR(input.GetAxis(InputSystem::kAimVertical), -0.5f, 1e-5f);
+    EXPECT_EQ(input.GetAxis(InputSystem::kAimHorizontal), -1.0f);
+    EXPECT_EQ(input.GetMoveAxes(), (Vector2{-1.0f, 0.0f})) << "the aim keys and stick never move";
+    input.CancelAll();
+    h.Step();
+    EXPECT_EQ(input.GetAimAxes(), (Vector2{})) << "a lost focus centres the aim stick too";
+}
+
 TEST(InputKeys, PressAndReleaseBetweenFramesStillCountsAsPressed)
 {
     Harness h;

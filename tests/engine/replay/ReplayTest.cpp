@@ -134,6 +134,8 @@ TEST(ReplayLog, ExtremeFloatsSurviveTheText)
     log.events.push_back({1, InputRecord{InputRecordKind::GamepadStick, Key::Count, 0,
                                          {std::numeric_limits<float>::denorm_min(), -0.1f}}});
     log.events.push_back({1, InputRecord{InputRecordKind::PointerMove, Key::Count, -1, {1e-7f, 12345.678f}}});
+    log.events.push_back({1, InputRecord{InputRecordKind::GamepadAimStick, Key::Count, 0, {-1.0f, 0.25f}}});
+    log.events.push_back({1, InputRecord{InputRecordKind::KeyDown, Key::L, 0, {}}});
     auto back = InputLog::Parse(log.ToText(), "x");
     ASSERT_TRUE(back) << back.Error();
     EXPECT_EQ(back.Value(), log);
