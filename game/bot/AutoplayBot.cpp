@@ -49,7 +49,8 @@ float FlatDistance(Vector3 a, Vector3 b)
 } // namespace
 
 AutoplayBot::AutoplayBot(engine::World& world, const AutoplaySettings& settings)
-    : m_World(world), m_Settings(settings), m_Random(settings.seed ^ 0x5bd1e9955bd1e995ULL)
+    : m_World(world), m_Settings(settings), m_Random(settings.seed ^ 0x5bd1e9955bd1e995ULL),
+      m_Aim(world, std::clamp(settings.skill, 0.0f, 1.0f))
 {
     m_Settings.skill = std::clamp(m_Settings.skill, 0.0f, 1.0f);
     m_Dangers.reserve(32);
@@ -71,6 +72,7 @@ void AutoplayBot::BeforeFrame()
     {
         m_Plan = Plan::None;
         Stop();
+        m_Aim.Release();
         return;
     }
     const float now = m_World.Time().Time();
@@ -78,6 +80,7 @@ void AutoplayBot::BeforeFrame()
     m_Map.Refresh(m_Dangers);
     m_Map.Search(m_Map.CellOf(sight.position));
     Decide(sight, now);
+    m_Aim.Aim(m_Map, *sight.self, sight.enemy, m_Random);
     Act(sight, now);
 }
 
@@ -101,6 +104,7 @@ bool AutoplayBot::Look(Sight& sight)
             return false;
         }
         FindSpawners();
+        m_Aim.Reset();
         m_Plan = Plan::None;
     }
     if (!m_BombKind || !m_BrickKind)
@@ -245,6 +249,16 @@ bool AutoplayBot::PlanIsOver(const Sight& sight, float now)
 
 void AutoplayBot::Decide(const Sight& sight, float now)
 {
+    // A tile about to break underfoot comes first: step off it, whatever the plan was (a
+    // clumsy player sometimes has not seen the bomb; CollectDangers leaves it out then).
+    const bool threatened = !m_Map.IsSafe(m_Map.CellOf(sight.position)) && !m_Dangers.empty();
+    if (threatened && (m_Plan != Plan::StepClear || !m_Map.IsSafe(m_Goal)))
+    {
+        m_Plan = Plan::StepClear;
+        m_Goal = PickSafeStand(sight);
+        m_PlanUntil = now + 1.5f;
+        return;
+    }
     if (PlanIsOver(sight, now))
     {
         ChoosePlan(sight, now);
@@ -310,7 +324,8 @@ void AutoplayBot::AimPlan(const Sight& sight, float now)
         m_LastCount = m_Plan == Plan::CollectBombs ? sight.bombs : sight.bricks;
         m_LastGain = now + 1e9f; // patience starts once it stands there
     }
-    if (m_Plan == Plan::None)
+    // A goal cut off by holes is no plan: stand somewhere safe until the ground is mended.
+    if (m_Plan == Plan::None || m_Map.Cost(m_Goal) == BattleWalkMap::kUnreachable)
     {
         m_Plan = Plan::StepClear;
         m_Goal = PickSafeStand(sight);

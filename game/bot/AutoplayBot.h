@@ -5,6 +5,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/ui/FingerPress.h"
 #include "game/bot/BattleWalkMap.h"
+#include "game/bot/CrosshairAim.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,8 +29,8 @@ struct AutoplaySettings
 };
 
 /// Plays the player's side of a battle the way a person does: only through the input API — the
-/// gamepad stick for the axes "Horizontal"/"Vertical" and short taps off the UI to drop bombs —
-/// never by touching game objects. It fills up on bombs and bricks at its own spawners, bombs
+/// gamepad stick for the axes "Horizontal"/"Vertical", the aim stick for the cannon's crosshair
+/// (CrosshairAim) and short taps off the UI to drop bombs — never by touching game objects. It fills up on bombs and bricks at its own spawners, bombs
 /// the opponent's tiles along the front from its own side, steps clear, and rebuilds every hole
 /// it can reach (a rebuilt tile becomes its own); paths keep to standing tiles and platforms,
 /// away from holes and from tiles an enemy bomb is about to break. Skill sets how often it
@@ -96,6 +97,7 @@ private:
     engine::World& m_World;
     AutoplaySettings m_Settings;
     engine::Random m_Random;
+    CrosshairAim m_Aim;
     BattleWalkMap m_Map;
     std::vector<WalkDanger> m_Dangers;
     CollectibleSpawner* m_BombSpawner = nullptr;

@@ -188,9 +188,12 @@ void BattleWalkMap::MarkEdges()
     }
 }
 
+// A blast breaks every tile its sphere touches: a cell is in danger when the nearest point of its
+// square lies within the radius (its centre may be half a diagonal further off).
 void BattleWalkMap::MarkDanger(const WalkDanger& danger)
 {
-    const float reach = danger.radius + m_CellSize * 0.5f;
+    const float half = m_CellSize * 0.5f;
+    const float reach = danger.radius + half;
     const std::int32_t c0 = CellOf({danger.center.x - reach, 0.0f, danger.center.z - reach});
     const std::int32_t c1 = CellOf({danger.center.x + reach, 0.0f, danger.center.z + reach});
     const std::int32_t x0 = c0 >= 0 ? c0 % m_Columns : 0;
@@ -203,8 +206,11 @@ void BattleWalkMap::MarkDanger(const WalkDanger& danger)
         {
             const std::int32_t cell = z * m_Columns + x;
             const Ground* tile = m_Tiles[static_cast<std::size_t>(cell)];
+            const engine::Vector3 c = CenterOf(cell);
+            const float dx = std::max(std::fabs(c.x - danger.center.x) - half, 0.0f);
+            const float dz = std::max(std::fabs(c.z - danger.center.z) - half, 0.0f);
             if (tile && tile->CurrentOwner() != danger.owner && m_Danger[static_cast<std::size_t>(cell)] == 0 &&
-                (CenterOf(cell) - danger.center).Length() <= reach)
+                dx * dx + dz * dz <= danger.radius * danger.radius)
             {
                 m_Danger[static_cast<std::size_t>(cell)] = 1;
                 m_Marked.push_back(cell);
@@ -335,7 +341,7 @@ engine::Vector3 BattleWalkMap::CenterOf(std::int32_t cell) const
             m_MinZ + (static_cast<float>(cell / m_Columns) + 0.5f) * m_CellSize};
 }
 
-bool BattleWalkMap::StraightWalk(std::int32_t from, std::int32_t to) const
+bool BattleWalkMap::StraightWalk(std::int32_t from, std::int32_t to, bool safeOnly) const
 {
     const engine::Vector3 a = CenterOf(from);
     const engine::Vector3 b = CenterOf(to);
@@ -344,7 +350,8 @@ bool BattleWalkMap::StraightWalk(std::int32_t from, std::int32_t to) const
     for (int i = 1; i <= samples; ++i)
     {
         const float t = static_cast<float>(i) / static_cast<float>(samples);
-        if (!IsWalkable(CellOf(a + (b - a) * t)))
+        const std::int32_t cell = CellOf(a + (b - a) * t);
+        if (safeOnly ? !IsSafe(cell) : !IsWalkable(cell))
         {
             return false;
         }
@@ -370,10 +377,28 @@ std::int32_t BattleWalkMap::NextWaypoint(std::int32_t goal) const
         recent[0] = cell;
         count = std::min(count + 1, kLookAhead + 1);
     }
-    // recent[0] is the start; recent[1..] lead away from it.
-    for (int i = count - 1; i >= 1; --i)
+    // recent[0] is the start; recent[1..] lead away from it. From a safe cell the walk stops short
+    // of a tile about to break: crossing it could be the moment it goes (waiting costs less).
+    int reach = count - 1;
+    const bool safe = IsSafe(m_From);
+    if (safe)
     {
-        if (i == 1 || StraightWalk(m_From, recent[i]))
+        for (int i = 1; i < count; ++i)
+        {
+            if (!IsSafe(recent[i]))
+            {
+                reach = i - 1;
+                break;
+            }
+        }
+    }
+    if (reach == 0)
+    {
+        return m_From;
+    }
+    for (int i = reach; i >= 1; --i)
+    {
+        if (i == 1 || StraightWalk(m_From, recent[i], safe))
         {
             return recent[i];
         }

@@ -79,13 +79,14 @@ public:
     }
     /// The cell to steer for on the way to `goal` (the furthest of the next few path cells that
     /// a straight walk reaches over walkable cells); `goal` itself when it is that close, −1
-    /// when out of reach.
+    /// when out of reach. From a safe cell it stops short of the first unsafe one on the path
+    /// (the start itself when that is the next step: wait there).
     std::int32_t NextWaypoint(std::int32_t goal) const;
 
 private:
     void SizeLattice(float gridMinX, float gridMinZ, float maxX, float maxZ, float minX, float minZ);
     void PlaceTiles(BattlegroundManager& battleground);
-    bool StraightWalk(std::int32_t from, std::int32_t to) const;
+    bool StraightWalk(std::int32_t from, std::int32_t to, bool safeOnly) const;
     void MarkEdges();
     void MarkDanger(const WalkDanger& danger);
 
