@@ -88,6 +88,7 @@ AutoplayMatchReport AutoplayRun::PlayOne(const AutoplayRunOptions& options, std:
     session.contentDirectory = options.contentDirectory;
     session.notesDirectory = dataDirectory;
     session.unlockLevel = options.level;
+    session.matchTime = options.matchTime;
     GameSession game(session);
     if (const engine::Status booted = game.Boot(); !booted)
     {

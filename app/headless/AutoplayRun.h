@@ -18,6 +18,7 @@ struct AutoplayRunOptions
     std::int32_t level = 0;                                ///< the level index played
     float skill = 0.75f;                                   ///< the bot's skill
     float maxSessionSeconds = 1200.0f;                     ///< game seconds a match's session may take
+    std::optional<std::int32_t> matchTime;                 ///< seconds of the match (default: the level's own)
     std::optional<std::filesystem::path> contentDirectory; ///< content root (default: resolved)
     std::filesystem::path dataDirectory; ///< the publisher stand-in's notes go below it, one folder a job
 };

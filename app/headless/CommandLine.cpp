@@ -24,7 +24,8 @@ constexpr std::uint32_t kBatch = Bit(AppMode::Batch);
 constexpr std::uint32_t kScript = Bit(AppMode::Script);
 constexpr std::uint32_t kReplay = Bit(AppMode::Replay);
 constexpr std::uint32_t kDump = Bit(AppMode::DumpSave);
-constexpr std::uint32_t kNoWindow = kHeadless | kBatch | kScript | kReplay | kDump;
+constexpr std::uint32_t kBalance = Bit(AppMode::Balance);
+constexpr std::uint32_t kNoWindow = kHeadless | kBatch | kScript | kReplay | kDump | kBalance;
 constexpr std::uint32_t kEvery = kDesktop | kNoWindow;
 
 // How the refusal names a mode: the option that chose it.
@@ -44,6 +45,8 @@ const char* ModeToken(AppMode mode)
         return "--replay";
     case AppMode::DumpSave:
         return "--dump-save";
+    case AppMode::Balance:
+        return "--balance";
     }
     return "?";
 }
@@ -66,6 +69,22 @@ Status Level(const std::string* v, AppOptions& o)
         return Status::Fail("option --level needs a level number of 0 or more, got '" + *v + "'");
     }
     o.level = n;
+    return Status::Ok();
+}
+
+Status Levels(const std::string* v, AppOptions& o)
+{
+    const std::size_t dash = v->find('-');
+    int first = 0;
+    int last = 0;
+    const bool read = dash == std::string::npos ? ParseNumber(*v, first) && (last = first, true)
+                                                : ParseNumber(v->substr(0, dash), first) &&
+                                                      ParseNumber(v->substr(dash + 1), last);
+    if (!read || first < 0 || last < first)
+    {
+        return Status::Fail("option --levels needs a level or a range of levels (3, or 0-5), got '" + *v + "'");
+    }
+    o.levels = std::make_pair(first, last);
     return Status::Ok();
 }
 
@@ -106,6 +125,7 @@ Status Size(const std::string* v, AppOptions& o)
 
 Status Skill(const std::string* v, AppOptions& o)
 {
+    o.skillGiven = true;
     return ParseNumber(*v, o.skill) && o.skill >= 0.0f && o.skill <= 1.0f
                ? Status::Ok()
                : Status::Fail("option --skill needs a number from 0 to 1, got '" + *v + "'");
@@ -142,13 +162,14 @@ const char* NeedsScreenshot(const AppOptions& o)
 
 const char* NeedsAutoplay(const AppOptions& o)
 {
-    return o.autoplay ? nullptr : "goes with --autoplay";
+    return o.autoplay || o.mode == AppMode::Balance ? nullptr : "goes with --autoplay";
 }
 
 const char* NeedsAutoplayOrScript(const AppOptions& o)
 {
-    return o.autoplay || !o.script.empty() ? nullptr
-                                           : "goes with --autoplay or --script (it sets the bot's skill)";
+    return o.autoplay || !o.script.empty() || o.mode == AppMode::Balance
+               ? nullptr
+               : "goes with --autoplay or --script (it sets the bot's skill)";
 }
 
 const char* NeedsGame(const AppOptions& o)
@@ -172,7 +193,8 @@ const char* NeedsPilotAlone(const AppOptions& o)
 
 const char* NeedsMatches(const AppOptions& o)
 {
-    return o.matches > 1 ? nullptr : "needs --matches above 1 (one match runs on one thread)";
+    return o.matches > 1 || o.mode == AppMode::Balance ? nullptr
+                                                       : "needs --matches above 1 (one match runs on one thread)";
 }
 
 } // namespace
@@ -191,13 +213,14 @@ const std::vector<OptionSpec>& OptionTable()
          &NeedsNothing},
         {"--level", "N", "go to level N (0 = the first) through the menus; the saved progress is unchanged",
          kDesktop | kHeadless | kBatch, &Level, &NeedsGame},
-        {"--seed", "S", "seed of the random generator (default 1)", kDesktop | kHeadless | kBatch | kScript,
+        {"--seed", "S", "seed of the random generator (default 1)",
+         kDesktop | kHeadless | kBatch | kScript | kBalance,
          &Seed, &NeedsNothing},
         {"--data-dir", "PATH",
          "folder of the saved progress and settings (default for the window: $XDG_DATA_HOME/groundbreak)"
          "\nheadless runs and scripts play on its saves; without it their saves stay in memory"
-         "\nbatch runs never touch saves: their notes go there (else to a temporary folder)",
-         kDesktop | kHeadless | kBatch | kScript | kDump,
+         "\nbatch and balance runs never touch saves: their notes go there (else to a temporary folder)",
+         kDesktop | kHeadless | kBatch | kScript | kDump | kBalance,
          [](const std::string* v, AppOptions& o) { return Path("--data-dir", "a folder", *v, o.dataDir); },
          &NeedsNothing},
         {"--screenshot", "FILE", "render, save the picture as a PNG file and exit", kDesktop,
@@ -225,13 +248,19 @@ const std::vector<OptionSpec>& OptionTable()
              return Status::Ok();
          },
          &NeedsNothing},
-        {"--skill", "K", "the bot's skill from 0 (clumsy) to 1 (sharp) (default 0.75)",
-         kDesktop | kHeadless | kBatch | kScript, &Skill, &NeedsAutoplayOrScript},
-        {"--matches", "N", "play N autoplay matches (match i with seed S + i) and print a table",
-         kHeadless | kBatch,
-         [](const std::string* v, AppOptions& o) { return Count("--matches", *v, o.matches); },
+        {"--skill", "K", "the bot's skill from 0 (clumsy) to 1 (sharp) (default 0.75)"
+         "\nwith --balance: play that skill only (default 0.5, 0.75 and 1)",
+         kDesktop | kHeadless | kBatch | kScript | kBalance, &Skill, &NeedsAutoplayOrScript},
+        {"--matches", "N", "play N autoplay matches (match i with seed S + i) and print a table"
+         "\nwith --balance: matches a level and skill (default 60)",
+         kHeadless | kBatch | kBalance,
+         [](const std::string* v, AppOptions& o)
+         {
+             o.matchesGiven = true;
+             return Count("--matches", *v, o.matches);
+         },
          &NeedsAutoplay},
-        {"--jobs", "J", "spread the matches over J threads (default 1)", kHeadless | kBatch,
+        {"--jobs", "J", "spread the matches over J threads (default 1)", kHeadless | kBatch | kBalance,
          [](const std::string* v, AppOptions& o) { return Count("--jobs", *v, o.jobs); }, &NeedsMatches},
         {"--report", "FILE", "write the autoplay matches' figures as JSON (one match or many)",
          kHeadless | kBatch,
@@ -266,6 +295,14 @@ const std::vector<OptionSpec>& OptionTable()
              o.dumpSave = true;
              return Status::Ok();
          },
+         &NeedsNothing},
+        {"--balance", "FILE",
+         "play every level headless with the bot at skills 0.5, 0.75 and 1 and write the table of"
+         "\nwins, falls and tile share per level and skill to FILE (Markdown)",
+         kBalance,
+         [](const std::string* v, AppOptions& o) { return Path("--balance", "a file name", *v, o.balance); },
+         &NeedsNothing},
+        {"--levels", "A-B", "with --balance: play levels A to B only (or one level A)", kBalance, &Levels,
          &NeedsNothing},
         {"--help", nullptr, "print this text", kEvery,
          [](const std::string*, AppOptions& o)
@@ -306,7 +343,8 @@ engine::Result<AppMode> ChooseMode(const AppOptions& o)
     using R = engine::Result<AppMode>;
     const std::pair<bool, AppMode> chosen[] = {{!o.replay.empty(), AppMode::Replay},
                                                {!o.script.empty(), AppMode::Script},
-                                               {o.dumpSave, AppMode::DumpSave}};
+                                               {o.dumpSave, AppMode::DumpSave},
+                                               {!o.balance.empty(), AppMode::Balance}};
     const std::pair<bool, AppMode>* first = nullptr;
     for (const auto& c : chosen)
     {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app
@@ -19,6 +20,7 @@ enum class AppMode : std::uint8_t
     Script,   ///< a session script without a window
     Replay,   ///< a recording played again, every frame checked
     DumpSave, ///< the saved values printed as JSON
+    Balance,  ///< every level at three skills of the bot, a table of the difficulty curve
 };
 
 /// What the command line asked for.
@@ -38,7 +40,9 @@ struct AppOptions
     int height = 0;                  ///< --size: its height in pixels (0: the default)
     int frames = 60;                 ///< frames to run before the screenshot
     float skill = 0.75f;             ///< the bot's skill, 0 to 1
+    bool skillGiven = false;         ///< --skill was given
     int matches = 1;                 ///< autoplay matches to play
+    bool matchesGiven = false;       ///< --matches was given
     int jobs = 1;                    ///< threads the matches are spread over
     std::string report;              ///< JSON file for the matches' figures (empty: none)
     std::string record;              ///< replay file to write of the session (empty: none)
@@ -47,6 +51,8 @@ struct AppOptions
     std::string pilot;               ///< session script the window plays (empty: none)
     std::string soundLog;            ///< file listing the session's sound cues (empty: none)
     bool dumpSave = false;           ///< print the saved values as JSON and exit
+    std::string balance;             ///< Markdown file for the difficulty curve (empty: none)
+    std::optional<std::pair<int, int>> levels; ///< first and last level a balance run plays
 };
 
 /// One command-line option: its name, its value's placeholder, what it does, the modes that

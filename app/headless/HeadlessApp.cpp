@@ -1,6 +1,7 @@
 #include "app/headless/HeadlessApp.h"
 
 #include "app/headless/AutoplayRun.h"
+#include "app/headless/BalanceRun.h"
 #include "app/headless/PilotScript.h"
 #include "app/headless/RunFolder.h"
 #include "app/headless/ScriptRunner.h"
@@ -109,6 +110,74 @@ int RunMatches(const AppOptions& options)
         return 1; // part of the batch is unplayed: no table; main says why
     }
     return WriteReport(options, report);
+}
+
+// The command line a balance run was made with, for the page it writes.
+std::string BalanceCommandLine(const AppOptions& options)
+{
+    std::string line = "groundbreak --balance " + options.balance + " --matches " + std::to_string(options.matches) +
+                       " --seed " + std::to_string(options.seed) + " --jobs " + std::to_string(options.jobs);
+    if (options.skillGiven)
+    {
+        char skill[16];
+        std::snprintf(skill, sizeof skill, "%.2f", static_cast<double>(options.skill));
+        line += std::string(" --skill ") + skill;
+    }
+    if (options.levels)
+    {
+        line += " --levels " + std::to_string(options.levels->first) + "-" + std::to_string(options.levels->second);
+    }
+    return line;
+}
+
+int RunBalance(const AppOptions& options)
+{
+    auto notes = RunFolder::Open(options.dataDir);
+    if (!notes)
+    {
+        return Fail(notes.Error());
+    }
+    BalanceRunOptions run;
+    run.matches = options.matchesGiven ? options.matches : 60;
+    run.jobs = options.jobs;
+    run.seed = options.seed;
+    run.dataDirectory = notes.Value().Path();
+    if (options.skillGiven)
+    {
+        run.skills = {options.skill};
+    }
+    if (options.levels)
+    {
+        for (int level = options.levels->first; level <= options.levels->second; ++level)
+        {
+            run.levels.push_back(level);
+        }
+    }
+    AppOptions shown = options;
+    shown.matches = run.matches;
+    run.commandLine = BalanceCommandLine(shown);
+    const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    auto report = BalanceRun::Run(run,
+                                  [&](std::int32_t done, std::int32_t total)
+                                  {
+                                      if (terminal || done % std::max(1, total / 50) == 0 || done == total)
+                                      {
+                                          std::fprintf(stderr, "%sbalance: %d/%d matches%s", terminal ? "\r" : "",
+                                                       static_cast<int>(done), static_cast<int>(total),
+                                                       terminal && done < total ? "" : "\n");
+                                      }
+                                  });
+    if (!report)
+    {
+        return Fail(report.Error());
+    }
+    const std::string page = report.Value().Markdown();
+    if (const Status written = engine::AtomicFile::Write(options.balance, page, "balance table"); !written)
+    {
+        return Fail(written.Error());
+    }
+    std::fputs(page.c_str(), stdout);
+    return report.Value().Errors() == 0 ? 0 : 1;
 }
 
 int SaveRecording(GameSession& session, const AppOptions& options)
@@ -432,6 +501,8 @@ int RunHeadless(const AppOptions& options)
         return RunReplay(options);
     case AppMode::Batch:
         return RunMatches(options);
+    case AppMode::Balance:
+        return RunBalance(options);
     case AppMode::Headless:
     case AppMode::Script:
         return RunSession(options);

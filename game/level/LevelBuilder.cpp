@@ -28,6 +28,7 @@
 #include "game/level/GamePrefabs.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelLoader.h"
+#include "game/level/LevelOverrides.h"
 #include "game/weapons/WeaponSetup.h"
 
 #include <algorithm>
@@ -227,7 +228,8 @@ void AddLevelRecord(Scene& scene, const LevelData& level, const std::string& lev
     auto& played = info.AddComponent<PlayedLevel>();
     played.m_LevelPath = levelName;
     played.m_LevelIndex = levelIndex;
-    played.m_MatchTime = level.matchTime;
+    const LevelOverrides* overrides = LevelOverrides::Find(scene.GetWorld());
+    played.m_MatchTime = overrides && overrides->matchTime ? *overrides->matchTime : level.matchTime;
     played.m_Reward = level.reward;
     played.m_OpponentDifficulty.AIDifficultyLevel = level.difficulty.level;
     played.m_OpponentDifficulty.AISmartness = level.difficulty.smartness;

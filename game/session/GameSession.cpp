@@ -17,6 +17,7 @@
 #include "game/flow/GameBoot.h"
 #include "game/flow/SequenceDataSO.h"
 #include "game/level/LevelBuilder.h"
+#include "game/level/LevelOverrides.h"
 #include "game/save/SaveManager.h"
 #include "game/session/SavedValueText.h"
 #include "game/ui/Hud.h"
@@ -30,6 +31,7 @@ namespace
 constexpr std::string_view kStorePrefix = "store:";
 constexpr const char* kBattleSetting = "battle";
 constexpr const char* kBattleIndexSetting = "battle-index";
+constexpr const char* kMatchTimeSetting = "match-time";
 // Frames a battle-only session gives its level to finish loading.
 constexpr int kLoadFrames = 10;
 
@@ -65,6 +67,12 @@ GameSessionOptions ReplayedOptions(GameSessionOptions options)
                 battle.levelIndex = 0;
             }
             options.battle = battle;
+        }
+        std::int32_t seconds = 0;
+        if (const std::string* time = log->Setting(kMatchTimeSetting);
+            time && std::from_chars(time->data(), time->data() + time->size(), seconds).ec == std::errc())
+        {
+            options.matchTime = seconds;
         }
     }
     return options;
@@ -180,6 +188,10 @@ void GameSession::StartRecordingOrReplay()
         log.SetSetting(kBattleSetting, m_Options.battle->level);
         log.SetSetting(kBattleIndexSetting, std::to_string(m_Options.battle->levelIndex));
     }
+    if (m_Options.matchTime)
+    {
+        log.SetSetting(kMatchTimeSetting, std::to_string(*m_Options.matchTime));
+    }
 }
 
 engine::Status GameSession::Boot()
@@ -189,6 +201,10 @@ engine::Status GameSession::Boot()
         return saves;
     }
     StartRecordingOrReplay();
+    if (m_Options.matchTime)
+    {
+        LevelOverrides::Of(*m_World).matchTime = m_Options.matchTime;
+    }
     GameFlow::GameBootOptions boot;
     boot.contentDirectory = m_Options.contentDirectory;
     boot.dataDirectory = m_Options.notesDirectory;

@@ -55,6 +55,8 @@ struct GameSessionOptions
         saveDirectory;                ///< Persistent: its folder (default: the XDG data folder)
     std::int32_t unlockLevel = 0;     ///< Memory: the level progress before the first frame
     std::optional<BattleOnly> battle; ///< play one battle only (default: the whole game)
+    std::optional<std::int32_t>
+        matchTime; ///< seconds of every match instead of each level's own (short test matches)
     const engine::InputLog* replay =
         nullptr;          ///< play this recording back (borrowed; seed, deltas and saves from it)
     bool record = false;  ///< record every frame's input and state

@@ -14,11 +14,21 @@
 
 void Cannon::Start()
 {
-    if (const CrosshairController* controller = CrosshairController::Instance(GetWorld()))
+    TakeCrosshair();
+}
+
+// The battle screen that carries the crosshair may wake after the level is built (a hidden
+// screen's controller registers when first shown): until then each frame looks again.
+void Cannon::TakeCrosshair()
+{
+    if (!m_Crosshair)
     {
-        m_Crosshair = controller->Crosshair();
+        if (const CrosshairController* controller = CrosshairController::Instance(GetWorld()))
+        {
+            m_Crosshair = controller->Crosshair();
+        }
     }
-    if (engine::RectTransform* crosshair = m_Crosshair.Get())
+    if (engine::RectTransform* crosshair = m_Crosshair.Get(); crosshair && !crosshair->GetSceneObject().IsActiveSelf())
     {
         crosshair->GetSceneObject().SetActive(true);
     }
@@ -37,6 +47,10 @@ void Cannon::Update()
     if (!m_CanShoot)
     {
         return;
+    }
+    if (!m_Crosshair)
+    {
+        TakeCrosshair();
     }
     if (const GameManager* match = GameManager::Registered(GetWorld()); match && !match->IsPlaying())
     {

@@ -27,7 +27,8 @@ public:
     engine::Vector3 m_TargetPosition;                   ///< the point aimed at
     engine::Handle<engine::RectTransform> m_Crosshair;  ///< the aiming mark, from the crosshair controller
 
-    /// Takes the crosshair from the crosshair controller's instance and shows it.
+    /// Takes the crosshair from the crosshair controller's instance and shows it (a controller
+    /// that registers later is taken on the first frame it is there).
     void Start() override;
     /// Hides the crosshair.
     void OnDisable() override;
@@ -46,6 +47,8 @@ public:
     static constexpr float kAimDistance = 500.0f; ///< longest aiming ray, world units
 
 protected:
+    /// Takes the crosshair when it has none yet and shows it.
+    void TakeCrosshair();
     /// Pitches the muzzle `angle` degrees above the horizontal direction toward the target.
     void LookAtAngle(float angle);
 };
