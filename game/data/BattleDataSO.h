@@ -29,6 +29,11 @@ public:
     /// Stores the bomb limit.
     void SetMaxCarryInFront(std::int32_t value) { m_MaxCarryInFront = value; }
 
+    /// Bricks a character's back stack can hold: more carrying limit than this changes nothing.
+    static constexpr std::int32_t kBackStackSlots = 24;
+    /// Bombs a character's front stack can hold.
+    static constexpr std::int32_t kFrontStackSlots = 6;
+
     /// Names the fields for the JSON readers and writers (authored files use these names).
     template <typename Archive>
     void Serialize(Archive& archive)

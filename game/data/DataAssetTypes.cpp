@@ -24,6 +24,7 @@
 #include "game/data/Vector3EventChannelSO.h"
 #include "game/data/Vector3VariableSO.h"
 #include "game/data/VoidEventChannelSO.h"
+#include "game/data/SkinCatalogSO.h"
 #include "game/data/WeaponSO.h"
 
 void DataAssetTypes::Register(engine::AssetRegistry& registry)
@@ -48,6 +49,7 @@ void DataAssetTypes::Register(engine::AssetRegistry& registry)
     registry.RegisterType<PlayerDataSO>();
     registry.RegisterType<InventoryItemDataSO>();
     registry.RegisterType<WeaponSO>();
+    registry.RegisterType<SkinCatalogSO>();
     registry.RegisterType<TimerSO>();
     registry.RegisterType<AIDifficultySO>();
     registry.RegisterType<SnakeCoilPoseSettingsSO>();

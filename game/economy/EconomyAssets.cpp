@@ -5,6 +5,8 @@
 namespace
 {
 
+constexpr const char* kSkinCatalog = "data/skins/Skins";
+
 template <typename T>
 engine::Status Load(engine::AssetRegistry& registry, std::shared_ptr<T>& out, const char* name)
 {
@@ -37,12 +39,18 @@ engine::Result<EconomyAssets> EconomyAssets::Load(engine::World& world)
              ::Load(registry, a.brickCurve, "data/progression/BrickProgression"),
              ::Load(registry, a.speedCurve, "data/progression/SpeedProgression"),
              ::Load(registry, a.playerBattleData, "data/battle/PlayerBattleData"),
+             ::Load(registry, a.skins, kSkinCatalog),
+             ::Load(registry, a.skinEquipped, "data/channels/SkinEquipped"),
          })
     {
         if (!s)
         {
             return engine::Result<EconomyAssets>::Fail(s.Error());
         }
+    }
+    if (const engine::Status checked = a.skins->Validate(std::string(kSkinCatalog) + ".json"); !checked)
+    {
+        return engine::Result<EconomyAssets>::Fail(checked.Error());
     }
     return engine::Result<EconomyAssets>::Ok(std::move(a));
 }

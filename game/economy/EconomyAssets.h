@@ -3,6 +3,7 @@
 #include "engine/core/Result.h"
 #include "game/data/BattleDataSO.h"
 #include "game/data/IntEventChannelSO.h"
+#include "game/data/SkinCatalogSO.h"
 #include "game/data/StatsProgressionSO.h"
 #include "game/data/VoidEventChannelSO.h"
 
@@ -30,7 +31,10 @@ struct EconomyAssets
     std::shared_ptr<StatsProgressionSO> brickCurve;        ///< "data/progression/BrickProgression"
     std::shared_ptr<StatsProgressionSO> speedCurve;        ///< "data/progression/SpeedProgression"
     std::shared_ptr<BattleDataSO> playerBattleData;        ///< "data/battle/PlayerBattleData"
+    std::shared_ptr<SkinCatalogSO> skins;                  ///< "data/skins/Skins" (checked)
+    std::shared_ptr<VoidEventChannelSO> skinEquipped;      ///< "data/channels/SkinEquipped"
 
-    /// Loads every asset; the first that fails names its file, line and field.
+    /// Loads every asset; the first that fails names its file, line and field (the skin
+    /// catalog's own checks included).
     static engine::Result<EconomyAssets> Load(engine::World& world);
 };

@@ -10,6 +10,7 @@
 #include "game/economy/CharacterUpgrade.h"
 #include "game/economy/EconomyAssets.h"
 #include "game/economy/PlayerInventory.h"
+#include "game/economy/SkinShop.h"
 #include "game/economy/UpgradeButton.h"
 #include "game/economy/UpgradeButtonUI.h"
 #include "game/economy/UpgradeManager.h"
@@ -17,6 +18,7 @@
 #include "game/ui/UiKit.h"
 
 #include <string>
+#include <type_traits>
 
 namespace
 {
@@ -61,6 +63,10 @@ void AddCard(SceneObject& panel, std::string_view name, const std::shared_ptr<In
     stat.UpgradeEventSO = channel;
     stat.m_StatsProgressionSO = curve;
     stat.m_BattleDataSO = assets.playerBattleData;
+    if constexpr (std::is_same_v<Stat, BrickUpgrade>)
+    {
+        stat.m_MaxValue = BattleDataSO::kBackStackSlots; // a higher limit fills no more slots
+    }
 }
 
 } // namespace
@@ -78,6 +84,9 @@ PlayerInventory& EconomySetup::BuildWallet(SceneObject& object, const EconomyAss
     wallet.m_GameStartEventSO = assets.gameStart;
     wallet.m_GameWinEventSO = assets.gameWon;
     wallet.m_GameLoseEventSO = assets.gameLost;
+    auto& shop = object.AddComponent<SkinShop>();
+    shop.m_Catalog = assets.skins;
+    shop.m_SkinEquippedEventSO = assets.skinEquipped;
     auto& upgrades = object.AddComponent<UpgradeManager>();
     upgrades.m_BombUpgradeEventSO = assets.bombUpgrade;
     upgrades.m_BrickUpgradeEventSO = assets.brickUpgrade;

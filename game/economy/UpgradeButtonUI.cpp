@@ -11,6 +11,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/economy/EconomyStore.h"
 #include "game/economy/PlayerInventory.h"
+#include "game/economy/UpgradeableObject.h"
 
 #include <cmath>
 #include <limits>
@@ -116,6 +117,16 @@ std::int32_t UpgradeButtonUI::LevelProgress() const
     return EconomyStore::LevelProgress(GetWorld());
 }
 
+bool UpgradeButtonUI::IsAtMax() const
+{
+    if (m_Level == std::numeric_limits<std::int32_t>::max())
+    {
+        return true;
+    }
+    const UpgradeableObject* stat = GetComponent<UpgradeableObject>();
+    return stat && stat->ValueAt(m_Level + 1) <= stat->ValueAt(m_Level);
+}
+
 void UpgradeButtonUI::UpdateUI()
 {
     if (engine::TextLabel* level = m_LevelTextMesh.Get())
@@ -124,7 +135,7 @@ void UpgradeButtonUI::UpdateUI()
     }
     if (engine::TextLabel* cost = m_UpgradeCostTextMesh.Get())
     {
-        cost->SetText(std::to_string(m_UpgradeCost));
+        cost->SetText(IsAtMax() ? std::string(kMaxText) : std::to_string(m_UpgradeCost));
     }
 }
 
@@ -134,7 +145,7 @@ void UpgradeButtonUI::CanUpgrade()
     engine::SceneObject* overlay = m_BlackImageGO.Get();
     if (wallet && overlay)
     {
-        overlay->SetActive(wallet->TotalGold() < m_UpgradeCost);
+        overlay->SetActive(IsAtMax() || wallet->TotalGold() < m_UpgradeCost);
     }
 }
 
@@ -184,8 +195,8 @@ void UpgradeButtonUI::OnUpgradeButtonClicked()
     {
         return;
     }
-    // At the largest level there is no next one to sell.
-    if (wallet->TotalGold() < m_UpgradeCost || m_Level == std::numeric_limits<std::int32_t>::max())
+    // At the largest level, or where the next would change nothing, there is nothing to sell.
+    if (wallet->TotalGold() < m_UpgradeCost || IsAtMax())
     {
         if (engine::SceneObject* overlay = m_BlackImageGO.Get())
         {
@@ -206,6 +217,11 @@ void UpgradeButtonUI::OnUpgradeButtonClicked()
     m_Level = bought;
     m_UpgradeCost = CalculateUpgradeCost(m_Level);
     UpdateUI();
+    // The wallet's notice dimmed the cards against the old level; this one may now be at its most.
+    if (engine::SceneObject* overlay = m_BlackImageGO.Get(); overlay && IsAtMax())
+    {
+        overlay->SetActive(true);
+    }
     PlaySound(GameFlow::SoundID::CoinSound);
     if (m_UpgradeEventSO)
     {

@@ -35,7 +35,10 @@ class PlayerInventory;
 /// paid gold and the levels it bought are never saved apart, and a reset after a win cannot be
 /// undone by a kill. The stored level counts only while the marker equals the level
 /// progress, when the button is enabled as when the menu is shown. Stored levels below 1 read as 1;
-/// prices clamp to the 32-bit range instead of wrapping. Ownership: a component; the channels
+/// prices clamp to the 32-bit range instead of wrapping. A button whose next level would not
+/// change its stat's effective value (the stat component on the same object, UpgradeableObject;
+/// the brick limit at the back stack's slots) is at its most: its price label reads "MAX", it
+/// shows the overlay and a press takes no gold and changes nothing; the level it has is kept. Ownership: a component; the channels
 /// are shared assets, widgets and the wallet weak references.
 class UpgradeButtonUI : public engine::Component
 {
@@ -71,9 +74,13 @@ public:
     /// Lets go of the button's click notice.
     void OnDestroy() override;
 
-    /// Buys the next level when the wallet holds its price (the coin sound); otherwise shows
-    /// the overlay (a plain click).
+    /// Buys the next level when the wallet holds its price and the level would change the stat
+    /// (the coin sound); otherwise shows the overlay (a plain click).
     void OnUpgradeButtonClicked();
+    /// True when the next level would not change the stat's effective value (nothing to sell).
+    bool IsAtMax() const;
+
+    static constexpr std::string_view kMaxText = "MAX"; ///< the price label of a button at its most
 
     static constexpr float kPunchSeconds = 0.3f; ///< length of the click animation
     static constexpr float kPunchScale = -0.15f; ///< scale punch of the click animation (each axis)

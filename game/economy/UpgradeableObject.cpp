@@ -23,6 +23,11 @@ void UpgradeableObject::OnDisable()
     }
 }
 
+float UpgradeableObject::ValueAt(std::int32_t level) const
+{
+    return m_StatsProgressionSO ? m_StatsProgressionSO->GetUpgradeValue(level) : 0.0f;
+}
+
 void UpgradeableObject::OnUpgraded(std::int32_t currentLevel)
 {
     (void)currentLevel;

@@ -27,6 +27,10 @@ public:
     std::shared_ptr<IntEventChannelSO> UpgradeEventSO; ///< the upgrade channel; payload: the level, from 1
     std::shared_ptr<StatsProgressionSO> m_StatsProgressionSO; ///< the stat's curve (authored)
 
+    /// The stat's effective value at upgrade `level` (from 1): the curve's value as the derived
+    /// class applies it (rounded, capped); 0 without a curve.
+    virtual float ValueAt(std::int32_t level) const;
+
     /// Subscribes OnUpgraded to the upgrade channel.
     void OnEnable() override;
     /// Removes the subscription.

@@ -1,7 +1,10 @@
 #include "game/flow/BootSceneBuilder.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetRegistry.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/render/CharacterRig.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -15,6 +18,7 @@
 #include "game/flow/BootLoaderEnvironment.h"
 #include "game/flow/FlowPrefabs.h"
 #include "game/flow/SequenceDataSO.h"
+#include "game/skins/CharacterSkin.h"
 
 namespace GameFlow
 {
@@ -34,6 +38,38 @@ SceneObject& Place(engine::Scene& scene, SceneObject& parent, const char* name, 
     object.GetTransform().SetLocalScale(scale);
     object.AddComponent<engine::MeshRenderer>(mesh, std::move(material));
     return object;
+}
+
+// The player's character on the near half, facing the menu camera in the skin it wears, with a
+// pile of its bricks beside it: the shop's choice shows here at once.
+void AddFigure(engine::Scene& scene, SceneObject& backdrop)
+{
+    engine::AssetRegistry& registry = engine::AssetRegistry::Of(scene.GetWorld());
+    auto skins = registry.Load<SkinCatalogSO>("data/skins/Skins");
+    auto equipped = registry.Load<VoidEventChannelSO>("data/channels/SkinEquipped");
+    if (!skins || !equipped)
+    {
+        scene.GetWorld().GetLog().Error("boot scene: the menu's figure: " +
+                                        (!skins ? skins.Error() : equipped.Error()));
+        return;
+    }
+    SceneObject& figure = scene.CreateObject("MenuFigure", &backdrop.GetTransform());
+    figure.GetTransform().SetLocalPosition({-0.6f, 0.0f, -1.3f});
+    figure.GetTransform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 160.0f, 0.0f));
+    figure.GetTransform().SetLocalScale(Vector3::One() * 1.4f);
+    figure.AddComponent<engine::Animator>();
+    auto& rig = figure.AddComponent<engine::CharacterRig>(nullptr);
+    auto bricks = engine::MakeMaterial("MenuFigureBricks", {1.0f, 1.0f, 1.0f, 1.0f});
+    const Vector3 pile[] = {{0.8f, 0.11f, 0.1f}, {0.8f, 0.11f, -0.2f}, {0.8f, 0.33f, -0.05f}};
+    for (const Vector3& at : pile)
+    {
+        Place(scene, figure, "Brick", MeshId::Brick, bricks, at);
+    }
+    auto& skin = figure.AddComponent<CharacterSkin>();
+    skin.m_Rig = &rig;
+    skin.m_StackMaterial = bricks;
+    skin.m_Catalog = skins.Value();
+    skin.m_SkinEquippedEventSO = equipped.Value();
 }
 
 // A 6 × 6 island, the near half blue and the far half red, with items bobbing above the two
@@ -65,6 +101,7 @@ void BuildBackdrop(engine::Scene& scene, SceneObject& backdrop)
                   i % 2 == 0 ? brick : bomb, items[i], Vector3::One() * 1.6f);
         item.AddComponent<BobAndSpin>().SpinSpeed = 60.0f;
     }
+    AddFigure(scene, backdrop);
 }
 
 // The output camera, the menu's and the battle's virtual cameras (the director shows the menu

@@ -3,6 +3,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/PrefabRef.h"
 #include "engine/core/Result.h"
+#include "game/data/IntEventChannelSO.h"
 #include "game/data/VoidEventChannelSO.h"
 #include "game/events/AbstractGameEvent.h"
 #include "game/flow/AbstractLevelData.h"
@@ -32,6 +33,8 @@ public:
     std::shared_ptr<AbstractGameEvent> m_LoseEvent;           ///< a match was lost
     std::shared_ptr<AbstractGameEvent> m_PauseEvent;          ///< pause a match
     std::shared_ptr<VoidEventChannelSO> m_MainMenuDisplayedEventSO; ///< raised on each return to the menu
+    std::shared_ptr<IntEventChannelSO>
+        m_SeasonCompleteEventSO; ///< raised with the season's stars on the first win of the last level (optional)
 
     /// Checks what the flow relies on: at least one level, every level a scene reference with a
     /// path, the loop index inside the level list, a splash delay of 0 or more, every event set.
@@ -52,6 +55,7 @@ public:
         archive.Field("m_LoseEvent", m_LoseEvent);
         archive.Field("m_PauseEvent", m_PauseEvent);
         archive.Field("m_MainMenuDisplayedEventSO", m_MainMenuDisplayedEventSO);
+        archive.OptionalField("m_SeasonCompleteEventSO", m_SeasonCompleteEventSO);
     }
 };
 

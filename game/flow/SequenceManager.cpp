@@ -1,5 +1,6 @@
 #include "game/flow/SequenceManager.h"
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/core/FatalError.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
@@ -7,6 +8,7 @@
 #include "engine/store/StoreBatch.h"
 #include "game/audio/AudioManager.h"
 #include "game/battle/GameManager.h"
+#include "game/data/IntEventChannelSO.h"
 #include "game/data/VoidEventChannelSO.h"
 #include "game/flow/DelayState.h"
 #include "game/flow/EventLink.h"
@@ -14,10 +16,13 @@
 #include "game/flow/LoadFailedLink.h"
 #include "game/flow/LoadSceneState.h"
 #include "game/flow/PauseState.h"
+#include "game/flow/SeasonRecord.h"
 #include "game/flow/SceneRef.h"
 #include "game/flow/SequenceDataSO.h"
 #include "game/flow/State.h"
 #include "game/flow/UnloadLastSceneState.h"
+#include "engine/store/StoreService.h"
+#include "game/level/LevelLoader.h"
 #include "game/save/SaveManager.h"
 #include "game/ui/GameoverScreen.h"
 #include "game/ui/Hud.h"
@@ -28,6 +33,7 @@
 #include "game/ui/SplashScreen.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 
 namespace GameFlow
@@ -63,6 +69,7 @@ void SequenceManager::Apply(const SequenceDataSO& data)
     m_LoseEvent = data.m_LoseEvent;
     m_PauseEvent = data.m_PauseEvent;
     m_MainMenuDisplayedEventSO = data.m_MainMenuDisplayedEventSO;
+    m_SeasonCompleteEventSO = data.m_SeasonCompleteEventSO;
 }
 
 template <typename T, typename... Args>
@@ -327,7 +334,59 @@ void SequenceManager::OnWinScreenDisplayed(IState* load)
         win.SetInt(SaveManager::kLevelProgress, index < LevelCount() - 1 ? index + 1 : m_LoopLevelIndex);
     }
     win.SetInt(SaveManager::kDummyLevelNumber, std::max(save->DummyLevelNumber(), 1) + 1);
-    (void)save->Commit(win, "the won level " + std::to_string(index));
+    const SeasonRecord::Win season =
+        SeasonRecord::StageWin(engine::StoreService::Of(GetWorld()).Store(), GetWorld().GetLog(), win, index,
+                               LevelCount(), SeasonRecord::StarsFor(SeasonRecord::PlayerShare(GetWorld())));
+    if (!save->Commit(win, "the won level " + std::to_string(index)))
+    {
+        return; // the commit said why; a season that was not stored as ended has not ended
+    }
+    m_LastWinStars = season.stars;
+    if (season.seasonComplete && m_SeasonCompleteEventSO)
+    {
+        m_SeasonCompleteEventSO->RaiseEvent(season.totalStars);
+    }
+}
+
+bool SequenceManager::LevelHasCannon(std::int32_t index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_Levels.size())
+    {
+        return false;
+    }
+    if (m_HasCannon.size() != m_Levels.size())
+    {
+        // Read once, from the files the levels are built from: a file that cannot be read has
+        // no cannon to mark (its load reports the fault when it is played).
+        m_HasCannon.assign(m_Levels.size(), 0);
+        engine::AssetRegistry& registry = engine::AssetRegistry::Of(GetWorld());
+        for (std::size_t i = 0; i < m_Levels.size(); ++i)
+        {
+            const auto* scene = dynamic_cast<const SceneRef*>(m_Levels[i].get());
+            const auto path = scene ? registry.ContentPath(scene->m_ScenePath)
+                                    : engine::Result<std::filesystem::path>::Fail("not a scene");
+            const auto level = path ? LevelLoader::LoadFile(path.Value()) : engine::Result<LevelData>::Fail("");
+            m_HasCannon[i] = level && level.Value().HasCannon() ? 1 : 0;
+        }
+    }
+    return m_HasCannon[static_cast<std::size_t>(index)] != 0;
+}
+
+std::int32_t SequenceManager::LevelStars(std::int32_t index) const
+{
+    if (index < 0 || index >= LevelCount())
+    {
+        return 0;
+    }
+    return SeasonRecord::ReadStars(engine::StoreService::Of(GetWorld()).Store(), LevelCount(),
+                                   GetWorld().GetLog())[static_cast<std::size_t>(index)];
+}
+
+std::int32_t SequenceManager::TotalStars() const
+{
+    const std::vector<std::int32_t> stars =
+        SeasonRecord::ReadStars(engine::StoreService::Of(GetWorld()).Store(), LevelCount(), GetWorld().GetLog());
+    return std::accumulate(stars.begin(), stars.end(), 0);
 }
 
 } // namespace GameFlow

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class IntEventChannelSO;
 class VoidEventChannelSO;
 
 namespace GameFlow
@@ -52,6 +53,8 @@ public:
     std::shared_ptr<AbstractGameEvent> m_LoseEvent;     ///< a match was lost
     std::shared_ptr<AbstractGameEvent> m_PauseEvent;    ///< pause a match
     std::shared_ptr<VoidEventChannelSO> m_MainMenuDisplayedEventSO; ///< raised each time the menu is shown
+    std::shared_ptr<IntEventChannelSO>
+        m_SeasonCompleteEventSO; ///< raised with the season's stars on the first win of the last level
     float m_SplashDelay = 2.0f;                                     ///< seconds between splash and menu
     std::int32_t m_LoopLevelIndex = 0;                              ///< progress after the last level
     std::function<void()> m_StartGame; ///< starts the match (the match controller's StartGame)
@@ -69,6 +72,11 @@ public:
     bool SetStartingLevel(std::int32_t index) override;
     std::int32_t LevelCount() const override { return static_cast<std::int32_t>(m_LevelStates.size()); }
     std::int32_t LevelProgress() const override;
+    bool LevelHasCannon(std::int32_t index) const override;
+    std::int32_t LevelStars(std::int32_t index) const override;
+    std::int32_t TotalStars() const override;
+    /// Stars of the last won match (0 before the first win).
+    std::int32_t LastWinStars() const { return m_LastWinStars; }
 
     /// Shows screen T through the UI manager, remembered in the history.
     template <typename T>
@@ -89,9 +97,11 @@ public:
     /// The pause state's action: the pause menu over the battle screen, the game clock stopped.
     void OnPauseDisplayed();
     /// The win state's action for the level loaded by `load`: the level-complete screen and
-    /// the advanced progress and level number, stored in one batch with the gold the wallet
-    /// staged for this win. A state that is no level's load state throws
-    /// engine::FatalError "currentLevel is invalid!" and saves nothing.
+    /// the advanced progress and level number, the level's best stars and, the first time the
+    /// last level is won, the season's end (SeasonRecord), stored in one batch with the gold
+    /// the wallet staged for this win; then the season-complete channel hears the season's
+    /// stars. A state that is no level's load state throws engine::FatalError "currentLevel
+    /// is invalid!" and saves nothing.
     void OnWinScreenDisplayed(IState* load);
     /// The lose state's action: the music stops and the game-over screen shows.
     void OnLoseScreenDisplayed();
@@ -133,6 +143,8 @@ private:
     IState* m_LevelSelectState = nullptr;
     std::vector<IState*> m_LevelStates;
     IState* m_CurrentLevel = nullptr;
+    mutable std::vector<std::int8_t> m_HasCannon; // per level, read from the level files on first ask
+    std::int32_t m_LastWinStars = 0;
 };
 
 } // namespace GameFlow

@@ -30,6 +30,7 @@
 #include "game/data/BattleDataSO.h"
 #include "game/data/InventoryItemDataSO.h"
 #include "game/data/PlayerDataSO.h"
+#include "game/data/SkinCatalogSO.h"
 #include "game/data/SceneObjectEventChannelSO.h"
 #include "game/data/StatsProgressionSO.h"
 #include "game/data/VoidEventChannelSO.h"
@@ -39,6 +40,7 @@
 #include "game/items/BombVisual.h"
 #include "game/items/Brick.h"
 #include "game/items/StackController.h"
+#include "game/skins/CharacterSkin.h"
 
 #include <algorithm>
 #include <array>
@@ -68,7 +70,11 @@ struct Content
     std::shared_ptr<StatsProgressionSO> brickCurve;
     std::shared_ptr<Material> spark; // fuse sparks and explosion sparks
     std::shared_ptr<Material> edge;  // the field-edge strips
+    std::shared_ptr<SkinCatalogSO> skins;
+    std::shared_ptr<VoidEventChannelSO> skinEquipped;
 };
+
+constexpr const char* kSkinCatalog = "data/skins/Skins";
 
 constexpr int kExplosionSparks = 12;
 // Clips the audio backend synthesises, with their lengths (the effects that play them stay
@@ -274,6 +280,7 @@ void BuildCharacter(SceneObject& root, const Content& content, const Side& side)
     auto& bodyRenderer = body.AddComponent<engine::CharacterRig>(nullptr);
     // Bricks ride on the back in four piles of six — low enough that the camera behind the
     // character still sees it over a full load — bombs in one pile in front.
+    static_assert(2 * 2 * 6 == GamePrefabs::kBackStackSlots && 6 == GamePrefabs::kFrontStackSlots);
     StackController& back =
         AddStack(root, "BackStack", {0.0f, 0.35f, -0.5f}, 2, 2, 6, {0.5f, 0.22f, 0.27f});
     StackController& front = AddStack(root, "FrontStack", {0.0f, 0.4f, 0.55f}, 1, 1, 6, {0.6f, 0.5f, 0.6f});
@@ -326,6 +333,12 @@ void BuildCharacter(SceneObject& root, const Content& content, const Side& side)
     {
         // The opponent's pick-ups would only be noise: the player hears its own.
         character.m_PickupCue = &AddCue(root, kPickupClip, 0.5f, false);
+        // The player's character wears the skin bought in the shop, its bricks in its colour.
+        auto& skin = root.AddComponent<CharacterSkin>();
+        skin.m_Rig = &bodyRenderer;
+        skin.m_StackMaterial = side.brick;
+        skin.m_Catalog = content.skins;
+        skin.m_SkinEquippedEventSO = content.skinEquipped;
     }
 }
 
@@ -395,6 +408,7 @@ engine::Status GamePrefabs::Register(engine::World& world)
           Load(world, content.speedCurve, "data/progression/SpeedProgression"),
           Load(world, content.bombCurve, "data/progression/BombProgression"),
           Load(world, content.brickCurve, "data/progression/BrickProgression"),
+          Load(world, content.skins, kSkinCatalog), Load(world, content.skinEquipped, "data/channels/SkinEquipped"),
           LoadSide(world, player, "data/players/PlayerData", "data/battle/PlayerBattleData"),
           LoadSide(world, opponent, "data/players/OpponentData", "data/battle/OpponentBattleData")})
     {
@@ -402,6 +416,10 @@ engine::Status GamePrefabs::Register(engine::World& world)
         {
             return s;
         }
+    }
+    if (engine::Status checked = content.skins->Validate(std::string(kSkinCatalog) + ".json"); !checked)
+    {
+        return checked;
     }
     // Blended rather than added, so that sparks and flash stay orange over the bright tiles
     // instead of washing out to white.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Result.h"
+#include "game/data/BattleDataSO.h"
 
 #include <cstddef>
 
@@ -37,6 +38,6 @@ public:
 
     static constexpr std::size_t kTileStages = 3; ///< damage stages of a tile's model
     static constexpr float kTileDepth = 0.6f;     ///< height of a tile's volume below its top (y = 0)
-    static constexpr int kBackStackSlots = 24;    ///< bricks the back stack can show
-    static constexpr int kFrontStackSlots = 6;    ///< bombs the front stack can show
+    static constexpr int kBackStackSlots = BattleDataSO::kBackStackSlots;   ///< bricks the back stack can show
+    static constexpr int kFrontStackSlots = BattleDataSO::kFrontStackSlots; ///< bombs the front stack can show
 };

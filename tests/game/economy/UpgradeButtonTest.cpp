@@ -166,8 +166,9 @@ INSTANTIATE_TEST_SUITE_P(Economy, EconomyStoredLevels,
                                            StoredCase{"nothing_saved_yet_at_progress_0", 4, 0, 0, 4, "173"},
                                            StoredCase{"level_0_reads_as_1", 0, 2, 2, 1, "100"},
                                            StoredCase{"negative_level_reads_as_1", -7, 2, 2, 1, "100"},
-                                           StoredCase{"huge_level_price_clamped", 2000000000, 1, 1,
-                                                      2000000000, "2147483647"}),
+                                           // The speed has overflowed to infinity: a level more changes nothing.
+                                           StoredCase{"huge_level_is_at_its_most", 2000000000, 1, 1,
+                                                      2000000000, "MAX"}),
                          engine::testing::CaseName{});
 
 TEST_F(EconomyUpgradeButtons, AHugeStoredLevelNeverMakesAPriceThatAddsGold)
@@ -187,6 +188,53 @@ TEST_F(EconomyUpgradeButtons, AHugeStoredLevelNeverMakesAPriceThatAddsGold)
     bomb.OnUpgradeButtonClicked();
     EXPECT_EQ(wallet->TotalGold(), kMax);
     EXPECT_EQ(bomb.m_Level, kMax);
+}
+
+TEST_F(EconomyUpgradeButtons, BrickCapacityAtTheBackStacksSlotsShowsMaxAndTakesNoGold)
+{
+    // Level 9 carries 21 bricks, level 10 the 24 the back stack holds; level 11 would be 26.
+    Put("Currency", 5000);
+    Put("Brick Capacity", 9);
+    Build();
+    ShowMenu();
+    UpgradeButtonUI& brick = Card(EconomySetup::kBrickUpgradeName);
+    ASSERT_EQ(CostText(brick), "430");
+    EXPECT_EQ(assets.playerBattleData->MaxCarryInBack(), 21);
+
+    brick.OnUpgradeButtonClicked();
+    EXPECT_EQ(wallet->TotalGold(), 5000 - 430);
+    EXPECT_EQ(assets.playerBattleData->MaxCarryInBack(), 24);
+    EXPECT_EQ(LevelText(brick), "Brick Capacity Lvl : 10");
+    EXPECT_EQ(CostText(brick), "MAX");
+    EXPECT_TRUE(brick.IsAtMax());
+    EXPECT_TRUE(TooDear(brick)) << "the card is dimmed: nothing more to buy";
+
+    store->batches.clear();
+    brick.OnUpgradeButtonClicked();
+    EXPECT_EQ(wallet->TotalGold(), 5000 - 430) << "no gold taken";
+    EXPECT_EQ(brick.m_Level, 10);
+    EXPECT_EQ(assets.playerBattleData->MaxCarryInBack(), 24);
+    EXPECT_TRUE(store->batches.empty()) << "nothing stored for a press that sells nothing";
+
+    UpgradeButtonUI& speed = Card(EconomySetup::kSpeedUpgradeName);
+    EXPECT_FALSE(speed.IsAtMax()) << "every speed level still runs faster";
+    EXPECT_EQ(CostText(speed), "100");
+}
+
+TEST_F(EconomyUpgradeButtons, ALevelStoredPastTheCapIsKeptAndShowsMax)
+{
+    Put("Currency", 5000);
+    Put("Brick Capacity", 14); // bought before the cap was known
+    Build();
+    ShowMenu();
+    UpgradeButtonUI& brick = Card(EconomySetup::kBrickUpgradeName);
+    EXPECT_EQ(LevelText(brick), "Brick Capacity Lvl : 14");
+    EXPECT_EQ(CostText(brick), "MAX");
+    EXPECT_EQ(assets.playerBattleData->MaxCarryInBack(), 24) << "the limit the stack can hold, not 35";
+    brick.OnUpgradeButtonClicked();
+    EXPECT_EQ(wallet->TotalGold(), 5000);
+    LeaveMenu();
+    EXPECT_EQ(Store().GetInt("Brick Capacity"), 14) << "the stored level is kept";
 }
 
 TEST_F(EconomyUpgradeButtons, LeavingTheMenuStoresTheLevelsAndTheProgress)

@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/character/MaterialLibrary.h"
 #include "game/level/LevelLoader.h"
+#include "game/skins/CharacterSkin.h"
 
 #include <chrono>
 #include <filesystem>
@@ -239,9 +240,9 @@ TEST_F(LevelLoad, ABrokenLevelFailsTheLoadWithItsMessageAndBuildsNothing)
 TEST_F(LevelLoad, LevelZeroBuildsAFullBattle)
 {
     Load("levels/level_0", 0);
-    EXPECT_EQ(Battleground().TotalGroundCount(), 92);
-    EXPECT_EQ(Ledger(Player()).GetPlayerGroundCount(), 46);
-    EXPECT_EQ(Ledger(Opponent()).GetPlayerGroundCount(), 46);
+    EXPECT_EQ(Battleground().TotalGroundCount(), 80);
+    EXPECT_EQ(Ledger(Player()).GetPlayerGroundCount(), 40);
+    EXPECT_EQ(Ledger(Opponent()).GetPlayerGroundCount(), 40);
     EXPECT_TRUE(Scene().FindSystem<engine::NavMesh>()->IsBuilt());
     const PlayedLevel* played = PlayedLevel::Find(World());
     ASSERT_NE(played, nullptr);
@@ -253,9 +254,15 @@ TEST_F(LevelLoad, LevelZeroBuildsAFullBattle)
     EXPECT_EQ(Opponent().GetSpeed(), 5.5f) << "the opponent's battle data";
     auto* rig = Player().GetSceneObject().GetComponentInChildren<engine::CharacterRig>();
     ASSERT_NE(rig, nullptr);
-    EXPECT_EQ(rig->GetBody()->GetComponent<engine::MeshRenderer>()->GetSharedMaterial(),
-              MaterialLibrary::Of(World()).Find("PlayerBody"))
-        << "the side's body material";
+    const auto* skin = Player().GetComponent<CharacterSkin>();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->SkinId(), "Classic") << "nothing bought: the default skin";
+    EXPECT_EQ(rig->GetBody()->GetComponent<engine::MeshRenderer>()->GetSharedMaterial().get(), skin->BodyMaterial())
+        << "the player wears its skin";
+    auto* opponentRig = Opponent().GetSceneObject().GetComponentInChildren<engine::CharacterRig>();
+    EXPECT_EQ(opponentRig->GetBody()->GetComponent<engine::MeshRenderer>()->GetSharedMaterial(),
+              MaterialLibrary::Of(World()).Find("OpponentBody"))
+        << "the opponent keeps its side's body material";
 }
 
 } // namespace
