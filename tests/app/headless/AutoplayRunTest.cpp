@@ -35,7 +35,7 @@ TEST(AutoplayRun, MatchesOnThreadsPlayAsTheyWouldAlone)
     {
         EXPECT_TRUE(m.error.empty()) << m.error;
         EXPECT_NE(m.figures.result, MatchResult::Unfinished);
-        EXPECT_EQ(m.figures.playerTiles + m.figures.opponentTiles, 92);
+        EXPECT_EQ(m.figures.playerTiles + m.figures.opponentTiles, 80);
         EXPECT_GT(m.figures.playerBombs, 0);
         EXPECT_GT(m.gameSeconds, 60.0) << "boot, menus and the 60 s match";
     }

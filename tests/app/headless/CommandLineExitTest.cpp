@@ -41,9 +41,9 @@ TEST(AppCommandLineExit, ModesThatRunSayWhatTheyDid)
     const ExitCase cases[] = {
         {{"--help"}, 0, ""},
         {{"--version"}, 0, ""},
-        {{"--headless", "--level", "9"},
+        {{"--headless", "--level", "99"},
          2,
-         "option --level: there is no level 9; the game has levels 0 to 4"},
+         "option --level: there is no level 99; the game has levels 0 to 31"},
         {{"--script", "missing.txt"}, 1, "missing.txt: cannot read: No such file or directory"},
         {{"--replay", "missing.rec"}, 1, "missing.rec"},
     };

@@ -46,7 +46,7 @@ TEST(AppHeadless, AutoplayMatchesPrintATableAndWriteTheReport)
     ASSERT_EQ(root["match_list"].size(), 2u);
     EXPECT_EQ(root["match_list"][0]["player_tiles"].get<int>() +
                   root["match_list"][0]["opponent_tiles"].get<int>(),
-              92);
+              80);
 }
 
 // A match recorded in one process replays in another, frame for frame; a recording whose

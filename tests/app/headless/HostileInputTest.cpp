@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                         setenv("GB_CONTENT_DIR",
                                ContentWithLevel0(
                                    dir, [](const fs::path& f)
-                                   { WriteFile(f, LevelText("\"cellSize\": 1.0", "\"cellSize\": 1e38")); })
+                                   { WriteFile(f, LevelText("\"cellSize\": 1.25", "\"cellSize\": 1e38")); })
                                    .c_str(),
                                1);
                         return std::vector<std::string>{"--headless", "--level", "0", "--data-dir",

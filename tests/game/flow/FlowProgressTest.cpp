@@ -58,23 +58,23 @@ protected:
 
 TEST_F(FlowProgress, SuccessiveWinsLoopFromTheLoopLevelAfterTheLast)
 {
-    struct Win
-    {
-        int played;
-        int progressAfter;
-        int numberAfter;
-    };
-    // Five levels, m_LoopLevelIndex 1: quick play always starts the progress level.
-    const std::vector<Win> table = {{0, 1, 2}, {1, 2, 3}, {2, 3, 4}, {3, 4, 5}, {4, 1, 6},
-                                    {1, 2, 7}, {2, 3, 8}, {3, 4, 9}, {4, 1, 10}};
-    for (std::size_t i = 0; i < table.size(); ++i)
+    // Quick play always starts the progress level: every level in turn, then from the loop
+    // level on, twice round, the shown number rising by one a win throughout.
+    const int count = Sequence().LevelCount();
+    const int loop = Sequence().m_LoopLevelIndex;
+    ASSERT_GT(loop, 0);
+    ASSERT_LT(loop, count - 1);
+    int expected = 0;
+    const int wins = count + 2 * (count - loop);
+    for (int i = 0; i < wins; ++i)
     {
         const int played = WinThrough(OpenLevelSelect().m_QuickPlayButton);
-        EXPECT_EQ(played, table[i].played) << "win " << i + 1;
-        EXPECT_EQ(Save().LevelProgress(), table[i].progressAfter) << "win " << i + 1;
-        EXPECT_EQ(Save().DummyLevelNumber(), table[i].numberAfter) << "win " << i + 1;
+        ASSERT_EQ(played, expected) << "win " << i + 1;
+        expected = expected < count - 1 ? expected + 1 : loop;
+        EXPECT_EQ(Save().LevelProgress(), expected) << "win " << i + 1;
+        EXPECT_EQ(Save().DummyLevelNumber(), i + 2) << "win " << i + 1;
     }
-    EXPECT_EQ(Current<MainMenu>()->m_LevelText->GetText(), "LEVEL 10");
+    EXPECT_EQ(Current<MainMenu>()->m_LevelText->GetText(), "LEVEL " + std::to_string(wins + 1));
 }
 
 // A memory store that keeps every batch it was asked to apply.
@@ -120,7 +120,7 @@ TEST_F(FlowProgress, AWonMatchStoresItsGoldProgressAndNumberInOneBatch)
     EXPECT_FALSE(store.HasKey(SaveManager::kCurrency));
     ASSERT_TRUE(WaitFor<LevelCompleteScreen>());
     ASSERT_EQ(store.batches.size(), 1u);
-    EXPECT_EQ(Keys(store.batches[0]), (std::vector<std::string>{"Currency", "DummyLevelNumber", "LevelProgress"}));
+    EXPECT_EQ(Keys(store.batches[0]), (std::vector<std::string>{"Currency", "DummyLevelNumber", "LevelProgress", "LevelStars"}));
     EXPECT_EQ(store.GetInt(SaveManager::kCurrency), 120);
     EXPECT_EQ(store.GetInt(SaveManager::kLevelProgress), 1);
     EXPECT_EQ(store.GetInt(SaveManager::kDummyLevelNumber), 2);
@@ -251,7 +251,7 @@ TEST_P(FlowSavedProgress, AStoredProgressOutsideTheLevelListIsClampedIntoIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, FlowSavedProgress,
-                         ::testing::Values(SavedProgressCase{"above", 99, 4, 5},
+                         ::testing::Values(SavedProgressCase{"above", 99, 31, 32},
                                            SavedProgressCase{"negative", -5, 0, 1},
                                            SavedProgressCase{"inside", 2, 2, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -259,9 +259,11 @@ INSTANTIATE_TEST_SUITE_P(Flow, FlowSavedProgress,
 TEST_F(FlowProgress, AStartingLevelOutsideTheListIsRefusedAndTheLevelSelectKeepsWorking)
 {
     LogCapture capture(World().GetLog());
-    EXPECT_FALSE(Sequence().SetStartingLevel(5));
+    const int count = Sequence().LevelCount();
+    EXPECT_FALSE(Sequence().SetStartingLevel(count));
     EXPECT_FALSE(Sequence().SetStartingLevel(-1));
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "level 5 is not in the level list (5 levels)"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "level " + std::to_string(count) + " is not in the level list (" +
+                                                      std::to_string(count) + " levels)"));
     LevelSelectionScreen& select = OpenLevelSelect();
     ASSERT_TRUE(Press(select.m_BackButton));
     ASSERT_TRUE(WaitFor<MainMenu>()) << "back still leads to the menu";

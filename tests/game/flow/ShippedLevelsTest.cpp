@@ -50,23 +50,26 @@ protected:
     std::vector<LevelData> m_Levels;
 };
 
-TEST_F(FlowShippedLevels, AtLeastFiveLevelsWithAValidLoopLevel)
+TEST_F(FlowShippedLevels, ASeasonOfThirtyLevelsWithSixCannonsAndAValidLoopLevel)
 {
-    EXPECT_GE(m_Levels.size(), 5u);
+    EXPECT_GE(m_Levels.size(), 30u);
+    EXPECT_GE(std::count_if(m_Levels.begin(), m_Levels.end(), [](const LevelData& l) { return l.HasCannon(); }), 6);
     EXPECT_TRUE(m_Data->Validate("flow/Sequence.json"));
     EXPECT_GT(m_Data->m_LoopLevelIndex, 0) << "the first level is not replayed in the loop";
 }
 
-TEST_F(FlowShippedLevels, EachLevelIsAtLeastAsBigAndAsHardAsTheOneBefore)
+// Fields differ in shape and size from level to level; what rises throughout is the time, the
+// reward and the opponent.
+TEST_F(FlowShippedLevels, TimeRewardAndOpponentRiseWithTheLevel)
 {
     for (std::size_t i = 1; i < m_Levels.size(); ++i)
     {
         const LevelData& before = m_Levels[i - 1];
         const LevelData& level = m_Levels[i];
-        EXPECT_GT(Tiles(level), Tiles(before)) << level.name;
         EXPECT_GE(level.matchTime, before.matchTime) << level.name;
         EXPECT_GT(level.reward, before.reward) << level.name;
-        EXPECT_GT(level.difficulty.level, before.difficulty.level) << level.name;
+        EXPECT_GE(level.difficulty.level, before.difficulty.level) << level.name;
+        EXPECT_GT(level.difficulty.smartness, before.difficulty.smartness) << level.name;
     }
 }
 
