@@ -70,6 +70,8 @@ protected:
     void SetFrameDelta(float seconds) { m_FrameDelta = seconds; }
     /// The content folder the game reads (set before booting; default: the shipped content).
     void SetContentDirectory(const std::filesystem::path& folder) { m_Content = folder; }
+    /// Seconds of every match instead of each level's own (set before booting).
+    void SetMatchTime(std::int32_t seconds) { m_MatchTime = seconds; }
 
     /// The whole game from the splash on in-memory saves.
     void BootGame() { Boot(BaseOptions(kGameFrame)); }
@@ -359,6 +361,7 @@ private:
         options.frameDelta = m_FrameDelta > 0.0f ? m_FrameDelta : defaultFrame;
         options.notesDirectory = data.Path();
         options.contentDirectory = m_Content;
+        options.matchTime = m_MatchTime;
         return options;
     }
     void Boot(const GameSessionOptions& options)
@@ -386,6 +389,7 @@ private:
     void CountGameStart() { ++m_StartedMatches; }
     float m_FrameDelta = 0.0f; // 0: the default of the kind of boot
     std::optional<std::filesystem::path> m_Content;
+    std::optional<std::int32_t> m_MatchTime;
     std::unique_ptr<GameSession> m_Session;
     std::shared_ptr<VoidEventChannelSO> m_GameStart;
     int m_StartedMatches = 0;

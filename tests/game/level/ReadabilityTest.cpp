@@ -10,6 +10,7 @@
 #include "game/character/Character.h"
 #include "game/items/Brick.h"
 #include "game/items/Bomb.h"
+#include "game/skins/CharacterSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,11 @@ class Readability : public gbtest::GameFixture
 protected:
     void SetUp() override
     {
-        Load("levels/level_0");
+        Load("levels/test_edges");
         StepSeconds(1.0f); // the tiles have started and the spawners hold items
     }
 
-    // The cell (column, row) of level 0: eight columns from x = −4, twelve rows from z = −6.
+    // The cell (column, row) of the field: eight columns from x = −4, twelve rows from z = −6.
     GroundVisual& Tile(int column, int row)
     {
         return *TileAt(-3.5f + static_cast<float>(column), -5.5f + static_cast<float>(row))
@@ -69,6 +70,16 @@ protected:
     std::vector<Color> ItemColours()
     {
         std::vector<Color> colours;
+        for (const engine::Material* material : ItemMaterials())
+        {
+            colours.push_back(material->baseColor);
+        }
+        return colours;
+    }
+    // Every material the items and tiles of the field are drawn with (once for each renderer).
+    std::vector<const engine::Material*> ItemMaterials()
+    {
+        std::vector<const engine::Material*> materials;
         std::vector<SceneObject*> roots;
         Scene().GetRootObjects(roots);
         for (const SceneObject* object : roots)
@@ -82,11 +93,11 @@ protected:
                                   owner.GetComponentInParent<Ground>();
                 if (item && r->GetSharedMaterial() && owner.GetName() != "EdgeStrip")
                 {
-                    colours.push_back(r->GetSharedMaterial()->baseColor);
+                    materials.push_back(r->GetSharedMaterial().get());
                 }
             }
         }
-        return colours;
+        return materials;
     }
 };
 
@@ -98,7 +109,7 @@ struct EdgeCase
     const char* where;
 };
 
-// Level 0 is eight by twelve with its four corners cut out, and a platform beyond its first
+// The field is eight by twelve with its four corners cut out, and a platform beyond its first
 // and last rows: only what drops away is an edge.
 TEST_F(Readability, TilesShowAStripWhereTheFieldDropsAwayAndNowhereElse)
 {
@@ -169,6 +180,29 @@ TEST_F(Readability, EachCharacterHasAMarkerAndABodyNoItemShares)
         markers.push_back(ring->GetSharedMaterial()->baseColor);
     }
     EXPECT_GT(Distance(markers[0], markers[1]), 0.5f);
+}
+
+// Whatever the player wears, its body stays apart from every item and tile on the field, and
+// its bricks from the other side's colours.
+TEST_F(Readability, EverySkinKeepsThePlayerApartFromTheFieldAndTheOtherSide)
+{
+    auto* skin = PlayerCharacter().GetComponent<CharacterSkin>();
+    ASSERT_NE(skin, nullptr);
+    auto catalog = Asset<SkinCatalogSO>("data/skins/Skins");
+    ASSERT_NE(catalog, nullptr);
+    for (const SkinData& look : catalog->m_Skins)
+    {
+        SCOPED_TRACE(look.id);
+        skin->Apply(look);
+        for (const engine::Material* item : ItemMaterials())
+        {
+            EXPECT_GT(Distance(skin->BodyMaterial()->baseColor, item->baseColor), 0.2f) << item->name;
+            if (item->name.rfind("Opponent", 0) == 0)
+            {
+                EXPECT_GT(Distance(look.stackColor, item->baseColor), 0.25f) << item->name;
+            }
+        }
+    }
 }
 
 } // namespace
