@@ -58,9 +58,9 @@ TEST_F(ScreenKeys, ALevelTheGameDoesNotHaveIsRefusedWithTheLevelsItHas)
 {
     const engine::Status checked = PilotScript::CheckLevel(Session(), 99);
     ASSERT_FALSE(checked);
-    EXPECT_EQ(checked.Error(), "option --level: there is no level 99; the game has levels 0 to 4");
+    EXPECT_EQ(checked.Error(), "option --level: there is no level 99; the game has levels 0 to 31");
     EXPECT_FALSE(RunToBattle(PilotScript::ToLevel(99), 600));
-    EXPECT_NE(m_Failure.find("there is no level 99; the game has levels 0 to 4"), std::string::npos)
+    EXPECT_NE(m_Failure.find("there is no level 99; the game has levels 0 to 31"), std::string::npos)
         << m_Failure;
     EXPECT_EQ(PlayedIndex(), -1);
 }
