@@ -22,7 +22,7 @@ struct KeyRow
 };
 
 // F11 and M arrive as keys too: the game reads F11 (fullscreen); M has no use yet.
-constexpr std::array<KeyRow, 15> kKeys = {{
+constexpr std::array<KeyRow, 19> kKeys = {{
     {"W", PlatformKey::W, Key::W},
     {"A", PlatformKey::A, Key::A},
     {"S", PlatformKey::S, Key::S},
@@ -38,6 +38,10 @@ constexpr std::array<KeyRow, 15> kKeys = {{
     {"P", PlatformKey::P, Key::P},
     {"F11", PlatformKey::F11, Key::F11},
     {"M", PlatformKey::M, std::nullopt},
+    {"I", PlatformKey::I, Key::I},
+    {"J", PlatformKey::J, Key::J},
+    {"K", PlatformKey::K, Key::K},
+    {"L", PlatformKey::L, Key::L},
 }};
 
 struct PadRow
@@ -112,7 +116,7 @@ std::optional<PadButton> InputBridge::PadButtonNamed(std::string_view name)
 
 const char* InputBridge::KeyNames()
 {
-    return "W, A, S, D, Up, Down, Left, Right, Space, Return (Enter), Escape, Backspace, P, F11, M";
+    return "W, A, S, D, Up, Down, Left, Right, Space, Return (Enter), Escape, Backspace, P, F11, M, I, J, K, L";
 }
 
 const char* InputBridge::PadButtonNames()
@@ -175,10 +179,20 @@ void InputBridge::FeedPad(const engine::PlatformEvent& e)
             e.padAxis == engine::PadAxis::LeftX ? e.value : -e.value; // pads count y downwards
         m_Input.SetGamepadStick(m_Stick);
     }
+    else if (e.type == T::PadAxisMoved &&
+             (e.padAxis == engine::PadAxis::RightX || e.padAxis == engine::PadAxis::RightY))
+    {
+        // The right stick aims (the cannon's crosshair).
+        (e.padAxis == engine::PadAxis::RightX ? m_AimStick.x : m_AimStick.y) =
+            e.padAxis == engine::PadAxis::RightX ? e.value : -e.value;
+        m_Input.SetGamepadAimStick(m_AimStick);
+    }
     else if (e.type == T::PadRemoved)
     {
         m_Stick = {};
+        m_AimStick = {};
         m_Input.SetGamepadStick(m_Stick);
+        m_Input.SetGamepadAimStick(m_AimStick);
     }
 }
 

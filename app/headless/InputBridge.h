@@ -23,8 +23,8 @@ namespace app
 /// steer and move the menus' focus, Enter/Space/A choose, Esc/B go back, P/Start pause, F11
 /// switches fullscreen, Space/A drop a bomb in battle. No key ever touches the screen: what
 /// a key presses it presses through the focus (FocusNavigator), and AfterFrame makes that
-/// press like a finger. The mouse's left button is the touch finger; the pad's left stick is
-/// the gamepad stick. Platform events count y from the top; the input counts from the bottom,
+/// press like a finger. I/J/K/L and the pad's right stick aim (the cannon's crosshair). The
+/// mouse's left button is the touch finger; the pad's left stick is the gamepad stick. Platform events count y from the top; the input counts from the bottom,
 /// so y is flipped here, once. Ownership: a value that borrows the input system.
 class InputBridge
 {
@@ -54,6 +54,7 @@ private:
     engine::InputSystem& m_Input;
     engine::FocusPresser m_Presser;
     engine::Vector2 m_Stick;
+    engine::Vector2 m_AimStick;
     bool m_MouseDown = false;
 };
 

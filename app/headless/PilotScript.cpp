@@ -7,7 +7,8 @@ namespace
 
 std::string ChooseLevel(std::int32_t level, bool pressLevelButton)
 {
-    return pressLevelButton ? "press LevelSelectButton#" + std::to_string(level + 1) + "\n"
+    // By its number: the level select opens on the page of the saved progress, which holds it.
+    return pressLevelButton ? "press \"" + std::to_string(level + 1) + "\"\n"
                             : "level " + std::to_string(level) + "\n";
 }
 
@@ -22,7 +23,7 @@ SessionScript PilotScript::Round(const std::string& choose, bool autoplay, const
                              choose + "expect Hud within 60s\n" + (autoplay ? "autoplay on\n" : "") +
                              "expect LevelCompleteScreen|GameoverScreen within 900s\n" +
                              (autoplay ? "autoplay off\n" : "") + onResult +
-                             "press NextButton|MenuButton\n"
+                             "press SeasonContinueButton|NextButton|MenuButton\n"
                              "expect MainMenu within 60s\n";
     // The text is this class's own: it always reads.
     return SessionScript::Parse(text, source).Value();

@@ -24,6 +24,10 @@ enum class PlatformKey : std::uint8_t
     F11,
     P,
     M,
+    I,
+    J,
+    K,
+    L,
 };
 
 /// Game controller buttons (SDL game controller layout: A bottom, B right).

@@ -58,6 +58,14 @@ PlatformKey MapKey(SDL_Keycode k)
         return PlatformKey::P;
     case SDLK_m:
         return PlatformKey::M;
+    case SDLK_i:
+        return PlatformKey::I;
+    case SDLK_j:
+        return PlatformKey::J;
+    case SDLK_k:
+        return PlatformKey::K;
+    case SDLK_l:
+        return PlatformKey::L;
     default:
         return PlatformKey::Other;
     }

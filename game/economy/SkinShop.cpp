@@ -118,3 +118,48 @@ void SkinShop::Put(const SkinData& skin)
         m_SkinEquippedEventSO->RaiseEvent();
     }
 }
+
+std::vector<GameFlow::ShopOffer> SkinShop::ShopOffers() const
+{
+    std::vector<GameFlow::ShopOffer> shown;
+    for (const SkinOffer& offer : Offers())
+    {
+        const SkinData& skin = *offer.skin;
+        GameFlow::ShopOffer o;
+        o.id = skin.id;
+        o.name = skin.name;
+        o.price = skin.price;
+        o.body = skin.bodyColor;
+        o.trim = skin.stackColor;
+        o.extra = skin.accessory == SkinAccessory::Hat ? "HAT" : skin.accessory == SkinAccessory::Trail ? "TRAIL" : "";
+        o.owned = offer.owned;
+        o.equipped = offer.equipped;
+        o.affordable = offer.affordable;
+        shown.push_back(std::move(o));
+    }
+    return shown;
+}
+
+std::int32_t SkinShop::ShopGold() const
+{
+    const PlayerInventory* wallet = PlayerInventory::Instance(GetWorld());
+    return wallet ? wallet->TotalGold() : 0;
+}
+
+GameFlow::ShopPress SkinShop::PressOffer(std::string_view id)
+{
+    switch (Press(id))
+    {
+    case PressResult::Bought:
+        return GameFlow::ShopPress::Bought;
+    case PressResult::Equipped:
+        return GameFlow::ShopPress::Equipped;
+    case PressResult::Worn:
+        return GameFlow::ShopPress::Worn;
+    case PressResult::TooDear:
+        return GameFlow::ShopPress::TooDear;
+    case PressResult::Unknown:
+        break;
+    }
+    return GameFlow::ShopPress::Unknown;
+}

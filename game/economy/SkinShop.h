@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "game/data/SkinCatalogSO.h"
 #include "game/data/VoidEventChannelSO.h"
+#include "game/ui/IShop.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,8 +32,9 @@ struct SkinOffer
 /// a skin on stores the worn skin. Either raises the skin-equipped channel, on which whatever
 /// shows the character (CharacterSkin) dresses again. The owned set and the worn skin are read
 /// from the saves when enabled, damaged values falling back to the default skin (SkinStore).
-/// Ownership: a component beside the wallet; catalog and channel are shared assets.
-class SkinShop : public engine::Component
+/// It is the shop screen's shop (IShop). Ownership: a component beside the wallet; catalog
+/// and channel are shared assets.
+class SkinShop : public engine::Component, public GameFlow::IShop
 {
 public:
     /// What a press did.
@@ -59,6 +61,10 @@ public:
     bool Owns(std::string_view id) const;
     /// The skin worn (null only for an empty catalog).
     const SkinData* Equipped() const { return m_Equipped; }
+
+    std::vector<GameFlow::ShopOffer> ShopOffers() const override;
+    std::int32_t ShopGold() const override;
+    GameFlow::ShopPress PressOffer(std::string_view id) override;
 
     /// Registers as the instance.
     void Awake() override;

@@ -4,8 +4,7 @@
 #include "engine/scene/World.h"
 #include "engine/serial/JsonWriter.h"
 #include "engine/store/StoreBatch.h"
-#include "game/battle/BattlegroundManager.h"
-#include "game/battle/PlayerGround.h"
+#include "game/battle/GameManager.h"
 #include "game/save/KeyValueStoreUtils.h"
 
 #include <algorithm>
@@ -30,21 +29,10 @@ struct LevelStars
 
 } // namespace
 
-std::int32_t SeasonRecord::StarsFor(float share)
+std::int32_t SeasonRecord::StarsOfLastMatch(const engine::World& world)
 {
-    return share >= kThreeStarShare ? 3 : share >= kTwoStarShare ? 2 : 1;
-}
-
-float SeasonRecord::PlayerShare(const engine::World& world)
-{
-    const BattlegroundManager* battleground = BattlegroundManager::Instance(world);
-    const engine::SceneObject* player = battleground ? battleground->Player() : nullptr;
-    const engine::SceneObject* opponent = battleground ? battleground->Opponent() : nullptr;
-    const PlayerGround* mine = player ? battleground->GetPlayerGround(*player) : nullptr;
-    const PlayerGround* theirs = opponent ? battleground->GetPlayerGround(*opponent) : nullptr;
-    const std::int32_t own = mine ? mine->GetPlayerGroundCount() : 0;
-    const std::int32_t other = theirs ? theirs->GetPlayerGroundCount() : 0;
-    return own + other > 0 ? static_cast<float>(own) / static_cast<float>(own + other) : 0.5f;
+    const GameManager* match = GameManager::Registered(world);
+    return match ? std::max(match->LastResult().Stars(), 1) : 1;
 }
 
 std::vector<std::int32_t> SeasonRecord::ReadStars(const engine::KeyValueStore& store, std::int32_t levelCount,

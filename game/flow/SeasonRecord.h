@@ -15,9 +15,8 @@ class World;
 namespace GameFlow
 {
 
-/// Stars and the season's end. A won level earns one to three stars by the player's share of
-/// the owned tiles at the end (three from kThreeStarShare, two from kTwoStarShare); the best
-/// of every level is kept in "LevelStars" (JSON text {"stars": [..]}, one number per level), and
+/// Stars and the season's end. A won level earns the stars its result card shows (one to
+/// three by the player's share of the tiles, MatchOutcome); the best of every level is kept in "LevelStars" (JSON text {"stars": [..]}, one number per level), and
 /// "SeasonComplete" turns 1 the first time the last level is won. Both are written with the
 /// rest of the win in its one batch. A damaged or odd "LevelStars" reads as no stars where it
 /// cannot be used, with a warning. Ownership: stateless.
@@ -26,8 +25,6 @@ class SeasonRecord
 public:
     static constexpr std::string_view kLevelStars = "LevelStars";         ///< key of the stars per level
     static constexpr std::string_view kSeasonComplete = "SeasonComplete"; ///< key: 1 once the season ended
-    static constexpr float kTwoStarShare = 0.6f;   ///< share of the owned tiles for two stars
-    static constexpr float kThreeStarShare = 0.75f; ///< share of the owned tiles for three stars
     static constexpr std::int32_t kMaxStars = 3;   ///< stars a level can earn
 
     /// What a win stages.
@@ -38,10 +35,9 @@ public:
         bool seasonComplete = false;     ///< the first win of the last level
     };
 
-    /// Stars of a won match where the player owns `share` (0 to 1) of the owned tiles.
-    static std::int32_t StarsFor(float share);
-    /// The player's share of the tiles the two sides own in the loaded battle (0.5 with none).
-    static float PlayerShare(const engine::World& world);
+    /// Stars of the match that just ended, as its result card shows them (1 when no match
+    /// controller kept a result).
+    static std::int32_t StarsOfLastMatch(const engine::World& world);
     /// The stars of each of `levelCount` levels as `store` holds them (0 where none).
     static std::vector<std::int32_t> ReadStars(const engine::KeyValueStore& store, std::int32_t levelCount,
                                                engine::Log& log);

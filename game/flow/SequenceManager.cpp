@@ -336,15 +336,22 @@ void SequenceManager::OnWinScreenDisplayed(IState* load)
     win.SetInt(SaveManager::kDummyLevelNumber, std::max(save->DummyLevelNumber(), 1) + 1);
     const SeasonRecord::Win season =
         SeasonRecord::StageWin(engine::StoreService::Of(GetWorld()).Store(), GetWorld().GetLog(), win, index,
-                               LevelCount(), SeasonRecord::StarsFor(SeasonRecord::PlayerShare(GetWorld())));
+                               LevelCount(), SeasonRecord::StarsOfLastMatch(GetWorld()));
     if (!save->Commit(win, "the won level " + std::to_string(index)))
     {
         return; // the commit said why; a season that was not stored as ended has not ended
     }
     m_LastWinStars = season.stars;
-    if (season.seasonComplete && m_SeasonCompleteEventSO)
+    if (season.seasonComplete)
     {
-        m_SeasonCompleteEventSO->RaiseEvent(season.totalStars);
+        if (LevelCompleteScreen* screen = UIManager::Instance(GetWorld()).GetView<LevelCompleteScreen>())
+        {
+            screen->ShowSeasonComplete(season.totalStars, LevelCount() * SeasonRecord::kMaxStars);
+        }
+        if (m_SeasonCompleteEventSO)
+        {
+            m_SeasonCompleteEventSO->RaiseEvent(season.totalStars);
+        }
     }
 }
 

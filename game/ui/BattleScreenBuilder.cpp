@@ -250,6 +250,29 @@ void AddStars(SceneObject& card, ResultWidgets& out)
 }
 } // namespace
 
+// Over the whole win screen, hidden until the season ends: the pointers stop at its backdrop.
+void BattleScreenBuilder::BuildSeasonCard(LevelCompleteScreen& complete)
+{
+    SceneObject& season = UiKit::Fill(complete.GetSceneObject(), "SeasonCard");
+    UiKit::AddImage(season, "", P::kDim);
+    SceneObject& card = UiKit::At(season, "Card", {kMiddle, {0, 0}, {900, 1100}}, {kMiddle, {0, 0}, {1200, 900}});
+    UiKit::AddImage(card, "Panel", P::kNight);
+    UiKit::Landscape(UiKit::Text(card, "Title", kTop, {0, -150}, {860, 130}, "SEASON COMPLETE!", 80, P::kGold),
+                     {kTop, {0, -110}, {1100, 130}});
+    UiKit::Landscape(UiKit::Text(card, "Line", kTop, {0, -290}, {860, 90}, "Every level won", 56, P::kWhite),
+                     {kTop, {0, -225}, {1100, 90}});
+    SceneObject& star = UiKit::At(card, "Star", {kMiddle, {0, 20}, {230, 230}}, {kMiddle, {0, 30}, {190, 190}});
+    UiKit::AddImage(star, "Star", P::kGold);
+    complete.m_SeasonStarsText = &UiKit::Landscape(
+        UiKit::Text(card, "Stars", kMiddle, {0, -170}, {860, 100}, "0 stars", 64, P::kWhite),
+        {kMiddle, {0, -130}, {1100, 100}});
+    complete.m_SeasonButton = &UiKit::Landscape(
+        UiKit::Button(card, "SeasonContinueButton", kBottom, {0, 150}, {560, 170}, "CONTINUE", P::kGreen, 76),
+        {kBottom, {0, 110}, {560, 150}});
+    complete.m_SeasonCard = &season;
+    season.SetActive(false);
+}
+
 LevelCompleteScreen& BattleScreenBuilder::BuildLevelComplete(SceneObject& layer, const ScreenEvents& events,
                                                              ResultWidgets* widgets)
 {
@@ -269,6 +292,7 @@ LevelCompleteScreen& BattleScreenBuilder::BuildLevelComplete(SceneObject& layer,
     complete.m_GoldText = &AddGold(card, -715);
     complete.m_NextButton =
         &UiKit::Button(card, "NextButton", kBottom, {0, 130}, {520, 170}, "NEXT", P::kGreen, 80);
+    BuildSeasonCard(complete);
     if (widgets)
     {
         *widgets = out;

@@ -71,6 +71,8 @@ public:
     /// next. Out-parameter `widgets`, when given, receives where the account is written.
     static LevelCompleteScreen& BuildLevelComplete(engine::SceneObject& layer, const ScreenEvents& events,
                                                    ResultWidgets* widgets = nullptr);
+    /// The season's end card of `complete` (hidden): title, the season's stars and continue.
+    static void BuildSeasonCard(LevelCompleteScreen& complete);
     /// The lose card: why, both sides' tiles, the gold the loss paid, try again and menu.
     /// Out-parameter `widgets`, when given, receives where the account is written.
     static GameoverScreen& BuildGameover(engine::SceneObject& layer, const ScreenEvents& events,

@@ -29,6 +29,20 @@ void LevelSelectButton::SetData(std::int32_t index, bool unlocked, std::function
     }
 }
 
+void LevelSelectButton::SetCannon(bool cannon)
+{
+    if (engine::SceneObject* mark = m_CannonMark.Get())
+    {
+        mark->SetActive(cannon);
+    }
+}
+
+bool LevelSelectButton::HasCannonMark() const
+{
+    const engine::SceneObject* mark = m_CannonMark.Get();
+    return mark && mark->IsActiveSelf();
+}
+
 void LevelSelectButton::OnClick()
 {
     if (m_OnClick)

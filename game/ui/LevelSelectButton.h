@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Handle.h"
 #include "game/ui/MenuButton.h"
 
 #include <cstdint>
@@ -22,10 +23,15 @@ class LevelSelectButton : public MenuButton
 public:
     engine::Handle<engine::TextLabel> m_Text;       ///< the number label (authored)
     engine::Handle<engine::SceneObject> m_LockMark; ///< shown while the level is locked (authored)
+    engine::Handle<engine::SceneObject> m_CannonMark; ///< shown on levels with a cannon (authored)
 
     /// Stores the index (labelled index + 1), the click action and whether it is unlocked (the
     /// engine button is interactable and the number shown exactly then, the lock otherwise).
     void SetData(std::int32_t index, bool unlocked, std::function<void(std::int32_t)> onClick);
+    /// Shows the cannon mark when the level puts a cannon on the player's base.
+    void SetCannon(bool cannon);
+    /// True when the cannon mark shows.
+    bool HasCannonMark() const;
     /// Hands the index to the click action (when set), then plays the button sound.
     void OnClick() override;
 

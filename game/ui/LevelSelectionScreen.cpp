@@ -5,7 +5,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "game/save/SaveManager.h"
+#include "engine/ui/TextLabel.h"
 #include "game/ui/ILevelSequence.h"
+
+#include <algorithm>
 
 #include <string>
 
@@ -40,6 +43,7 @@ void LevelSelectionScreen::Start()
         }
     }
     ResetButtonData();
+    ShowPage(PageOf(SavedProgress()));
 }
 
 void LevelSelectionScreen::OnEnable()
@@ -47,9 +51,12 @@ void LevelSelectionScreen::OnEnable()
     if (m_LevelSelectionType == LevelSelectionType::Manual)
     {
         ResetButtonData();
+        ShowPage(PageOf(SavedProgress()));
     }
     MenuButton::Listen<&LevelSelectionScreen::OnQuickPlayButtonClicked>(m_QuickPlayButton, this, true);
     MenuButton::Listen<&LevelSelectionScreen::OnBackButtonClicked>(m_BackButton, this, true);
+    MenuButton::Listen<&LevelSelectionScreen::OnPreviousPageClicked>(m_PreviousPageButton, this, true);
+    MenuButton::Listen<&LevelSelectionScreen::OnNextPageClicked>(m_NextPageButton, this, true);
     if (m_LevelSelectionType == LevelSelectionType::Automatic)
     {
         OnQuickPlayButtonClicked();
@@ -60,6 +67,47 @@ void LevelSelectionScreen::OnDisable()
 {
     MenuButton::Listen<&LevelSelectionScreen::OnQuickPlayButtonClicked>(m_QuickPlayButton, this, false);
     MenuButton::Listen<&LevelSelectionScreen::OnBackButtonClicked>(m_BackButton, this, false);
+    MenuButton::Listen<&LevelSelectionScreen::OnPreviousPageClicked>(m_PreviousPageButton, this, false);
+    MenuButton::Listen<&LevelSelectionScreen::OnNextPageClicked>(m_NextPageButton, this, false);
+}
+
+std::int32_t LevelSelectionScreen::PageCount() const
+{
+    const auto count = static_cast<std::int32_t>(m_Buttons.size());
+    const std::int32_t per = std::max(m_LevelsPerPage, 1);
+    return std::max((count + per - 1) / per, 1);
+}
+
+std::int32_t LevelSelectionScreen::PageOf(std::int32_t index) const
+{
+    return std::clamp(std::max(index, 0) / std::max(m_LevelsPerPage, 1), 0, PageCount() - 1);
+}
+
+void LevelSelectionScreen::ShowPage(std::int32_t page)
+{
+    m_Page = std::clamp(page, 0, PageCount() - 1);
+    for (std::size_t i = 0; i < m_Buttons.size(); ++i)
+    {
+        if (LevelSelectButton* button = m_Buttons[i].Get())
+        {
+            button->GetSceneObject().SetActive(PageOf(static_cast<std::int32_t>(i)) == m_Page);
+        }
+    }
+    // A page button with nowhere to go is hidden rather than greyed: focus moving through the
+    // screen then never lands on it.
+    if (MenuButton* previous = m_PreviousPageButton.Get())
+    {
+        previous->GetSceneObject().SetActive(m_Page > 0);
+    }
+    if (MenuButton* next = m_NextPageButton.Get())
+    {
+        next->GetSceneObject().SetActive(m_Page < PageCount() - 1);
+    }
+    if (engine::TextLabel* text = m_PageText.Get())
+    {
+        text->GetSceneObject().SetActive(PageCount() > 1);
+        text->SetText(std::to_string(m_Page + 1) + " / " + std::to_string(PageCount()));
+    }
 }
 
 std::int32_t LevelSelectionScreen::SavedProgress() const
@@ -75,12 +123,14 @@ std::int32_t LevelSelectionScreen::SavedProgress() const
 void LevelSelectionScreen::ResetButtonData()
 {
     const std::int32_t progress = SavedProgress();
+    const ILevelSequence* sequence = ILevelSequence::Find(GetWorld());
     for (std::size_t i = 0; i < m_Buttons.size(); ++i)
     {
         if (LevelSelectButton* button = m_Buttons[i].Get())
         {
             const auto index = static_cast<std::int32_t>(i);
             button->SetData(index, progress >= index, [this](std::int32_t level) { OnClick(level); });
+            button->SetCannon(sequence && sequence->LevelHasCannon(index));
         }
     }
 }

@@ -14,15 +14,19 @@
 namespace engine
 {
 class SceneObject;
+class TextLabel;
 } // namespace engine
 
 namespace GameFlow
 {
 
 /// The level select. Manual: a grid with one button per level of the level sequence (made
-/// from m_LevelButtonTemplate on first start), levels up to the saved progress unlocked; a
-/// click or the quick-play button (the saved progress level) chooses the level and raises the
-/// next-level event. Automatic: showing the screen starts the saved progress level at once.
+/// from m_LevelButtonTemplate on first start), levels up to the saved progress unlocked and
+/// levels with a cannon marked; a click or the quick-play button (the saved progress level)
+/// chooses the level and raises the next-level event. The grid shows m_LevelsPerPage buttons
+/// at a time: the page buttons turn the pages (each hidden where there is no page to turn to),
+/// and showing the screen turns to the page of the saved progress level. Automatic: showing
+/// the screen starts the saved progress level at once.
 /// The back button raises the back event. A level the sequence refuses raises nothing.
 /// Ownership: a screen component; buttons are weak references, the events shared assets.
 class LevelSelectionScreen : public View
@@ -35,6 +39,10 @@ public:
     engine::Handle<engine::SceneObject> m_LevelButtonsRoot; ///< layout parent of the level buttons
     std::shared_ptr<AbstractGameEvent> m_NextLevelEvent;    ///< raised when a level is chosen
     std::shared_ptr<AbstractGameEvent> m_BackEvent;         ///< raised by the back button
+    engine::Handle<MenuButton> m_PreviousPageButton;        ///< turns to the page before
+    engine::Handle<MenuButton> m_NextPageButton;            ///< turns to the page after
+    engine::Handle<engine::TextLabel> m_PageText;           ///< "1 / 4"
+    std::int32_t m_LevelsPerPage = 8;                       ///< level buttons a page shows (at least 1)
 
     /// The level buttons, in level order.
     const std::vector<engine::Handle<LevelSelectButton>>& Buttons() const { return m_Buttons; }
@@ -47,6 +55,14 @@ public:
     void OnClick(std::int32_t startingIndex);
     /// Raises the back event.
     void OnBackButtonClicked();
+    /// Shows page `page` (clamped to the pages there are) of the level buttons.
+    void ShowPage(std::int32_t page);
+    /// The page shown, from 0.
+    std::int32_t Page() const { return m_Page; }
+    /// Number of pages (at least 1).
+    std::int32_t PageCount() const;
+    /// The page that holds level `index`.
+    std::int32_t PageOf(std::int32_t index) const;
 
     void Start() override;
     void OnEnable() override;
@@ -56,6 +72,10 @@ public:
 
 private:
     std::int32_t SavedProgress() const;
+    void OnPreviousPageClicked() { ShowPage(m_Page - 1); }
+    void OnNextPageClicked() { ShowPage(m_Page + 1); }
+
+    std::int32_t m_Page = 0;
 
     std::vector<engine::Handle<LevelSelectButton>> m_Buttons;
 };

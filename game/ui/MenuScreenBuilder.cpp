@@ -13,6 +13,7 @@
 #include "game/ui/MainMenu.h"
 #include "game/ui/QuitConfirm.h"
 #include "game/ui/SettingsMenu.h"
+#include "game/ui/ShopItemButton.h"
 #include "game/ui/ShopView.h"
 #include "game/ui/SplashScreen.h"
 #include "game/ui/UiKit.h"
@@ -129,7 +130,7 @@ MainMenu& MenuScreenBuilder::BuildMainMenu(SceneObject& layer, const ScreenEvent
 
 void MenuScreenBuilder::BuildLevelButton(SceneObject& root)
 {
-    root.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 240});
+    root.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
     UiKit::AddImage(root, "Button", P::kOrange);
     auto& button = root.AddComponent<engine::Button>();
     auto& levelButton = root.AddComponent<LevelSelectButton>();
@@ -140,35 +141,49 @@ void MenuScreenBuilder::BuildLevelButton(SceneObject& root)
     UiKit::AddImage(lock, "Lock", {0.93f, 0.9f, 0.86f, 1.0f}).SetRaycastTarget(false);
     lock.SetActive(false);
     levelButton.m_LockMark = &lock;
+    // A dark band along the foot of the button on levels with a cannon.
+    SceneObject& mark = UiKit::At(root, "CannonMark", {0.5f, 0.0f}, {0, 22}, {176, 36});
+    UiKit::AddImage(mark, "Pill", P::kInk).SetRaycastTarget(false);
+    UiKit::AddLabel(mark, "CANNON", 26, P::kGold);
+    mark.SetActive(false);
+    levelButton.m_CannonMark = &mark;
 }
 
-// Upright: three columns in a tall card; on its side: five in a wide one. Either way the
-// buttons shrink together when more levels than fit are added.
+// Eight levels a page: upright four columns by two rows in a tall card, on its side the same
+// in a wide one; under the grid the page buttons with the page between them.
 void MenuScreenBuilder::AddLevelGrid(LevelSelectionScreen& select, SceneObject& safe)
 {
     SceneObject& card =
-        UiKit::At(safe, "Card", {kTop, {0, -670}, {920, 620}}, {kMiddle, {0, 40}, {1300, 480}});
+        UiKit::At(safe, "Card", {kTop, {0, -680}, {920, 680}}, {kMiddle, {0, 20}, {1300, 560}});
     UiKit::AddImage(card, "Panel", {1.0f, 1.0f, 1.0f, 0.95f});
-    SceneObject& buttons = UiKit::Fill(card, "LevelButtons");
+    SceneObject& buttons = UiKit::At(card, "LevelButtons", {kTop, {0, -260}, {920, 520}},
+                                     {kTop, {0, -225}, {1300, 450}});
     auto& grid = buttons.AddComponent<engine::GridLayoutGroup>();
     engine::GridSettings upright;
-    upright.columns = 3;
-    upright.cellSize = {240, 240};
-    upright.spacing = {50, 50};
-    upright.padLeft = upright.padRight = 35;
-    upright.padTop = 60;
-    upright.padBottom = 30;
+    upright.columns = 4;
+    upright.cellSize = {190, 190};
+    upright.spacing = {30, 40};
+    upright.padLeft = upright.padRight = 20;
+    upright.padTop = 50;
+    upright.padBottom = 20;
     upright.alignment = engine::GridAlignment::Center;
     upright.shrinkToFit = true;
     grid.SetSettings(UiForm::Portrait, upright);
     engine::GridSettings wide = upright;
-    wide.columns = 5;
-    wide.cellSize = {220, 220};
-    wide.spacing = {40, 40};
-    wide.padLeft = wide.padRight = 20;
-    wide.padTop = wide.padBottom = 40;
+    wide.cellSize = {180, 180};
+    wide.spacing = {40, 30};
+    wide.padTop = 40;
     grid.SetSettings(UiForm::Landscape, wide);
     select.m_LevelButtonsRoot = &buttons;
+    select.m_LevelsPerPage = 8;
+    select.m_PreviousPageButton = &UiKit::Landscape(
+        UiKit::Button(card, "PreviousPageButton", kBottom, {-300, 80}, {150, 110}, "<", P::kBlue, 80),
+        {kBottom, {-380, 70}, {150, 100}});
+    select.m_NextPageButton = &UiKit::Landscape(
+        UiKit::Button(card, "NextPageButton", kBottom, {300, 80}, {150, 110}, ">", P::kBlue, 80),
+        {kBottom, {380, 70}, {150, 100}});
+    select.m_PageText = &UiKit::Landscape(UiKit::Text(card, "Page", kBottom, {0, 80}, {300, 90}, "1 / 1", 56, P::kInk),
+                                          {kBottom, {0, 70}, {300, 90}});
 }
 
 LevelSelectionScreen& MenuScreenBuilder::BuildLevelSelect(SceneObject& layer, const ScreenEvents& events)
@@ -238,15 +253,58 @@ SettingsMenu& MenuScreenBuilder::BuildSettings(SceneObject& layer)
     return settings;
 }
 
+void MenuScreenBuilder::BuildShopItem(SceneObject& root)
+{
+    root.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {250, 280});
+    engine::Image& frame = UiKit::AddImage(root, "Button", P::kTrack);
+    auto& button = root.AddComponent<engine::Button>();
+    auto& item = root.AddComponent<ShopItemButton>();
+    item.m_Button = &button;
+    item.m_Frame = &frame;
+    SceneObject& inside = UiKit::Fill(root, "Inside", 10.0f);
+    UiKit::AddImage(inside, "Button", P::kWhite).SetRaycastTarget(false);
+    SceneObject& body = UiKit::At(inside, "Body", kTop, {0, -65}, {100, 100});
+    item.m_Body = &UiKit::AddImage(body, "Circle", P::kBlue);
+    item.m_Body->SetRaycastTarget(false);
+    SceneObject& trim = UiKit::At(inside, "Trim", kTop, {0, -132}, {130, 22});
+    item.m_Trim = &UiKit::AddImage(trim, "Pill", P::kWhite);
+    item.m_Trim->SetRaycastTarget(false);
+    item.m_Name = &UiKit::Text(inside, "Name", kBottom, {0, 95}, {226, 50}, "", 40, P::kInk);
+    item.m_Extra = &UiKit::Text(inside, "Extra", kBottom, {0, 58}, {226, 34}, "", 28, P::kOrange);
+    item.m_Price = &UiKit::Text(inside, "Price", kBottom, {0, 24}, {226, 44}, "", 38, P::kInk);
+}
+
+// Upright three cards a row in a tall card; on its side four a row in a wide one.
 ShopView& MenuScreenBuilder::BuildShop(SceneObject& layer)
 {
     auto& shop = UiKit::Screen<ShopView>(layer, "ShopView");
-    SceneObject& card = UiKit::Popup(shop.GetSceneObject(), {860, 900});
-    UiKit::Text(card, "Title", kTop, {0, -110}, {760, 120}, "SHOP", 90, P::kOrange);
-    SceneObject& chest = UiKit::At(card, "Chest", kMiddle, {0, 60}, {260, 200});
-    UiKit::AddImage(chest, "Panel", P::kGold);
-    UiKit::Text(card, "Soon", kMiddle, {0, -130}, {760, 140}, "New skins are on their way!", 50, P::kInk);
-    shop.m_Button = &UiKit::Button(card, "BackButton", kBottom, {0, 110}, {460, 150}, "BACK", P::kBlue, 72);
+    SceneObject& card = UiKit::Popup(shop.GetSceneObject(), {960, 1340});
+    UiKit::Landscape(card, {kMiddle, {0, 0}, {1500, 980}});
+    UiKit::Landscape(UiKit::Text(card, "Title", kTop, {0, -80}, {600, 110}, "SHOP", 84, P::kOrange),
+                     {kTop, {0, -70}, {600, 110}});
+    shop.m_GoldText = &UiKit::GoldPill(card, kTop, {0, -190});
+    UiKit::Landscape(shop.m_GoldText->GetTransform().GetParent()->GetSceneObject(),
+                     {kTopRight, {-200, -70}, {300, 100}});
+    SceneObject& items =
+        UiKit::At(card, "Skins", {kTop, {0, -700}, {900, 880}}, {kTop, {0, -455}, {1400, 580}});
+    auto& grid = items.AddComponent<engine::GridLayoutGroup>();
+    engine::GridSettings upright;
+    upright.columns = 3;
+    upright.cellSize = {250, 280};
+    upright.spacing = {25, 20};
+    upright.alignment = engine::GridAlignment::Center;
+    upright.shrinkToFit = true;
+    grid.SetSettings(UiForm::Portrait, upright);
+    engine::GridSettings wide = upright;
+    wide.columns = 4;
+    grid.SetSettings(UiForm::Landscape, wide);
+    shop.m_ItemsRoot = &items;
+    shop.m_ItemTemplate = engine::PrefabRef("ShopItemButton");
+    shop.m_MessageText = &UiKit::Landscape(UiKit::Text(card, "Message", kBottom, {0, 225}, {880, 64}, "", 44, P::kInk),
+                                           {kBottom, {0, 205}, {1200, 64}});
+    shop.m_Button = &UiKit::Landscape(
+        UiKit::Button(card, "BackButton", kBottom, {0, 100}, {420, 140}, "BACK", P::kBlue, 70),
+        {kBottom, {0, 90}, {420, 130}});
     return shop;
 }
 

@@ -31,10 +31,13 @@ public:
     static LevelSelectionScreen& BuildLevelSelect(engine::SceneObject& layer, const ScreenEvents& events);
     /// Music, effect and fullscreen switches, volume and graphics sliders, done.
     static SettingsMenu& BuildSettings(engine::SceneObject& layer);
-    /// The shop card and back.
+    /// The shop card: the gold, a grid of offer cards (made from the "ShopItemButton" prefab),
+    /// a message line and back.
     static ShopView& BuildShop(engine::SceneObject& layer);
     /// Quit or cancel, over the main menu.
     static QuitConfirm& BuildQuitConfirm(engine::SceneObject& layer);
+    /// Builds one offer's card on `root` (the "ShopItemButton" prefab's factory).
+    static void BuildShopItem(engine::SceneObject& root);
     /// Builds one level button on `root` (the "LevelSelectButton" prefab's factory).
     static void BuildLevelButton(engine::SceneObject& root);
 

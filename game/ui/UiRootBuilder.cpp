@@ -67,6 +67,7 @@ void UiRootBuilder::RegisterPrefabs(engine::World& world, const ScreenEvents& ev
     library.Register("UIRoot", [events, decorateHud, decorateMenu, decorateResults](engine::SceneObject& root)
                      { Build(root, events, decorateHud, decorateMenu, decorateResults); });
     library.Register("LevelSelectButton", &MenuScreenBuilder::BuildLevelButton);
+    library.Register("ShopItemButton", &MenuScreenBuilder::BuildShopItem);
 }
 
 } // namespace GameFlow

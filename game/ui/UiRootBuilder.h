@@ -19,7 +19,8 @@ class MainMenu;
 /// Builds the UI root: a canvas 1080 units on its shorter side (at least kMinimumLongSide on
 /// the longer, a safe margin along the edges) with the UIManager and the screen keys, a
 /// background and a view layer, and every screen on the view layer in drawing order (screens
-/// first, popups over them). Registers it as the "UIRoot" prefab together with "LevelSelectButton".
+/// first, popups over them). Registers it as the "UIRoot" prefab together with "LevelSelectButton"
+/// and "ShopItemButton".
 /// `decorateHud`, when set, is handed the battle screen's attach points so the match widgets
 /// can be added to it; `decorateMenu` is handed the main menu (its upgrade panel takes the
 /// upgrade cards); `decorateResults` each result card's attach points (the match's account). Ownership:
@@ -42,7 +43,7 @@ public:
     static void Build(engine::SceneObject& root, const ScreenEvents& events,
                       const HudDecorator& decorateHud = {}, const MenuDecorator& decorateMenu = {},
                       const ResultDecorator& decorateResults = {});
-    /// Registers the "UIRoot" and "LevelSelectButton" prefabs in the world's library.
+    /// Registers the "UIRoot", "LevelSelectButton" and "ShopItemButton" prefabs in the world's library.
     static void RegisterPrefabs(engine::World& world, const ScreenEvents& events,
                                 HudDecorator decorateHud = {}, MenuDecorator decorateMenu = {},
                                 ResultDecorator decorateResults = {});

@@ -255,12 +255,25 @@ protected:
         }
         return n;
     }
+    /// Presses the level select's page buttons until the page with level `level` shows.
+    void TurnToPageOf(int level)
+    {
+        auto* select = Current<GameFlow::LevelSelectionScreen>();
+        ASSERT_NE(select, nullptr);
+        for (int turns = 0; turns < 64 && select->Page() != select->PageOf(level); ++turns)
+        {
+            ASSERT_TRUE(Press(select->Page() < select->PageOf(level) ? select->m_NextPageButton
+                                                                     : select->m_PreviousPageButton));
+        }
+        ASSERT_EQ(select->Page(), select->PageOf(level));
+    }
     /// Main menu → level select → the button of `level` → the battle screen.
     void Play(int level)
     {
         ASSERT_TRUE(Press(Current<GameFlow::MainMenu>()->m_StartButton));
         ASSERT_TRUE(WaitFor<GameFlow::LevelSelectionScreen>());
         Step(); // the level buttons are made on the screen's first start
+        TurnToPageOf(level);
         ASSERT_TRUE(
             Press(Current<GameFlow::LevelSelectionScreen>()->Buttons().at(static_cast<std::size_t>(level))));
         ASSERT_TRUE(WaitFor<GameFlow::Hud>());

@@ -69,7 +69,7 @@ TEST(AutoplayScript, MistakesNameFileLineAndStep)
          "autoplay, level, dump, print, quit)"},
         {"key Esc", "s.script:1: step 'key Esc': expected a key: W, A, S, D, Up, Down, Left, Right, Space, "
                     "Return (Enter), "
-                    "Escape, Backspace, P, F11, M"},
+                    "Escape, Backspace, P, F11, M, I, J, K, L"},
         {"pad",
          "s.script:1: step 'pad': expected a pad button: A, B, X, Y, Start, Back, Up, Down, Left, Right"},
         {"wait", "s.script:1: step 'wait': expected a time such as '2.5s' or '30 frames'"},

@@ -50,7 +50,8 @@ protected:
         const int played = PlayedIndex();
         Match().Win();
         EXPECT_TRUE(WaitFor<LevelCompleteScreen>());
-        EXPECT_TRUE(Press(Current<LevelCompleteScreen>()->m_NextButton));
+        LevelCompleteScreen& complete = *Current<LevelCompleteScreen>();
+        EXPECT_TRUE(Press(complete.IsSeasonCardShown() ? complete.m_SeasonButton : complete.m_NextButton));
         EXPECT_TRUE(WaitFor<MainMenu>());
         return played;
     }
