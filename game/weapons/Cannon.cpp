@@ -100,8 +100,10 @@ void Cannon::Shoot()
     if (const engine::SceneObject* firePoint = m_FirePoint.Get())
     {
         const float gravity = engine::PhysicsWorld::Of(GetScene()).GetGravity().y;
-        if (const auto angle = LaunchAngle::Solve(firePoint->GetTransform().GetPosition(), m_TargetPosition,
-                                                  m_Force, gravity))
+        // A ball's centre a radius above the ground point touches the ground at that point; aimed
+        // at the point itself, a ball on the flat arc would touch down up to a tile short of it.
+        const engine::Vector3 aim = m_TargetPosition + engine::Vector3{0.0f, m_AimHeight, 0.0f};
+        if (const auto angle = LaunchAngle::Solve(firePoint->GetTransform().GetPosition(), aim, m_Force, gravity))
         {
             LookAtAngle(angle->flat);
         }

@@ -25,6 +25,7 @@ public:
     float m_Force = 0.0f;    ///< launch speed of the balls, units per second (authored)
     engine::LayerMask m_LayerMask = engine::kAllLayers; ///< layers the aiming ray can hit (authored)
     engine::Vector3 m_TargetPosition;                   ///< the point aimed at
+    float m_AimHeight = 0.0f; ///< the arc passes this far above the target, units (the ball's radius)
     engine::Handle<engine::RectTransform> m_Crosshair;  ///< the aiming mark, from the crosshair controller
 
     /// Takes the crosshair from the crosshair controller's instance and shows it (a controller

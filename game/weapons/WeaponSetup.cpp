@@ -10,6 +10,7 @@
 #include "game/battle/GameLayers.h"
 #include "game/data/WeaponSO.h"
 #include "game/weapons/Cannon.h"
+#include "game/weapons/WeaponPrefabs.h"
 #include "game/weapons/CrosshairController.h"
 #include "game/weapons/WeaponPrefabs.h"
 
@@ -47,6 +48,7 @@ Cannon& WeaponSetup::AddCannon(engine::Scene& scene, engine::Vector3 position,
     cannon.m_FirePoint = &muzzle;
     cannon.m_CanShoot = true;
     cannon.m_Force = force;
+    cannon.m_AimHeight = WeaponPrefabs::kBallRadius;
     cannon.m_LayerMask = GameLayers::kGroundMask;
     return cannon;
 }

@@ -33,8 +33,8 @@ using engine::Vector3;
 class WeaponCannonInBattle : public ::testing::Test
 {
 protected:
-    // Near the far edge: a ball of radius 0.2 coming down the flat arc touches the ground about
-    // half a unit before the point it was aimed at.
+    // Inside the tile centred at (0.5, 1.5), near its far edge: the arc is aimed a ball's radius
+    // above the point, so the ball touches down on it rather than short of it.
     static constexpr Vector3 kAimed{0.5f, 0.0f, 1.85f};
 
     WeaponCannonInBattle()
