@@ -362,7 +362,7 @@ TEST(AppHeadless, TheDumpReadsTheCarriedCountsAndTheResultCard)
     const std::string held = WidgetText(run.out, "PlayerTiles", after);
     const std::string other = WidgetText(run.out, "OpponentTiles", after);
     ASSERT_FALSE(held.empty() || other.empty()) << run.out;
-    EXPECT_EQ(std::stoi(held) + std::stoi(other), 92) << "the first level's field";
+    EXPECT_EQ(std::stoi(held) + std::stoi(other), 80) << "the first level's field";
 }
 
 // A won level's gold is spent on the upgrades in the menu; the game quits; a new process on the
