@@ -220,13 +220,26 @@ Status ParsePress(const Words& words, ScriptStep& step)
     return ParseNamesWithin(words, step, 5.0f, "a button name, such as PlayButton");
 }
 
+// A click lands in the frame after the finger lifts, so a press or tap ends only once that frame
+// has run: the next step (a dump, another press) then sees what the click did. Ending at the lift
+// made a dump right after a press show the screen from before it, which read as a lost press.
+bool LiftAndLetLand(ScriptRunner& runner)
+{
+    if (runner.Started())
+    {
+        return true;
+    }
+    runner.Finger().Up(runner.Session().GetWorld());
+    runner.SetStarted();
+    return false;
+}
+
 bool RunPress(ScriptRunner& runner, const ScriptStep& step)
 {
     engine::World& world = runner.Session().GetWorld();
-    if (runner.Finger().IsDown())
+    if (runner.Started() || runner.Finger().IsDown())
     {
-        runner.Finger().Up(world);
-        return true;
+        return LiftAndLetLand(runner);
     }
     bool locked = false;
     for (const std::string& alternative : step.names)
@@ -266,10 +279,9 @@ Status ParseTap(const Words& words, ScriptStep& step)
 bool RunTap(ScriptRunner& runner, const ScriptStep& step)
 {
     engine::World& world = runner.Session().GetWorld();
-    if (runner.Finger().IsDown())
+    if (runner.Started() || runner.Finger().IsDown())
     {
-        runner.Finger().Up(world);
-        return true;
+        return LiftAndLetLand(runner);
     }
     engine::Vector2 at = step.point;
     if (!step.hasPoint)
@@ -336,19 +348,23 @@ Status ParsePad(const Words& words, ScriptStep& step)
 }
 
 // A key or pad button goes down before one frame and up before the next, as the window
-// reports a quick press.
+// reports a quick press; the step ends after the frame of the release, as a press's does.
 bool RunPlatformPress(ScriptRunner& runner, engine::PlatformEvent down, engine::PlatformEventType upType)
 {
     const float height = static_cast<float>(engine::Display::Of(runner.Session().GetWorld()).GetHeight());
-    if (!runner.Started())
+    const std::int64_t frames = runner.FramesInStep();
+    if (frames == 0)
     {
         runner.Bridge().Feed(down, height);
-        runner.SetStarted();
         return false;
     }
-    engine::PlatformEvent up = down;
-    up.type = upType;
-    runner.Bridge().Feed(up, height);
+    if (frames == 1)
+    {
+        engine::PlatformEvent up = down;
+        up.type = upType;
+        runner.Bridge().Feed(up, height);
+        return false;
+    }
     return true;
 }
 

@@ -157,6 +157,17 @@ TEST_F(AutoplaySession, PressesButtonsAndDumpsTheShownWidgets)
     EXPECT_EQ(out.substr(out.size() - 5), "back\n") << "pressed by its label, the done button led back";
 }
 
+// The step right after a press sees what the press did: a dump straight after a press once showed
+// the screen from before the click, which read as a press the game had swallowed.
+TEST_F(AutoplaySession, TheStepAfterAPressSeesWhatThePressDid)
+{
+    const std::string out = Run("expect MainMenu within 30s\n"
+                                "press SettingsButton\n"
+                                "dump\n");
+    EXPECT_FALSE(runner->Failed()) << runner->Error();
+    EXPECT_NE(out.find(R"({"screen":"SettingsMenu","name":"DoneButton")"), std::string::npos) << out;
+}
+
 TEST_F(AutoplaySession, AScreenThatDoesNotComeStopsTheScriptAtItsStep)
 {
     Run("expect MainMenu within 30s\n"
