@@ -280,13 +280,13 @@ ShopView& MenuScreenBuilder::BuildShop(SceneObject& layer)
     auto& shop = UiKit::Screen<ShopView>(layer, "ShopView");
     SceneObject& card = UiKit::Popup(shop.GetSceneObject(), {960, 1340});
     UiKit::Landscape(card, {kMiddle, {0, 0}, {1500, 980}});
-    UiKit::Landscape(UiKit::Text(card, "Title", kTop, {0, -80}, {600, 110}, "SHOP", 84, P::kOrange),
+    UiKit::Landscape(UiKit::Text(card, "Title", kTop, {0, -80}, {360, 110}, "SHOP", 84, P::kOrange),
                      {kTop, {0, -70}, {600, 110}});
-    shop.m_GoldText = &UiKit::GoldPill(card, kTop, {0, -190});
+    shop.m_GoldText = &UiKit::GoldPill(card, kTopRight, {-180, -80});
     UiKit::Landscape(shop.m_GoldText->GetTransform().GetParent()->GetSceneObject(),
                      {kTopRight, {-200, -70}, {300, 100}});
     SceneObject& items =
-        UiKit::At(card, "Skins", {kTop, {0, -700}, {900, 880}}, {kTop, {0, -455}, {1400, 580}});
+        UiKit::At(card, "Skins", {kTop, {0, -610}, {900, 880}}, {kTop, {0, -455}, {1400, 580}});
     auto& grid = items.AddComponent<engine::GridLayoutGroup>();
     engine::GridSettings upright;
     upright.columns = 3;
