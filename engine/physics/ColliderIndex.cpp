@@ -231,6 +231,14 @@ void ColliderIndex::Place(const IndexEntry& entry)
         AddToSideList(entry);
         return;
     }
+    // The first placement takes what it covers, so a field of still tiles keeps no spare
+    // room; an entry that later outgrows it is a mover (a tumbling body) and gets room for a
+    // 4 × 4 footprint at once, instead of growing step by step in the middle of a match.
+    const auto needed = static_cast<std::size_t>(cells);
+    if (p.locs.capacity() < needed)
+    {
+        p.locs.reserve(p.locs.capacity() == 0 ? needed : std::max<std::size_t>(needed, kMoverCells));
+    }
     p.locs.clear();
     for (int z = p.z0; z <= p.z1; ++z)
     {

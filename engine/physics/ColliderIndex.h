@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -145,6 +146,7 @@ private:
     };
 
     static constexpr int kOversizeCells = 256;
+    static constexpr std::size_t kMoverCells = 16; // room kept by an entry that outgrew its first cells
     static constexpr long long kMaxGridCells = 512LL * 512LL;
     // A grid holding no more entries than this, and no more than the side list, is laid anew
     // around an entry it cannot reach, so that a stray first object cannot keep the whole
