@@ -172,6 +172,40 @@ TEST_F(InputBridgeFixture, PadStickCountsUpAsPositiveAndFocusLossLetsGo)
     EXPECT_EQ(taps, 0) << "a cancelled touch is no tap";
 }
 
+// The cannon's crosshair: I/J/K/L and the right stick feed the aim axes, never the movement.
+TEST_F(InputBridgeFixture, IJKLAndTheRightStickAimWithoutSteering)
+{
+    Feed(Key(PlatformEventType::KeyDown, PlatformKey::I));
+    Feed(Key(PlatformEventType::KeyDown, PlatformKey::L));
+    harness.Step();
+    EXPECT_FLOAT_EQ(input.GetAimAxes().x, 1.0f);
+    EXPECT_FLOAT_EQ(input.GetAimAxes().y, 1.0f);
+    EXPECT_FLOAT_EQ(input.GetMoveAxes().Length(), 0.0f);
+    Feed(Key(PlatformEventType::KeyUp, PlatformKey::I));
+    Feed(Key(PlatformEventType::KeyUp, PlatformKey::L));
+    Feed(Key(PlatformEventType::KeyDown, PlatformKey::J));
+    Feed(Key(PlatformEventType::KeyDown, PlatformKey::K));
+    harness.Step();
+    EXPECT_FLOAT_EQ(input.GetAimAxes().x, -1.0f);
+    EXPECT_FLOAT_EQ(input.GetAimAxes().y, -1.0f);
+    Feed(Key(PlatformEventType::KeyUp, PlatformKey::J));
+    Feed(Key(PlatformEventType::KeyUp, PlatformKey::K));
+
+    PlatformEvent axis;
+    axis.type = PlatformEventType::PadAxisMoved;
+    axis.padAxis = engine::PadAxis::RightY;
+    axis.value = -1.0f; // pushed forward
+    Feed(axis);
+    harness.Step();
+    EXPECT_FLOAT_EQ(input.GetAimAxes().y, 1.0f);
+    EXPECT_FLOAT_EQ(input.GetMoveAxes().Length(), 0.0f) << "the right stick does not steer";
+    PlatformEvent removed;
+    removed.type = PlatformEventType::PadRemoved;
+    Feed(removed);
+    harness.Step();
+    EXPECT_FLOAT_EQ(input.GetAimAxes().Length(), 0.0f) << "a pad taken away lets go of the aim";
+}
+
 TEST(AppInputBridgeNames, ScriptNamesMapToTheWindowsKeysAndButtons)
 {
     EXPECT_EQ(app::InputBridge::KeyNamed("Return"), PlatformKey::Enter);

@@ -68,6 +68,56 @@ TEST_F(FlowSeason, AWinKeepsTheStarsItsCardShows)
     EXPECT_EQ(Sequence().TotalStars(), 1);
 }
 
+// Eight levels a page, opened on the page of the saved progress; the page buttons turn the
+// pages and hide at the ends, and the levels with a cannon in their file carry its mark.
+TEST_F(FlowSeason, TheLevelSelectTurnsItsPagesAndMarksTheCannonLevels)
+{
+    Save().SetLevelProgress(13);
+    ASSERT_TRUE(Press(Current<MainMenu>()->m_StartButton));
+    ASSERT_TRUE(WaitFor<LevelSelectionScreen>());
+    Step();
+    LevelSelectionScreen& select = *Current<LevelSelectionScreen>();
+    const int count = Sequence().LevelCount();
+    ASSERT_EQ(static_cast<int>(select.Buttons().size()), count);
+    EXPECT_EQ(select.PageCount(), (count + 7) / 8);
+    EXPECT_EQ(select.Page(), 1) << "level 13 is on the second page";
+    auto shown = [&]
+    {
+        std::vector<int> levels;
+        for (const auto& button : select.Buttons())
+        {
+            if (button->GetSceneObject().IsActiveInHierarchy())
+            {
+                levels.push_back(button->Index());
+            }
+        }
+        return levels;
+    };
+    EXPECT_EQ(shown(), (std::vector<int>{8, 9, 10, 11, 12, 13, 14, 15}));
+    ASSERT_TRUE(Press(select.m_PreviousPageButton));
+    EXPECT_EQ(shown(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_FALSE(select.m_PreviousPageButton->GetSceneObject().IsActiveSelf()) << "no page before the first";
+    for (int page = 1; page < select.PageCount(); ++page)
+    {
+        ASSERT_TRUE(Press(select.m_NextPageButton));
+    }
+    EXPECT_EQ(shown().back(), count - 1);
+    EXPECT_FALSE(select.m_NextPageButton->GetSceneObject().IsActiveSelf()) << "no page after the last";
+    EXPECT_EQ(select.m_PageText->GetText(), std::to_string(select.PageCount()) + " / " +
+                                                std::to_string(select.PageCount()));
+
+    int marked = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const bool cannon = Sequence().LevelHasCannon(i);
+        EXPECT_EQ(select.Buttons()[static_cast<std::size_t>(i)]->HasCannonMark(), cannon) << "level " << i;
+        marked += cannon ? 1 : 0;
+    }
+    EXPECT_GE(marked, 6);
+    EXPECT_TRUE(Sequence().LevelHasCannon(4)) << "level 4's file has a cannon";
+    EXPECT_FALSE(Sequence().LevelHasCannon(0));
+}
+
 struct StarsCase
 {
     const char* name;
