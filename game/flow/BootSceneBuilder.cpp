@@ -40,8 +40,9 @@ SceneObject& Place(engine::Scene& scene, SceneObject& parent, const char* name, 
     return object;
 }
 
-// The player's character on the near half, facing the menu camera in the skin it wears, with a
-// pile of its bricks beside it: the shop's choice shows here at once.
+// The player's character towards the far end of the island (the near half lies under the upgrade
+// cards of the upright menu), facing the menu camera in the skin it wears, with a pile of its
+// bricks beside it: the shop's choice shows here at once.
 void AddFigure(engine::Scene& scene, SceneObject& backdrop)
 {
     engine::AssetRegistry& registry = engine::AssetRegistry::Of(scene.GetWorld());
@@ -54,7 +55,7 @@ void AddFigure(engine::Scene& scene, SceneObject& backdrop)
         return;
     }
     SceneObject& figure = scene.CreateObject("MenuFigure", &backdrop.GetTransform());
-    figure.GetTransform().SetLocalPosition({-0.6f, 0.0f, -1.3f});
+    figure.GetTransform().SetLocalPosition({0.1f, 0.0f, 1.0f});
     figure.GetTransform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 160.0f, 0.0f));
     figure.GetTransform().SetLocalScale(Vector3::One() * 1.4f);
     figure.AddComponent<engine::Animator>();
