@@ -111,7 +111,9 @@ TEST_P(FlowResultCards, TellHowTheMatchEnded)
     const int opponent = Ledger(Opponent()).GetPlayerGroundCount();
     EXPECT_EQ(Text(card, "PlayerTiles"), std::to_string(player));
     EXPECT_EQ(Text(card, "OpponentTiles"), std::to_string(opponent));
-    EXPECT_EQ(Text(card, "Amount"), "+" + std::to_string(Wallet().TotalGold())) << "what the wallet received";
+    // Appended in order: GCC 12 misreads "+" + string under -Wrestrict in release builds.
+    EXPECT_EQ(Text(card, "Amount"), std::string("+").append(std::to_string(Wallet().TotalGold())))
+        << "what the wallet received";
     if (c.ending == Ending::Fall)
     {
         EXPECT_EQ(Wallet().TotalGold(), 0);
