@@ -5,6 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "game/save/SaveManager.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/TextLabel.h"
 #include "game/ui/ILevelSequence.h"
 
@@ -85,6 +87,8 @@ std::int32_t LevelSelectionScreen::PageOf(std::int32_t index) const
 
 void LevelSelectionScreen::ShowPage(std::int32_t page)
 {
+    engine::FocusNavigator& focus = engine::FocusNavigator::Of(GetWorld());
+    const engine::Selectable* focused = focus.GetFocused();
     m_Page = std::clamp(page, 0, PageCount() - 1);
     for (std::size_t i = 0; i < m_Buttons.size(); ++i)
     {
@@ -107,6 +111,17 @@ void LevelSelectionScreen::ShowPage(std::int32_t page)
     {
         text->GetSceneObject().SetActive(PageCount() > 1);
         text->SetText(std::to_string(m_Page + 1) + " / " + std::to_string(PageCount()));
+    }
+    // A page button that hid under the keys' focus hands it to the one that turns back.
+    for (const auto& [hidden, other] : {std::pair{&m_PreviousPageButton, &m_NextPageButton},
+                                        std::pair{&m_NextPageButton, &m_PreviousPageButton}})
+    {
+        engine::Selectable* was = SelectableOf(hidden->Get());
+        engine::Selectable* to = SelectableOf(other->Get());
+        if (focused && was == focused && !was->GetSceneObject().IsActiveInHierarchy() && to)
+        {
+            focus.Focus(*to);
+        }
     }
 }
 

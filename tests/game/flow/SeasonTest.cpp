@@ -5,6 +5,8 @@
 #include "engine/store/StoreBatch.h"
 #include "engine/store/StoreService.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/TextLabel.h"
 #include "game/flow/SeasonRecord.h"
 
@@ -97,10 +99,14 @@ TEST_F(FlowSeason, TheLevelSelectTurnsItsPagesAndMarksTheCannonLevels)
     ASSERT_TRUE(Press(select.m_PreviousPageButton));
     EXPECT_EQ(shown(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_FALSE(select.m_PreviousPageButton->GetSceneObject().IsActiveSelf()) << "no page before the first";
+    engine::FocusNavigator& focus = engine::FocusNavigator::Of(World());
+    ASSERT_TRUE(focus.Focus(*static_cast<engine::Selectable*>(select.m_NextPageButton->m_Button.Get())));
     for (int page = 1; page < select.PageCount(); ++page)
     {
         ASSERT_TRUE(Press(select.m_NextPageButton));
     }
+    EXPECT_EQ(focus.GetFocused(), static_cast<engine::Selectable*>(select.m_PreviousPageButton->m_Button.Get()))
+        << "the keys' focus moves to the page button still shown";
     EXPECT_EQ(shown().back(), count - 1);
     EXPECT_FALSE(select.m_NextPageButton->GetSceneObject().IsActiveSelf()) << "no page after the last";
     EXPECT_EQ(select.m_PageText->GetText(), std::to_string(select.PageCount()) + " / " +
