@@ -24,6 +24,13 @@ public:
     /// Starts clip `name` (hash `id`) at `volume`, looping when asked; returns its voice, or 0
     /// when the clip is unknown.
     virtual VoiceId Play(StringHash id, std::string_view name, bool loop, float volume) = 0;
+    /// Readies clip `name` (hash `id`) before its first play, so that playing it allocates
+    /// nothing (a backend whose clips are all ready from the start has nothing to do).
+    virtual void Prepare(StringHash id, std::string_view name)
+    {
+        (void)id;
+        (void)name;
+    }
     /// Stops a voice (unknown or finished voices are ignored).
     virtual void Stop(VoiceId voice) = 0;
     /// Changes the volume of a playing voice.

@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine
 {
@@ -35,9 +36,9 @@ void AudioSource::PushVolumes()
     {
         audio.SetVolume(m_Voice, EffectiveVolume(1.0f));
     }
-    for (const OneShot& shot : m_OneShots)
+    for (std::size_t i = 0; i < m_OneShotCount; ++i)
     {
-        audio.SetVolume(shot.voice, EffectiveVolume(shot.scale));
+        audio.SetVolume(m_OneShots[i].voice, EffectiveVolume(m_OneShots[i].scale));
     }
 }
 
@@ -77,11 +78,11 @@ void AudioSource::Stop()
         audio.Stop(m_Voice);
         m_Voice = 0;
     }
-    for (const OneShot& shot : m_OneShots)
+    for (std::size_t i = 0; i < m_OneShotCount; ++i)
     {
-        audio.Stop(shot.voice);
+        audio.Stop(m_OneShots[i].voice);
     }
-    m_OneShots.clear();
+    m_OneShotCount = 0;
 }
 
 bool AudioSource::IsPlaying() const
@@ -91,15 +92,20 @@ bool AudioSource::IsPlaying() const
 
 void AudioSource::PlayOneShot(std::string_view clip, float volumeScale)
 {
-    const AudioSystem& audio = AudioSystem::Of(GetWorld());
-    // Forget finished shots first, so the list stays as long as what actually overlaps.
-    m_OneShots.erase(std::remove_if(m_OneShots.begin(), m_OneShots.end(),
-                                    [&](const OneShot& s) { return !audio.IsPlaying(s.voice); }),
-                     m_OneShots.end());
     const float scale = math::Clamp01(volumeScale);
-    if (const VoiceId voice = StartVoice(clip, false, EffectiveVolume(scale)))
+    const VoiceId voice = StartVoice(clip, false, EffectiveVolume(scale));
+    // Finished shots are forgotten after the start, so one the new shot displaced goes too: the
+    // shots kept are then all sounding beside it, fewer than the world's voices.
+    const AudioSystem& audio = AudioSystem::Of(GetWorld());
+    const auto shots = m_OneShots.begin();
+    const auto kept = std::remove_if(shots, shots + static_cast<std::ptrdiff_t>(m_OneShotCount),
+                                     [&](const OneShot& s) { return !audio.IsPlaying(s.voice); });
+    m_OneShotCount = static_cast<std::size_t>(kept - shots);
+    if (voice != 0)
     {
-        m_OneShots.push_back(OneShot{voice, scale});
+        assert(m_OneShotCount < m_OneShots.size() &&
+               "the voice table admits no more voices than there are slots");
+        m_OneShots[m_OneShotCount++] = OneShot{voice, scale};
     }
 }
 

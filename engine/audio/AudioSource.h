@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/VoiceTable.h"
 #include "engine/core/StringHash.h"
 #include "engine/scene/Component.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine
 {
@@ -59,13 +61,16 @@ private:
 
     struct OneShot
     {
-        VoiceId voice;
-        float scale;
+        VoiceId voice = 0;
+        float scale = 0.0f;
     };
 
+    // A source's shots sounding together are some of the world's voices, so room for all of them
+    // is enough: a pooled copy's first shot, deep in a match, must not allocate.
     std::string m_Clip;
     StringHash m_ClipId;
-    std::vector<OneShot> m_OneShots;
+    std::array<OneShot, VoiceTable::kMaxVoices> m_OneShots{};
+    std::size_t m_OneShotCount = 0;
     VoiceId m_Voice = 0;
     float m_Volume = 1.0f;
     bool m_Loop = false;

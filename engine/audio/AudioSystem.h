@@ -48,6 +48,8 @@ public:
 
     /// Starts `clip` at `volume` (0 to 1), looping when asked, within the voice limits.
     PlayResult Play(std::string_view clip, bool loop, float volume);
+    /// Readies `clip` at set-up, so that its first play in the middle of a match allocates nothing.
+    void Prepare(std::string_view clip) { m_Backend->Prepare(StringHash(clip), clip); }
     /// Stops a voice (unknown or finished voices are ignored).
     void Stop(VoiceId voice);
     /// Changes the volume of a playing voice (0 to 1).

@@ -1,20 +1,40 @@
 #include "engine/audio/SilentAudioBackend.h"
 
+#include "engine/audio/VoiceTable.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine
 {
 
+SilentAudioBackend::SilentAudioBackend()
+{
+    m_Voices.reserve(VoiceTable::kMaxVoices);
+    m_Recent.reserve(kHistory);
+}
+
+SilentAudioBackend::Clip& SilentAudioBackend::Known(StringHash id, std::string_view name)
+{
+    const auto [it, added] = m_Clips.try_emplace(id.Value());
+    if (added)
+    {
+        it->second.name.assign(name);
+    }
+    return it->second;
+}
+
 void SilentAudioBackend::DefineClip(std::string_view name, float seconds)
 {
-    m_Lengths[StringHash(name).Value()] = std::max(seconds, 0.0f);
+    Clip& clip = Known(StringHash(name), name);
+    clip.length = std::max(seconds, 0.0f);
+    clip.defined = true;
 }
 
 int SilentAudioBackend::GetPlayCount(std::string_view name) const
 {
-    const auto it = m_PlayCounts.find(StringHash(name).Value());
-    return it == m_PlayCounts.end() ? 0 : it->second;
+    const auto it = m_Clips.find(StringHash(name).Value());
+    return it == m_Clips.end() ? 0 : it->second.plays;
 }
 
 const SilentAudioBackend::Voice* SilentAudioBackend::Find(VoiceId voice) const
@@ -37,23 +57,20 @@ float SilentAudioBackend::GetVoiceVolume(VoiceId voice) const
 
 VoiceId SilentAudioBackend::Play(StringHash id, std::string_view name, bool loop, float volume)
 {
-    float length = kDefaultClipSeconds;
-    if (const auto it = m_Lengths.find(id.Value()); it != m_Lengths.end())
-    {
-        length = it->second;
-    }
-    else if (m_Strict)
+    const auto known = m_Clips.find(id.Value());
+    if (m_Strict && (known == m_Clips.end() || !known->second.defined))
     {
         return 0;
     }
+    Clip& clip = known != m_Clips.end() ? known->second : Known(id, name);
+    ++clip.plays;
     const VoiceId voice = m_NextVoice++;
-    m_Voices.push_back(Voice{voice, length, 0.0f, volume, loop});
-    ++m_PlayCounts[id.Value()];
+    m_Voices.push_back(Voice{voice, clip.length, 0.0f, volume, loop});
     if (m_Recent.size() == kHistory)
     {
         m_Recent.erase(m_Recent.begin());
     }
-    m_Recent.push_back(PlayRecord{std::string(name), loop, volume});
+    m_Recent.push_back(PlayRecord{clip.name, loop, volume});
     return voice;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace engine
 /// finish exactly as they would with sound, and it records what was asked for so tests can
 /// check it. Clips have the lengths given with DefineClip; any other clip plays for
 /// kDefaultClipSeconds unless the backend is strict, in which case unknown clips fail to play
-/// like a missing file would. Ownership: owned by the AudioSystem.
+/// like a missing file would. A play allocates nothing once its clip has been defined, prepared
+/// or played before. Ownership: owned by the AudioSystem.
 class SilentAudioBackend : public AudioBackend
 {
 public:
@@ -26,10 +28,13 @@ public:
     /// One request to play.
     struct PlayRecord
     {
-        std::string clip;    ///< clip name
-        bool loop = false;   ///< looping
-        float volume = 0.0f; ///< voice volume at the start
+        std::string_view clip; ///< clip name (the backend's own copy, valid while it lives)
+        bool loop = false;     ///< looping
+        float volume = 0.0f;   ///< voice volume at the start
     };
+
+    /// Room for the voices the world's limits allow and the full play history.
+    SilentAudioBackend();
 
     /// Declares clip `name` with a length of `seconds`.
     void DefineClip(std::string_view name, float seconds);
@@ -48,6 +53,7 @@ public:
     float GetMasterVolume() const { return m_Master; }
 
     VoiceId Play(StringHash id, std::string_view name, bool loop, float volume) override;
+    void Prepare(StringHash id, std::string_view name) override { Known(id, name); }
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
     bool IsPlaying(VoiceId voice) const override;
@@ -64,10 +70,20 @@ private:
         bool loop = false;
     };
 
-    const Voice* Find(VoiceId voice) const;
+    // Each clip asked for, by hash: its name is kept here once, so a play records the name
+    // without copying it.
+    struct Clip
+    {
+        std::string name;
+        float length = kDefaultClipSeconds;
+        bool defined = false;
+        int plays = 0;
+    };
 
-    std::unordered_map<std::uint32_t, float> m_Lengths;
-    std::unordered_map<std::uint32_t, int> m_PlayCounts;
+    const Voice* Find(VoiceId voice) const;
+    Clip& Known(StringHash id, std::string_view name);
+
+    std::unordered_map<std::uint32_t, Clip> m_Clips;
     std::vector<Voice> m_Voices;
     std::vector<PlayRecord> m_Recent;
     VoiceId m_NextVoice = 1;

@@ -1,6 +1,7 @@
 #include "game/audio/EffectCue.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "game/audio/AudioManager.h"
 
 namespace GameFlow
@@ -9,6 +10,12 @@ namespace GameFlow
 void EffectCue::Awake()
 {
     m_Source = GetComponent<engine::AudioSource>();
+    // A cue wakes as its level or its pool is built; its first sound may come long after, in
+    // the middle of a match (the countdown's last seconds), when nothing may allocate.
+    if (!m_Clip.empty())
+    {
+        engine::AudioSystem::Of(GetWorld()).Prepare(m_Clip);
+    }
 }
 
 void EffectCue::OnEnable()

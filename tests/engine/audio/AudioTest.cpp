@@ -6,8 +6,19 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 
+#include <atomic>
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
+
+// The tests run under the address sanitizer, which tells a hook of every allocation; other
+// builds skip the test that counts them.
+#if defined(__SANITIZE_ADDRESS__)
+#define GB_COUNTS_ALLOCATIONS 1
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
+                                                         void (*onFree)(const volatile void*));
+#endif
 
 namespace
 {
@@ -143,6 +154,56 @@ TEST_F(AudioRig, AudioOneClipSoundsAtMostFourTimesAtOnce)
     effects->PlayOneShot("click");
     EXPECT_EQ(backend->GetVoiceCount(), 5u) << "other clips have limits of their own";
     EXPECT_TRUE(capture.Entries().empty());
+}
+
+#ifdef GB_COUNTS_ALLOCATIONS
+std::atomic<std::size_t> g_Allocations{0};
+
+std::size_t AllocationsSoFar()
+{
+    static const int installed = __sanitizer_install_malloc_and_free_hooks(
+        [](const volatile void*, std::size_t) { g_Allocations.fetch_add(1, std::memory_order_relaxed); },
+        [](const volatile void*) {});
+    (void)installed;
+    return g_Allocations.load(std::memory_order_relaxed);
+}
+#endif
+
+// A match's sounds come from pooled copies whose first shot may come deep in a match, and from
+// cues whose clip is first heard in its last seconds (the countdown). Once a clip is prepared,
+// playing it allocates nothing: not a fresh source's first shot, not a name too long for a short
+// string, not past the full play history, not a copy displacing another.
+TEST_F(AudioRig, AudioPreparedClipsPlayWithoutAllocating)
+{
+#ifndef GB_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted through the address sanitizer";
+#else
+    AudioSystem& audio = AudioSystem::Of(h.GetWorld());
+    constexpr const char* kBreak = "WoodBoxBreakSound";
+    audio.Prepare(kBreak);
+    audio.Prepare("CountdownTick");
+    std::vector<AudioSource*> copies;
+    for (int i = 0; i < 6; ++i)
+    {
+        copies.push_back(&h.GetScene().CreateObject("copy").AddComponent<AudioSource>());
+    }
+    h.Step(2);
+    const std::size_t before = AllocationsSoFar();
+    for (std::size_t frame = 0; frame < SilentAudioBackend::kHistory + 20; ++frame)
+    {
+        copies[frame % copies.size()]->PlayOneShot(kBreak);
+        copies[(frame + 1) % copies.size()]->PlayOneShot(kBreak);
+        if (frame % 30 == 29)
+        {
+            effects->PlayOneShot("CountdownTick");
+        }
+        h.Step();
+    }
+    EXPECT_EQ(AllocationsSoFar() - before, 0u);
+    EXPECT_EQ(backend->GetPlayCount("CountdownTick"), 9);
+    EXPECT_EQ(backend->GetRecentPlays().back().clip, kBreak) << "the history names what played";
+    EXPECT_EQ(backend->GetPlayCount(kBreak), static_cast<int>(2 * (SilentAudioBackend::kHistory + 20)));
+#endif
 }
 
 // All voices together stay within the table; music is never the one that gives way.
