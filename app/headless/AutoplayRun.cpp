@@ -1,5 +1,6 @@
 #include "app/headless/AutoplayRun.h"
 
+#include "app/headless/JobThreads.h"
 #include "app/headless/PilotScript.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/headless/StopSignals.h"
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 
 namespace
 {
@@ -157,16 +157,7 @@ AutoplayRun::Run(const AutoplayRunOptions& options,
         }
     };
     const std::int32_t jobs = std::clamp(options.jobs, 1, std::max(options.matches, 1));
-    std::vector<std::thread> threads;
-    for (std::int32_t job = 1; job < jobs; ++job)
-    {
-        threads.emplace_back(work, job);
-    }
-    work(0);
-    for (std::thread& t : threads)
-    {
-        t.join();
-    }
+    app::RunOnThreads(jobs, work);
     report.wallSeconds = Seconds(std::chrono::steady_clock::now() - start);
     return report;
 }

@@ -1,6 +1,7 @@
 #include "app/headless/BalanceRun.h"
 
 #include "app/headless/AutoplayRun.h"
+#include "app/headless/JobThreads.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/scene/World.h"
 #include "game/flow/GameBoot.h"
@@ -15,9 +16,8 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
-#include <string_view>
 #include <mutex>
-#include <thread>
+#include <string_view>
 
 namespace
 {
@@ -46,8 +46,8 @@ std::string FieldText(const LevelData& level)
     const std::string mask = level.CellMask();
     const auto tiles = std::count(mask.begin(), mask.end(), '#');
     return std::to_string(level.grid.columns) + " × " + std::to_string(level.grid.rows) + " at " +
-           Format("%.2f", static_cast<double>(level.grid.cellSize)) + ", " + std::to_string(tiles) + " tiles" +
-           (level.HasCannon() ? ", cannon" : "");
+           Format("%.2f", static_cast<double>(level.grid.cellSize)) + ", " + std::to_string(tiles) +
+           " tiles" + (level.HasCannon() ? ", cannon" : "");
 }
 
 std::string OpponentText(const LevelData& level)
@@ -81,13 +81,14 @@ engine::Result<std::vector<BalanceLevel>> ReadLevels(const BalanceRunOptions& op
     {
         const auto* scene = dynamic_cast<const GameFlow::SceneRef*>(entries[i].get());
         const auto index = static_cast<std::int32_t>(i);
-        if (!scene || (!options.levels.empty() &&
-                       std::find(options.levels.begin(), options.levels.end(), index) == options.levels.end()))
+        if (!scene || (!options.levels.empty() && std::find(options.levels.begin(), options.levels.end(),
+                                                            index) == options.levels.end()))
         {
             continue;
         }
         auto path = registry.ContentPath(scene->m_ScenePath);
-        auto level = path ? LevelLoader::LoadFile(path.Value()) : engine::Result<LevelData>::Fail(path.Error());
+        auto level =
+            path ? LevelLoader::LoadFile(path.Value()) : engine::Result<LevelData>::Fail(path.Error());
         if (!level)
         {
             return R::Fail(level.Error());
@@ -103,7 +104,8 @@ engine::Result<std::vector<BalanceLevel>> ReadLevels(const BalanceRunOptions& op
     }
     for (const std::int32_t wanted : options.levels)
     {
-        if (std::none_of(levels.begin(), levels.end(), [&](const BalanceLevel& l) { return l.index == wanted; }))
+        if (std::none_of(levels.begin(), levels.end(),
+                         [&](const BalanceLevel& l) { return l.index == wanted; }))
         {
             return R::Fail("there is no level " + std::to_string(wanted) + "; the game has levels 0 to " +
                            std::to_string(static_cast<int>(entries.size()) - 1));
@@ -217,16 +219,7 @@ engine::Result<BalanceReport> BalanceRun::Run(const BalanceRunOptions& options,
     };
     const std::int32_t jobs =
         std::clamp(options.jobs, 1, std::max(static_cast<std::int32_t>(tasks.size()), 1));
-    std::vector<std::thread> threads;
-    for (std::int32_t job = 1; job < jobs; ++job)
-    {
-        threads.emplace_back(work, job);
-    }
-    work(0);
-    for (std::thread& t : threads)
-    {
-        t.join();
-    }
+    app::RunOnThreads(jobs, work);
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return engine::Result<BalanceReport>::Ok(std::move(report));
 }
@@ -264,8 +257,9 @@ std::string TableOf(const BalanceReport& report)
                      std::to_string(level.matchTime), " s |"});
         for (const BalanceCell& cell : level.cells)
         {
-            Append(out, {" ", Format("%.0f %%", cell.WonPercent()), " | ", Format("%.0f %%", cell.FellPercent()),
-                         " | ", Format("%.0f %%", cell.SharePercent()), " |"});
+            Append(out,
+                   {" ", Format("%.0f %%", cell.WonPercent()), " | ", Format("%.0f %%", cell.FellPercent()),
+                    " | ", Format("%.0f %%", cell.SharePercent()), " |"});
         }
         out += "\n";
     }
@@ -308,7 +302,8 @@ std::string TargetsOf(const BalanceReport& report)
             if (step > rise)
             {
                 rise = step;
-                riseAt = std::to_string(report.levels[i - 1].index) + " → " + std::to_string(report.levels[i].index);
+                riseAt = std::to_string(report.levels[i - 1].index) + " → " +
+                         std::to_string(report.levels[i].index);
             }
         }
     }
@@ -323,7 +318,8 @@ std::string TargetsOf(const BalanceReport& report)
     if (report.levels.size() > 1)
     {
         out += "| largest rise over the level before (levels " + riseAt + ") | " +
-               Format("%+.0f points", rise) + " | at most +12 points | " + Verdict(rise <= kLargestRise) + " |\n";
+               Format("%+.0f points", rise) + " | at most +12 points | " + Verdict(rise <= kLargestRise) +
+               " |\n";
     }
     out += "| most falls (level " + fallsAt + ") | " + Format("%.0f %%", falls) + " | at most 10 % | " +
            Verdict(falls <= kMostFalls) + " |\n";

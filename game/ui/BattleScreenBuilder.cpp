@@ -1,6 +1,7 @@
 #include "game/ui/BattleScreenBuilder.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Anchors.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -21,15 +22,10 @@ using engine::SceneObject;
 using engine::TextAlignment;
 using engine::Vector2;
 using P = UiPalette;
+using namespace engine::anchors;
 
 namespace
 {
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
-constexpr Vector2 kMiddle{0.5f, 0.5f};
-constexpr Vector2 kTopLeft{0.0f, 1.0f};
-constexpr Vector2 kTopRight{1.0f, 1.0f};
-constexpr Vector2 kBottomLeft{0.0f, 0.0f};
 
 // The movement stick: the lower middle upright, the lower left on its side.
 SceneObject& AddJoystick(SceneObject& safe)

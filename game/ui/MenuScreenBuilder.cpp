@@ -1,6 +1,7 @@
 #include "game/ui/MenuScreenBuilder.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/ui/Anchors.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -26,14 +27,10 @@ using engine::TextAlignment;
 using engine::UiForm;
 using engine::Vector2;
 using P = UiPalette;
+using namespace engine::anchors;
 
 namespace
 {
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
-constexpr Vector2 kMiddle{0.5f, 0.5f};
-constexpr Vector2 kTopLeft{0.0f, 1.0f};
-constexpr Vector2 kTopRight{1.0f, 1.0f};
 
 // The gold total and the level number in the top corners of the safe area.
 void AddTopBar(MainMenu& menu, SceneObject& safe)
