@@ -4,7 +4,7 @@
 // game events. Each store is one of the run's commits (a kill after fsync k leaves the commits
 // up to k), and from each to the next the saves move by one whole event
 // (tests/game/save/SaveTransitions.h), so every one is such a state.
-#include "RunGame.h"
+#include "KilledRun.h"
 #include "tests/game/save/SaveTransitions.h"
 
 #include "engine/serial/JsonDocument.h"
@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -67,18 +66,10 @@ Outcome RunSession(const fs::path& dir, const fs::path& script, long killAt, int
 {
     fs::create_directories(dir);
     const fs::path saves = dir / "saves";
-    const std::vector<std::string> env = {
-        std::string("LD_PRELOAD=") + GB_KILL_AFTER_FSYNC_LIB,
-        "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0:abort_on_error=1",
-        "GB_FSYNC_MATCH=" + (saves / "groundbreak.db").string(),
-        "GB_KILL_AFTER_FSYNC=" + std::to_string(killAt), "GB_FSYNC_LOG=" + (dir / "fsyncs.log").string(),
-        // A killed run cannot remove its private notes folder: it is left in this test's folder.
-        "TMPDIR=" + (dir / "tmp").string(), "XDG_RUNTIME_DIR="};
-    fs::create_directories(dir / "tmp");
     Outcome o;
-    const gbtest::GameRun run = gbtest::RunGame(
+    const gbtest::GameRun run = gbtest::RunKilledAfterFsync(
         {"--script", script.string(), "--data-dir", saves.string(), "--seed", std::to_string(seed)}, dir,
-        env);
+        saves / "groundbreak.db", killAt);
     o.exitCode = run.exitCode;
     o.out = run.out;
     const gbtest::GameRun dump = gbtest::RunGame({"--dump-save", "--data-dir", saves.string()}, dir);
@@ -110,17 +101,6 @@ Outcome RunSession(const fs::path& dir, const fs::path& script, long killAt, int
     return o;
 }
 
-long Syncs(const fs::path& log)
-{
-    std::ifstream in(log);
-    long n = 0;
-    for (std::string line; std::getline(in, line);)
-    {
-        ++n;
-    }
-    return n;
-}
-
 TEST(AppSaveCrash, AKillAfterEveryFsyncLeavesAStateBetweenTwoEvents)
 {
     engine::testing::TempDirectory dir("gb-save-crash");
@@ -141,7 +121,7 @@ TEST(AppSaveCrash, AKillAfterEveryFsyncLeavesAStateBetweenTwoEvents)
         }
     }
     ASSERT_NE(seed, 0) << "the bot lost every seed tried";
-    const long syncs = Syncs(dir / ("whole-" + std::to_string(seed)) / "fsyncs.log");
+    const long syncs = gbtest::LoggedSyncs(dir / ("whole-" + std::to_string(seed)) / "fsyncs.log");
     ASSERT_GE(syncs, 4) << "the session stores something";
 
     std::vector<Outcome> killed(static_cast<std::size_t>(syncs));

@@ -1,13 +1,12 @@
 // The executable killed right after each fsync of its save database, in turn, during a session
 // that wins a match and buys a skin in the shop: whatever the moment, the saves a restart reads
 // hold either no purchase or the whole of it — the gold paid, the skin owned and worn.
-#include "RunGame.h"
+#include "KilledRun.h"
 
 #include "engine/serial/JsonDocument.h"
 #include "engine/testing/TempDirectory.h"
 
 #include <algorithm>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -50,15 +49,10 @@ Saved RunSession(const fs::path& dir, const fs::path& script, long killAt, int s
 {
     fs::create_directories(dir);
     const fs::path saves = dir / "saves";
-    const std::vector<std::string> env = {
-        std::string("LD_PRELOAD=") + GB_KILL_AFTER_FSYNC_LIB,
-        "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0:abort_on_error=1",
-        "GB_FSYNC_MATCH=" + (saves / "groundbreak.db").string(),
-        "GB_KILL_AFTER_FSYNC=" + std::to_string(killAt), "GB_FSYNC_LOG=" + (dir / "fsyncs.log").string()};
     Saved s;
-    s.exitCode = gbtest::RunGame({"--script", script.string(), "--data-dir", saves.string(), "--seed",
-                                  std::to_string(seed)},
-                                 dir, env)
+    s.exitCode = gbtest::RunKilledAfterFsync({"--script", script.string(), "--data-dir", saves.string(),
+                                              "--seed", std::to_string(seed)},
+                                             dir, saves / "groundbreak.db", killAt)
                      .exitCode;
     const gbtest::GameRun dump = gbtest::RunGame({"--dump-save", "--data-dir", saves.string()}, dir);
     auto values = engine::JsonDocument::Parse(dump.out, "dump");
@@ -72,17 +66,6 @@ Saved RunSession(const fs::path& dir, const fs::path& script, long killAt, int s
     s.owned = root.contains("OwnedSkins") ? root["OwnedSkins"].get<std::string>() : "";
     s.equipped = root.contains("EquippedSkin") ? root["EquippedSkin"].get<std::string>() : "";
     return s;
-}
-
-long Syncs(const fs::path& log)
-{
-    std::ifstream in(log);
-    long n = 0;
-    for (std::string line; std::getline(in, line);)
-    {
-        ++n;
-    }
-    return n;
 }
 
 bool OwnsMint(const Saved& s)
@@ -108,7 +91,7 @@ TEST(AppShopCrash, AKillAfterEveryFsyncKeepsAPurchaseWholeOrNotAtAll)
     ASSERT_TRUE(OwnsMint(whole)) << whole.owned;
     ASSERT_EQ(whole.equipped, "Mint");
     const int paid = whole.gold; // after the win's gold and the purchase
-    const long syncs = Syncs(dir / ("whole-" + std::to_string(seed)) / "fsyncs.log");
+    const long syncs = gbtest::LoggedSyncs(dir / ("whole-" + std::to_string(seed)) / "fsyncs.log");
     ASSERT_GE(syncs, 2);
 
     for (long k = 1; k <= syncs; ++k)
@@ -122,7 +105,8 @@ TEST(AppShopCrash, AKillAfterEveryFsyncKeepsAPurchaseWholeOrNotAtAll)
         }
         else
         {
-            EXPECT_TRUE(s.equipped.empty() || s.equipped == "Classic") << "after sync " << k << ": " << s.equipped;
+            EXPECT_TRUE(s.equipped.empty() || s.equipped == "Classic")
+                << "after sync " << k << ": " << s.equipped;
             EXPECT_TRUE(s.gold == 0 || s.gold == paid + kMintPrice)
                 << "after sync " << k << ": gold " << s.gold << " without the skin";
         }
