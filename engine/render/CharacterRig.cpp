@@ -2,8 +2,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 namespace engine
 {
@@ -56,6 +58,14 @@ void CharacterRig::SetMaterial(std::shared_ptr<Material> material)
     }
 }
 
+void CharacterRig::OnEnable()
+{
+    // The limbs are seen and nothing else reads them, so they are posed only where the parts'
+    // renderers are listed for drawing: a renderer lists itself on enable when the world has a
+    // RenderWorld, and so the same test holds here.
+    m_LimbsDrawn = GetWorld().FindService<RenderWorld>() != nullptr;
+}
+
 void CharacterRig::LateUpdate()
 {
     const Animator* animator = GetComponent<Animator>();
@@ -67,7 +77,12 @@ void CharacterRig::LateUpdate()
     // Engine rotations turn +Y toward +Z for a positive pitch, so a limb hanging down swings
     // forward for a negative one.
     m_Body->GetTransform().SetLocalPositionAndRotation(
-        {0, kBodyLift + pose.bodyHeight, 0}, Quaternion::Euler(pose.bodyPitch + pose.headPitch * 0.3f, 0, pose.bodyRoll));
+        {0, kBodyLift + pose.bodyHeight, 0},
+        Quaternion::Euler(pose.bodyPitch + pose.headPitch * 0.3f, 0, pose.bodyRoll));
+    if (!m_LimbsDrawn)
+    {
+        return;
+    }
     for (int side = 0; side < 2; ++side)
     {
         const float outward = side == 0 ? -1.0f : 1.0f;

@@ -15,8 +15,9 @@ class SceneObject;
 /// The visible body of a character: a capsule body with goggles, two arms and two legs, each a
 /// MeshRenderer on a child object, posed every frame from the Animator on the same object
 /// (idle, run, win, lose, carry). Add it after the Animator so that it reads the pose of the
-/// same frame. The character's origin is at its feet. Ownership: a component; its parts are
-/// child objects of its own object (destroyed with it), held by weak handles.
+/// same frame. The body is posed always (carried stacks hang from it); the limbs only in a world
+/// that draws (one with a RenderWorld). The character's origin is at its feet. Ownership: a component; its
+/// parts are child objects of its own object (destroyed with it), held by weak handles.
 class CharacterRig : public Component
 {
 public:
@@ -34,10 +35,12 @@ public:
     static constexpr float kShoulderHeight = 0.55f;
 
     void Awake() override;
+    void OnEnable() override;
     void LateUpdate() override;
 
 private:
     std::shared_ptr<Material> m_Material;
+    bool m_LimbsDrawn = false; // the world draws (has a RenderWorld), so the limbs are posed too
     Handle<SceneObject> m_Body;
     Handle<SceneObject> m_Arms[2];
     Handle<SceneObject> m_Legs[2];

@@ -363,20 +363,22 @@ bool SequenceManager::LevelHasCannon(std::int32_t index) const
     }
     if (m_HasCannon.size() != m_Levels.size())
     {
-        // Read once, from the files the levels are built from: a file that cannot be read has
-        // no cannon to mark (its load reports the fault when it is played).
-        m_HasCannon.assign(m_Levels.size(), 0);
-        engine::AssetRegistry& registry = engine::AssetRegistry::Of(GetWorld());
-        for (std::size_t i = 0; i < m_Levels.size(); ++i)
-        {
-            const auto* scene = dynamic_cast<const SceneRef*>(m_Levels[i].get());
-            const auto path = scene ? registry.ContentPath(scene->m_ScenePath)
-                                    : engine::Result<std::filesystem::path>::Fail("not a scene");
-            const auto level = path ? LevelLoader::LoadFile(path.Value()) : engine::Result<LevelData>::Fail("");
-            m_HasCannon[i] = level && level.Value().HasCannon() ? 1 : 0;
-        }
+        m_HasCannon.assign(m_Levels.size(), kCannonUnknown);
     }
-    return m_HasCannon[static_cast<std::size_t>(index)] != 0;
+    std::int8_t& known = m_HasCannon[static_cast<std::size_t>(index)];
+    if (known == kCannonUnknown)
+    {
+        // Read from the file the level is built from, one level at a time as its button is shown:
+        // every world boots into the level select, and reading the whole season there was most of
+        // its start. A file that cannot be read has no cannon to mark (its load reports the fault
+        // when it is played).
+        const auto* scene = dynamic_cast<const SceneRef*>(m_Levels[static_cast<std::size_t>(index)].get());
+        const auto path = scene ? engine::AssetRegistry::Of(GetWorld()).ContentPath(scene->m_ScenePath)
+                                : engine::Result<std::filesystem::path>::Fail("not a scene");
+        const auto level = path ? LevelLoader::LoadFile(path.Value()) : engine::Result<LevelData>::Fail("");
+        known = level && level.Value().HasCannon() ? 1 : 0;
+    }
+    return known != 0;
 }
 
 std::int32_t SequenceManager::LevelStars(std::int32_t index) const

@@ -143,7 +143,8 @@ private:
     IState* m_LevelSelectState = nullptr;
     std::vector<IState*> m_LevelStates;
     IState* m_CurrentLevel = nullptr;
-    mutable std::vector<std::int8_t> m_HasCannon; // per level, read from the level files on first ask
+    static constexpr std::int8_t kCannonUnknown = -1;
+    mutable std::vector<std::int8_t> m_HasCannon; // per level: 1, 0 or kCannonUnknown (its file not read yet)
     std::int32_t m_LastWinStars = 0;
 };
 

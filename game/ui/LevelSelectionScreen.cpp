@@ -90,11 +90,19 @@ void LevelSelectionScreen::ShowPage(std::int32_t page)
     engine::FocusNavigator& focus = engine::FocusNavigator::Of(GetWorld());
     const engine::Selectable* focused = focus.GetFocused();
     m_Page = std::clamp(page, 0, PageCount() - 1);
+    // The cannon marks are read for the page shown only: each mark reads that level's file.
+    const ILevelSequence* sequence = ILevelSequence::Find(GetWorld());
     for (std::size_t i = 0; i < m_Buttons.size(); ++i)
     {
         if (LevelSelectButton* button = m_Buttons[i].Get())
         {
-            button->GetSceneObject().SetActive(PageOf(static_cast<std::int32_t>(i)) == m_Page);
+            const auto index = static_cast<std::int32_t>(i);
+            const bool shown = PageOf(index) == m_Page;
+            if (shown)
+            {
+                button->SetCannon(sequence && sequence->LevelHasCannon(index));
+            }
+            button->GetSceneObject().SetActive(shown);
         }
     }
     // A page button with nowhere to go is hidden rather than greyed: focus moving through the
@@ -138,14 +146,12 @@ std::int32_t LevelSelectionScreen::SavedProgress() const
 void LevelSelectionScreen::ResetButtonData()
 {
     const std::int32_t progress = SavedProgress();
-    const ILevelSequence* sequence = ILevelSequence::Find(GetWorld());
     for (std::size_t i = 0; i < m_Buttons.size(); ++i)
     {
         if (LevelSelectButton* button = m_Buttons[i].Get())
         {
             const auto index = static_cast<std::int32_t>(i);
             button->SetData(index, progress >= index, [this](std::int32_t level) { OnClick(level); });
-            button->SetCannon(sequence && sequence->LevelHasCannon(index));
         }
     }
 }

@@ -31,6 +31,22 @@ Vector3 Tip(const SceneObject& character, const char* part)
     return {};
 }
 
+// How a part is turned against the object it hangs from.
+Quaternion PartTurn(const SceneObject& character, const char* part)
+{
+    std::vector<MeshRenderer*> all;
+    character.GetComponentsInChildren(all);
+    for (MeshRenderer* r : all)
+    {
+        if (r->GetSceneObject().GetName() == part)
+        {
+            return r->GetTransform().GetLocalRotation();
+        }
+    }
+    ADD_FAILURE() << "no part " << part;
+    return {};
+}
+
 TEST(RenderCharacterRig, BuildsFivePartsAndFollowsThePose)
 {
     engine::testing::Harness harness;
@@ -60,6 +76,44 @@ TEST(RenderCharacterRig, BuildsFivePartsAndFollowsThePose)
         raised = Tip(c, "LeftArm").y > idleHand.y + 0.2f && Tip(c, "LeftArm").x < -0.35f;
     }
     EXPECT_TRUE(raised) << "winning lifts the arms outward";
+}
+
+// A world that draws nothing leaves the limbs alone but poses the body as a drawing world does:
+// carried stacks hang from the body, so where they are must not hang on whether it is drawn.
+TEST(RenderCharacterRig, PosesTheBodyAlikeWhetherOrNotTheWorldDraws)
+{
+    engine::testing::Harness drawn;
+    drawn.GetWorld().EmplaceService<RenderWorld>();
+    engine::testing::Harness headless;
+    SceneObject* characters[2] = {};
+    Animator* animators[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        engine::testing::Harness& h = i == 0 ? drawn : headless;
+        characters[i] = &h.GetScene().CreateObject("Character");
+        animators[i] = &characters[i]->AddComponent<Animator>();
+        characters[i]->AddComponent<CharacterRig>(MakeMaterial("Blue", {0.2f, 0.4f, 1, 1}));
+    }
+    for (const char* state : {"Carry", "Win"})
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            animators[i]->SetBool(StringHash(state), true);
+        }
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            drawn.Step();
+            headless.Step();
+            const SceneObject* bodies[2] = {characters[0]->GetComponent<CharacterRig>()->GetBody(),
+                                            characters[1]->GetComponent<CharacterRig>()->GetBody()};
+            ASSERT_EQ(bodies[0]->GetTransform().GetPosition(), bodies[1]->GetTransform().GetPosition())
+                << state << " frame " << frame;
+            ASSERT_EQ(bodies[0]->GetTransform().GetRotation(), bodies[1]->GetTransform().GetRotation())
+                << state << " frame " << frame;
+        }
+    }
+    EXPECT_EQ(PartTurn(*characters[1], "RightArm"), Quaternion::Identity()) << "nothing draws the limbs";
+    EXPECT_NE(PartTurn(*characters[0], "RightArm"), Quaternion::Identity()) << "the drawn rig turns its arms";
 }
 
 } // namespace
