@@ -9,6 +9,8 @@
 #include "game/items/BattleInventorySystem.h"
 #include "game/items/StackController.h"
 
+#include <algorithm>
+
 void GroundBuilder::Awake()
 {
     m_BattleInventorySystem = GetComponent<BattleInventorySystem>();
@@ -28,6 +30,10 @@ void GroundBuilder::Update()
         return;
     }
     m_NextTimeToBuild = now + static_cast<double>(m_BuildInterval);
+    if (!CarriesAnything())
+    {
+        return; // no tile can take a brick from an empty inventory: the search would find nothing to do
+    }
 
     const engine::Vector3 position = GetTransform().GetPosition();
     engine::PhysicsWorld::Of(GetScene())
@@ -58,7 +64,7 @@ void GroundBuilder::Update()
             break;
         }
     }
-    if (!target || !m_BattleInventorySystem)
+    if (!target)
     {
         return;
     }
@@ -74,4 +80,16 @@ void GroundBuilder::Update()
     {
         stack->RemoveFromStack(target->GetTransform().GetPosition());
     }
+}
+
+bool GroundBuilder::CarriesAnything() const
+{
+    const BattleInventorySystem* inventory = m_BattleInventorySystem.Get();
+    if (!inventory)
+    {
+        return false;
+    }
+    const std::vector<InventoryItem>& held = inventory->Inventory();
+    return std::any_of(held.begin(), held.end(),
+                       [](const InventoryItem& item) { return item.StackSize() > 0; });
 }

@@ -33,6 +33,8 @@ public:
     static constexpr float kBuildRadius = 2.0f; ///< reach of the tile search (world units)
 
 private:
+    bool CarriesAnything() const;
+
     struct Candidate
     {
         float distance;
