@@ -49,12 +49,15 @@ struct GroundChunks::State
         std::vector<int> boxes;
         std::unique_ptr<btCollisionObject> object;
         std::unique_ptr<btCompoundShape> compound;
-        std::vector<std::unique_ptr<btBoxShape>> shapes;
+        std::vector<std::unique_ptr<btBoxShape>> shapes; // shapes[i] is child i of the compound
+        std::vector<Bounds> merged;                      // the compound's children, in order
+        std::vector<Bounds> next;                        // merged with this step's edits (dirty, not full)
         Vector3 origin;
         int layer = 0;
         bool dirty = false;
+        bool full = true;     // re-merge every box, edits of `merged` cannot follow the change
+        bool exact = false;   // the boxes are apart, so Carve and Fill may edit `merged`
         bool inWorld = false; // an emptied chunk keeps its object and shapes out of the world
-        int mergedCount = 0;
     };
 
     State(btCollisionWorld& w, float size, const std::uint32_t (&m)[32]) : world(w), masks(m), chunkSize(size)
@@ -95,15 +98,59 @@ struct GroundChunks::State
         }
     }
 
-    void Rebuild(Chunk& chunk)
+    // A tile carved or restored edits the chunk's merged boxes around it (a few boxes, the
+    // rest untouched) instead of re-merging all of them: a carve comes in the middle of play
+    // and its frame must stay short. Edits go to a copy of what the compound holds, so that
+    // the compound can be brought to it child by child. An edit that cannot follow the change
+    // (boxes that overlap, a box across two merged ones, no room left) re-merges the chunk.
+    template <typename Edit>
+    void EditOrRemerge(std::uint64_t key, Chunk& chunk, Edit edit)
     {
-        chunk.dirty = false;
+        if (!chunk.full)
+        {
+            if (!chunk.dirty)
+            {
+                chunk.next = chunk.merged;
+            }
+            constexpr std::size_t kEditRoom = 4; // a carve adds at most three boxes, a fill one
+            chunk.full =
+                !(chunk.exact && chunk.next.size() + kEditRoom <= chunk.next.capacity() && edit(chunk.next));
+        }
+        MarkDirty(key, chunk);
+    }
+
+    void Remerge(Chunk& chunk)
+    {
         scratch.clear();
         for (const int id : chunk.boxes)
         {
             scratch.push_back(fieldBoxes[static_cast<std::size_t>(id)].bounds);
         }
-        if (scratch.empty())
+        box_merger::Merge(scratch, chunk.next, true);
+        chunk.exact = box_merger::Disjoint(scratch, chunk.next);
+        chunk.full = false;
+    }
+
+    void Rebuild(Chunk& chunk)
+    {
+        chunk.dirty = false;
+        // Edits never leave more merged boxes than boxes for long: past that, a re-merge keeps
+        // the compound as small as the boxes allow.
+        if (chunk.full || chunk.next.size() > chunk.boxes.size())
+        {
+            Remerge(chunk);
+        }
+        if (chunk.next.empty() && !chunk.compound)
+        {
+            return; // emptied before it was ever laid
+        }
+        if (!chunk.compound)
+        {
+            MakeCompound(chunk);
+        }
+        UpdateChildren(chunk);
+        chunk.merged.swap(chunk.next);
+        if (chunk.merged.empty())
         {
             // Kept for when the chunk fills again (holes get rebuilt), so that it costs no
             // allocation then.
@@ -112,45 +159,54 @@ struct GroundChunks::State
                 world.removeCollisionObject(chunk.object.get());
                 chunk.inWorld = false;
             }
-            chunk.mergedCount = 0;
             return;
         }
-        box_merger::Merge(scratch, merged, true);
-        // The compound and its Bullet object stay; only the children change, so the broadphase
-        // keeps its proxy and a re-merge costs a few microseconds. Box shapes are reused too:
-        // a chunk needs at most as many as it ever had merged boxes.
-        if (!chunk.compound)
+        PlaceInWorld(chunk);
+    }
+
+    // Made when the chunk is first laid, with all its boxes: merging never yields more boxes
+    // than there are, so shapes for each and a child list that long, made now, serve every later
+    // re-merge and edit without an allocation.
+    static void MakeCompound(Chunk& chunk)
+    {
+        chunk.compound = std::make_unique<btCompoundShape>(false);
+        btTransform identity;
+        identity.setIdentity();
+        while (chunk.shapes.size() < chunk.boxes.size())
         {
-            // Made when the chunk is first laid, with all its boxes: merging never yields more
-            // boxes than there are, so shapes for each and a child list that long, made now,
-            // serve every later re-merge without an allocation.
-            chunk.compound = std::make_unique<btCompoundShape>(false);
-            btTransform identity;
-            identity.setIdentity();
-            while (chunk.shapes.size() < chunk.boxes.size())
-            {
-                chunk.shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
-            }
-            for (const auto& shape : chunk.shapes)
-            {
-                chunk.compound->addChildShape(identity, shape.get());
-            }
+            chunk.shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+        }
+        for (const auto& shape : chunk.shapes)
+        {
+            chunk.compound->addChildShape(identity, shape.get());
         }
         for (int i = chunk.compound->getNumChildShapes() - 1; i >= 0; --i)
         {
             chunk.compound->removeChildShapeByIndex(i);
         }
-        for (std::size_t i = 0; i < merged.size(); ++i)
+        const std::size_t room = chunk.shapes.size() * 2 + 8;
+        chunk.merged.reserve(room);
+        chunk.next.reserve(room);
+    }
+
+    // Brings the compound's children from `merged` to `next`, touching only the children that
+    // differ; the compound and its Bullet object stay, so the broadphase keeps its proxy.
+    static void UpdateChildren(Chunk& chunk)
+    {
+        const std::size_t had = chunk.merged.size();
+        const std::size_t want = chunk.next.size();
+        while (chunk.shapes.size() < want)
         {
-            const Bounds& b = merged[i];
-            if (i < chunk.shapes.size())
+            chunk.shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+        }
+        for (std::size_t i = 0; i < want; ++i)
+        {
+            const Bounds& b = chunk.next[i];
+            if (i < had && b.min == chunk.merged[i].min && b.max == chunk.merged[i].max)
             {
-                *chunk.shapes[i] = btBoxShape(ToBt(b.Extents())); // exactly what a new one would be
+                continue;
             }
-            else
-            {
-                chunk.shapes.push_back(std::make_unique<btBoxShape>(ToBt(b.Extents())));
-            }
+            *chunk.shapes[i] = btBoxShape(ToBt(b.Extents())); // exactly what a new one would be
             // Sharp edges, as the tiles are: Bullet's default margin rounds a box's edges by
             // 4 cm, which would make its sweeps differ from the engine's exact ground sweep at
             // every hole's rim.
@@ -158,10 +214,24 @@ struct GroundChunks::State
             btTransform local;
             local.setIdentity();
             local.setOrigin(ToBt(b.Center() - chunk.origin));
-            chunk.compound->addChildShape(local, chunk.shapes[i].get());
+            if (i < had)
+            {
+                chunk.compound->updateChildTransform(static_cast<int>(i), local, false);
+            }
+            else
+            {
+                chunk.compound->addChildShape(local, chunk.shapes[i].get());
+            }
+        }
+        for (std::size_t i = had; i > want; --i)
+        {
+            chunk.compound->removeChildShapeByIndex(static_cast<int>(i - 1));
         }
         chunk.compound->recalculateLocalAabb(); // removals never shrink the bounds by themselves
-        chunk.mergedCount = static_cast<int>(merged.size());
+    }
+
+    void PlaceInWorld(Chunk& chunk)
+    {
         if (!chunk.object)
         {
             chunk.object = std::make_unique<btCollisionObject>();
@@ -196,7 +266,6 @@ struct GroundChunks::State
     std::unordered_map<std::uint64_t, Chunk> chunks;
     std::vector<std::uint64_t> dirtyChunks;
     std::vector<Bounds> scratch;
-    std::vector<Bounds> merged;
 };
 
 GroundChunks::GroundChunks(btCollisionWorld& world, float chunkSize, const std::uint32_t (&masks)[32])
@@ -223,7 +292,8 @@ int GroundChunks::Add(const Bounds& box, int layer)
         [this](int other, const Bounds& b)
         { return box_merger::RowOrder(m->fieldBoxes[static_cast<std::size_t>(other)].bounds, b); });
     chunk.boxes.insert(at, id);
-    m->MarkDirty(fb.chunk, chunk);
+    m->EditOrRemerge(fb.chunk, chunk,
+                     [&box](std::vector<Bounds>& merged) { return box_merger::Fill(merged, box); });
     return id;
 }
 
@@ -233,7 +303,8 @@ void GroundChunks::Remove(int id)
     assert(fb.alive);
     State::Chunk& chunk = m->chunks[fb.chunk];
     chunk.boxes.erase(std::find(chunk.boxes.begin(), chunk.boxes.end(), id));
-    m->MarkDirty(fb.chunk, chunk);
+    m->EditOrRemerge(fb.chunk, chunk,
+                     [&fb](std::vector<Bounds>& merged) { return box_merger::Carve(merged, fb.bounds); });
     fb.alive = false;
     m->freeFieldBoxes.push_back(id);
 }
@@ -261,7 +332,7 @@ int GroundChunks::MergedCount() const
     int n = 0;
     for (const auto& [key, chunk] : m->chunks)
     {
-        n += chunk.mergedCount;
+        n += static_cast<int>(chunk.merged.size());
     }
     return n;
 }

@@ -14,7 +14,8 @@ namespace engine
 
 /// The static ground of a BulletBackend: axis-aligned boxes grouped into square chunks per
 /// layer; each chunk is one static Bullet object holding a compound of the chunk's boxes
-/// greedy-merged, re-merged when one of them changes. Ownership: owned by the backend; owns the
+/// greedy-merged; a box removed or added edits the merged boxes around it, and a change those
+/// edits cannot follow re-merges the chunk. Ownership: owned by the backend; owns the
 /// chunk objects and shapes and takes them out of the world when destroyed. Internal to
 /// engine/physics.
 class GroundChunks
@@ -35,7 +36,7 @@ public:
     void Remove(int id);
     /// A box's bounds.
     const Bounds& Get(int id) const;
-    /// Re-merges the chunks whose boxes changed since the last call.
+    /// Brings the chunks whose boxes changed since the last call up to date.
     void RebuildDirty();
     /// Number of merged boxes in all chunks.
     int MergedCount() const;

@@ -98,6 +98,103 @@ TEST_F(PhysicsBody, AnEmptiedChunkIsSolidAgainOnceATileIsRebuilt)
     EXPECT_NEAR(ball.GetTransform().GetPosition().y, 0.25f, 0.03f) << "it lands on the rebuilt tile";
 }
 
+// Carves and restores edit a chunk's merged boxes around the tile instead of re-merging it:
+// after any of them, a ball dropped on each tile of a 10 × 10 field (four chunks) falls through
+// exactly the holes. Edits in one step pile up before the chunk is rebuilt; a tile laid twice
+// makes its chunk re-merge instead (carving one of the two must leave the ground there).
+TEST_F(PhysicsBody, BallsFallThroughExactlyTheHolesLeftByCarvesAndRestores)
+{
+    constexpr int kSide = 10;
+    using Toggles = std::vector<std::pair<int, int>>; // in one step: carved if standing, else restored
+    struct Case
+    {
+        const char* name;
+        std::vector<Toggles> steps;
+        bool doubledTile = false; // a second tile at (3, 3)
+    };
+    const std::vector<Case> cases = {
+        {"one hole", {{{4, 4}}}},
+        {"a hole restored", {{{4, 4}}, {{4, 4}}}},
+        {"holes on a chunk's border", {{{7, 3}, {8, 3}}, {{7, 4}}, {{7, 3}}}},
+        {"edits piled up before a step", {{{2, 2}, {3, 2}, {2, 2}, {2, 3}, {1, 1}}}},
+        {"a row across two chunks, mended in part",
+         {{{5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}}, {{7, 5}}, {{8, 5}}, {{6, 4}}}},
+        {"a corner of every chunk", {{{0, 0}, {7, 7}, {8, 8}, {9, 0}, {0, 9}}, {{7, 7}}}},
+        {"a tile laid twice", {{{3, 3}}, {{3, 4}}}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        engine::testing::Harness harness;
+        harness.SetFrameDelta(0.02f);
+        engine::Scene& scene = harness.GetScene();
+        std::vector<BoxCollider*> tiles;
+        auto addTile = [&scene](int x, int z) -> BoxCollider&
+        {
+            SceneObject& o = scene.CreateObject("tile");
+            o.GetTransform().SetPosition({static_cast<float>(x) + 0.5f, -0.1f, static_cast<float>(z) + 0.5f});
+            auto& box = o.AddComponent<BoxCollider>();
+            box.SetSize({1.0f, 0.2f, 1.0f});
+            return box;
+        };
+        for (int z = 0; z < kSide; ++z)
+        {
+            for (int x = 0; x < kSide; ++x)
+            {
+                tiles.push_back(&addTile(x, z));
+            }
+        }
+        if (c.doubledTile)
+        {
+            addTile(3, 3);
+        }
+        harness.Step();
+        bool hole[kSide][kSide] = {};
+        for (const Toggles& step : c.steps)
+        {
+            for (const auto& [x, z] : step)
+            {
+                hole[z][x] = !hole[z][x];
+                tiles[static_cast<std::size_t>(z * kSide + x)]->SetTrigger(hole[z][x]);
+            }
+            harness.Step();
+        }
+        if (c.doubledTile)
+        {
+            hole[3][3] = false;
+        }
+        std::vector<Rigidbody*> balls;
+        for (int z = 0; z < kSide; ++z)
+        {
+            for (int x = 0; x < kSide; ++x)
+            {
+                SceneObject& o = scene.CreateObject("ball");
+                o.GetTransform().SetPosition(
+                    {static_cast<float>(x) + 0.5f, 0.6f, static_cast<float>(z) + 0.5f});
+                o.AddComponent<SphereCollider>().SetRadius(0.25f);
+                balls.push_back(&o.AddComponent<Rigidbody>());
+            }
+        }
+        harness.StepSeconds(0.8f);
+        for (int z = 0; z < kSide; ++z)
+        {
+            for (int x = 0; x < kSide; ++x)
+            {
+                const float y =
+                    balls[static_cast<std::size_t>(z * kSide + x)]->GetTransform().GetPosition().y;
+                if (hole[z][x])
+                {
+                    EXPECT_LT(y, -1.0f) << "the ball over the hole at " << x << "," << z << " fell";
+                }
+                else
+                {
+                    EXPECT_NEAR(y, 0.25f, 0.03f) << "the ball on the tile at " << x << "," << z << " rests";
+                }
+            }
+        }
+    }
+}
+
 // A static box thrown to the far end of the float range (a broken level, a runaway
 // computation) still gets a ground chunk, without an overflowing conversion, and the field near
 // the origin keeps working.
