@@ -63,15 +63,17 @@ struct LayerPairFilter : btOverlapFilterCallback
 // ground chunks.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback
 {
-    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignore, bool withField)
-        : ClosestConvexResultCallback(from, to), m_Ignore(ignore), m_WithField(withField)
+    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignore, bool withField,
+                  bool fieldOnly)
+        : ClosestConvexResultCallback(from, to), m_Ignore(ignore), m_WithField(withField), m_FieldOnly(fieldOnly)
     {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const bool field = o->getUserIndex() == GroundChunks::kUserIndex;
         if (o == m_Ignore || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0 ||
-            (!m_WithField && o->getUserIndex() == GroundChunks::kUserIndex))
+            (!m_WithField && field) || (m_FieldOnly && !field))
         {
             return false;
         }
@@ -79,6 +81,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback
     }
     const btCollisionObject* m_Ignore;
     bool m_WithField;
+    bool m_FieldOnly;
 };
 
 std::unique_ptr<btCollisionShape> MakeShape(const BodyPart& part)
@@ -579,10 +582,15 @@ void BulletBackend::SetBodyInWorld(int id, bool inWorld)
     const btVector3 lin = body.getLinearVelocity();
     const btVector3 ang = body.getAngularVelocity();
     m->world.addRigidBody(&body, m->Group(b.settings.layer), m->Mask(b.settings.layer));
+    b.inWorld = true;
+    if (b.settings.type != BodyType::Dynamic)
+    {
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        return;
+    }
     body.setLinearVelocity(lin);
     body.setAngularVelocity(ang);
     body.activate(true);
-    b.inWorld = true;
 }
 
 void BulletBackend::StepAlone(int id, float dt)
@@ -608,14 +616,27 @@ void BulletBackend::StepAlone(int id, float dt)
 void BulletBackend::Step(float dt)
 {
     m->world.stepSimulation(dt, 0, dt);
+    // A kinematic body takes its new pose at the step, in the world (from its motion state) or
+    // out of it, so sweeps between steps meet it where the simulation has it either way.
+    for (const auto& b : m->bodies)
+    {
+        if (b && !b->inWorld && b->settings.type == BodyType::Kinematic)
+        {
+            btTransform tr;
+            b->motion->getWorldTransform(tr);
+            b->body->setWorldTransform(tr);
+        }
+    }
 }
 
-bool BulletBackend::SweepCapsule(Vector3 a, Vector3 b, float radius, Vector3 delta, LayerMask mask,
-                                 int ignoreBody, BackendHit& hit, bool withField) const
+namespace
+{
+// The start and end poses of a capsule swept from segment a→b by `delta` (Bullet's capsules
+// stand along their local y axis).
+void CapsuleSweepPoses(Vector3 a, Vector3 b, Vector3 delta, btTransform& from, btTransform& to, float& segment)
 {
     const Vector3 axis = b - a;
-    const float segment = axis.Length();
-    btCapsuleShape capsule(radius, segment);
+    segment = axis.Length();
     Quaternion rot = Quaternion::Identity();
     if (segment > 1e-6f)
     {
@@ -632,14 +653,32 @@ bool BulletBackend::SweepCapsule(Vector3 a, Vector3 b, float radius, Vector3 del
         }
     }
     const Vector3 mid = (a + b) * 0.5f;
-    const btTransform from(ToBt(rot), ToBt(mid));
-    const btTransform to(ToBt(rot), ToBt(mid + delta));
+    from = btTransform(ToBt(rot), ToBt(mid));
+    to = btTransform(ToBt(rot), ToBt(mid + delta));
+}
+
+BackendHit::Kind HitKind(const btCollisionObject& o)
+{
+    const int kind = o.getUserIndex();
+    return kind == GroundChunks::kUserIndex ? BackendHit::Kind::Field
+                                            : (kind == kBodyObject ? BackendHit::Kind::Body : BackendHit::Kind::Static);
+}
+} // namespace
+
+bool BulletBackend::SweepCapsule(Vector3 a, Vector3 b, float radius, Vector3 delta, LayerMask mask,
+                                 int ignoreBody, BackendHit& hit, bool withField, bool fieldOnly) const
+{
+    btTransform from;
+    btTransform to;
+    float segment = 0.0f;
+    CapsuleSweepPoses(a, b, delta, from, to, segment);
+    btCapsuleShape capsule(radius, segment);
     const btCollisionObject* ignore = nullptr;
     if (ignoreBody >= 0)
     {
         ignore = m->GetBody(ignoreBody).body.get();
     }
-    SweepCallback cb(from.getOrigin(), to.getOrigin(), ignore, withField);
+    SweepCallback cb(from.getOrigin(), to.getOrigin(), ignore, withField, fieldOnly);
     cb.m_collisionFilterGroup = -1;
     cb.m_collisionFilterMask = static_cast<int>(mask);
     m->world.convexSweepTest(&capsule, from, to, cb, 0.0f);
@@ -650,11 +689,45 @@ bool BulletBackend::SweepCapsule(Vector3 a, Vector3 b, float radius, Vector3 del
     hit.fraction = static_cast<float>(cb.m_closestHitFraction);
     hit.point = FromBt(cb.m_hitPointWorld);
     hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
-    const int kind = cb.m_hitCollisionObject->getUserIndex();
-    hit.kind = kind == GroundChunks::kUserIndex
-                   ? BackendHit::Kind::Field
-                   : (kind == kBodyObject ? BackendHit::Kind::Body : BackendHit::Kind::Static);
+    hit.kind = HitKind(*cb.m_hitCollisionObject);
     hit.id = cb.m_hitCollisionObject->getUserIndex2();
+    return true;
+}
+
+bool BulletBackend::SweepCapsuleAgainst(BackendHit::Kind kind, int id, Vector3 a, Vector3 b, float radius,
+                                        Vector3 delta, BackendHit& hit) const
+{
+    btCollisionObject* object = nullptr;
+    if (kind == BackendHit::Kind::Body)
+    {
+        object = m->GetBody(id).body.get();
+    }
+    else if (kind == BackendHit::Kind::Static)
+    {
+        object = m->statics[static_cast<std::size_t>(id)]->object.get();
+    }
+    if (!object || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0)
+    {
+        return false;
+    }
+    btTransform from;
+    btTransform to;
+    float segment = 0.0f;
+    CapsuleSweepPoses(a, b, delta, from, to, segment);
+    btCapsuleShape capsule(radius, segment);
+    btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
+    // The same test the world's sweep makes of each object its broadphase passes on.
+    btCollisionWorld::objectQuerySingle(&capsule, from, to, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), cb, 0.0f);
+    if (!cb.hasHit())
+    {
+        return false;
+    }
+    hit.fraction = static_cast<float>(cb.m_closestHitFraction);
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
+    hit.kind = kind;
+    hit.id = id;
     return true;
 }
 

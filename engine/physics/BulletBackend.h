@@ -119,11 +119,15 @@ public:
 
     /// Advances the simulation by `dt` seconds, exactly one step.
     void Step(float dt);
-    /// Sweeps a capsule (segment a→b, radius) by `delta` against solids on `mask`, ignoring the
-    /// body `ignoreBody` (-1 for none) and, unless `withField`, the field boxes; fills `hit`
-    /// (out) with the closest contact.
+    /// Sweeps a capsule (segment a→b, radius) by `delta` against solids on `mask` in the world,
+    /// ignoring the body `ignoreBody` (-1 for none), the field boxes unless `withField`, and all
+    /// else when `fieldOnly`; fills `hit` (out) with the closest contact.
     bool SweepCapsule(Vector3 a, Vector3 b, float radius, Vector3 delta, LayerMask mask, int ignoreBody,
-                      BackendHit& hit, bool withField = true) const;
+                      BackendHit& hit, bool withField = true, bool fieldOnly = false) const;
+    /// Sweeps a capsule as SweepCapsule does against the one static solid or body (`kind`, `id`),
+    /// in the world or not; fills `hit` (out) when it is met.
+    bool SweepCapsuleAgainst(BackendHit::Kind kind, int id, Vector3 a, Vector3 b, float radius, Vector3 delta,
+                             BackendHit& hit) const;
     /// Number of Bullet collision objects (for tests and benchmarks).
     int GetObjectCount() const;
     /// Number of merged boxes in all chunks (for tests).

@@ -120,8 +120,9 @@ void PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::vector<Ray
 }
 
 // An upright capsule (every character's) meets the static ground through the exact sweep on
-// the query grid; Bullet is asked only when a body or another static solid is near the swept
-// volume, and then about those alone. Other capsules go to Bullet for everything.
+// the query grid; other capsules meet it through Bullet's sweep of the ground chunks. Any other
+// solid near the swept volume (a body, a static solid not on the grid) is swept by Bullet one
+// by one, in its world or not.
 bool PhysicsWorld::CapsuleCast(Vector3 p1, Vector3 p2, float radius, Vector3 direction, float maxDistance,
                                SweepHit& hit, LayerMask mask, const Rigidbody* ignore)
 {
@@ -131,47 +132,62 @@ bool PhysicsWorld::CapsuleCast(Vector3 p1, Vector3 p2, float radius, Vector3 dir
     {
         return false;
     }
-    int ignoreId = -1;
     std::int32_t ignoreSlot = -1;
     if (ignore && ignore->m_World == this && ignore->m_Slot >= 0)
     {
         ignoreSlot = ignore->m_Slot;
-        ignoreId = m_Bodies[static_cast<std::size_t>(ignore->m_Slot)].backendId;
     }
     constexpr float kUpright = 1e-6f;
     const bool upright = std::fabs(p1.x - p2.x) <= kUpright && std::fabs(p1.z - p2.z) <= kUpright;
-    bool found = false;
-    bool othersNear = true;
-    if (upright)
+    bool fieldNear = false;
+    bool found = SweepGround(p1, p2, radius, dir, maxDistance, mask, ignoreSlot, upright, hit, fieldNear);
+    const auto take = [&](const BackendHit& bh)
     {
-        found = SweepGround(p1, p2, radius, dir, maxDistance, mask, ignoreSlot, hit, othersNear);
-    }
-    BackendHit bh;
-    if (othersNear && m_Backend->SweepCapsule(p1, p2, radius, dir * maxDistance, mask, ignoreId, bh, !upright) &&
-        (!found || bh.fraction * maxDistance < hit.distance))
-    {
+        if (found && bh.fraction * maxDistance >= hit.distance)
+        {
+            return;
+        }
         found = true;
         hit.fraction = bh.fraction;
         hit.distance = bh.fraction * maxDistance;
         hit.point = bh.point;
         hit.normal = bh.normal;
         hit.collider = ResolveSweepHit(static_cast<int>(bh.kind), bh.id, bh.point, bh.normal);
+    };
+    BackendHit bh;
+    if (!upright && fieldNear &&
+        m_Backend->SweepCapsule(p1, p2, radius, dir * maxDistance, mask, -1, bh, true, true))
+    {
+        take(bh);
+    }
+    for (const auto& [kind, id] : m_SweepOthers)
+    {
+        if (m_Backend->SweepCapsuleAgainst(static_cast<BackendHit::Kind>(kind), id, p1, p2, radius, dir * maxDistance,
+                                           bh))
+        {
+            take(bh);
+        }
     }
     return found;
 }
 
 bool PhysicsWorld::SweepGround(Vector3 p1, Vector3 p2, float radius, Vector3 dir, float maxDistance, LayerMask mask,
-                               std::int32_t ignoreBody, SweepHit& hit, bool& othersNear)
+                               std::int32_t ignoreBody, bool exactField, SweepHit& hit, bool& fieldNear)
 {
+    const Vector3 low{std::fmin(p1.x, p2.x), std::fmin(p1.y, p2.y), std::fmin(p1.z, p2.z)};
+    const Vector3 high{std::fmax(p1.x, p2.x), std::fmax(p1.y, p2.y), std::fmax(p1.z, p2.z)};
+    const Vector3 travel = dir * maxDistance;
+    const Vector3 reach{radius, radius, radius};
+    const Bounds swept{Vector3{low.x + std::fmin(travel.x, 0.0f), low.y + std::fmin(travel.y, 0.0f),
+                               low.z + std::fmin(travel.z, 0.0f)} -
+                           reach,
+                       Vector3{high.x + std::fmax(travel.x, 0.0f), high.y + std::fmax(travel.y, 0.0f),
+                               high.z + std::fmax(travel.z, 0.0f)} +
+                           reach};
     const Vector3 bottom = p1.y <= p2.y ? p1 : p2;
     const float height = std::fabs(p2.y - p1.y);
-    const Vector3 end = bottom + dir * maxDistance;
-    const Vector3 reach{radius, radius, radius};
-    const Bounds swept{Vector3{std::fmin(bottom.x, end.x), std::fmin(bottom.y, end.y), std::fmin(bottom.z, end.z)} - reach,
-                       Vector3{std::fmax(bottom.x, end.x), std::fmax(bottom.y, end.y) + height,
-                               std::fmax(bottom.z, end.z)} +
-                           reach};
-    othersNear = false;
+    m_SweepOthers.clear();
+    fieldNear = false;
     bool found = false;
     std::uint32_t bestSerial = 0;
     m_Index.Query(swept,
@@ -184,11 +200,27 @@ bool PhysicsWorld::SweepGround(Vector3 p1, Vector3 p2, float radius, Vector3 dir
                       const ColliderRecord& r = m_Colliders[entry.slot];
                       if (r.presence != Presence::Field)
                       {
-                          othersNear |= r.body < 0 || r.body != ignoreBody;
+                          std::pair<int, int> other{-1, -1};
+                          if (r.presence == Presence::Static)
+                          {
+                              other = {static_cast<int>(BackendHit::Kind::Static), r.presenceId};
+                          }
+                          else if (r.body >= 0 && r.body != ignoreBody)
+                          {
+                              other = {static_cast<int>(BackendHit::Kind::Body),
+                                       m_Bodies[static_cast<std::size_t>(r.body)].backendId};
+                          }
+                          if (other.second >= 0 &&
+                              std::find(m_SweepOthers.begin(), m_SweepOthers.end(), other) == m_SweepOthers.end())
+                          {
+                              m_SweepOthers.push_back(other);
+                          }
                           return;
                       }
+                      fieldNear = true;
                       capsule_sweep::Contact c;
-                      if (!capsule_sweep::Sweep(bottom, height, radius, dir, found ? hit.distance : maxDistance,
+                      if (!exactField ||
+                          !capsule_sweep::Sweep(bottom, height, radius, dir, found ? hit.distance : maxDistance,
                                                 entry.bounds, c))
                       {
                           return;

@@ -445,7 +445,10 @@ void PhysicsWorld::RebuildBody(std::int32_t body)
     {
         m_Backend->RebuildBody(rec.backendId, parts, settings);
     }
+    rec.layer = layer;
+    rec.passThrough = settings.passThrough;
     rec.alone = false; // a rebuilt body is back in the world
+    rec.parked = false;
     rec.writtenVersion = t.GetVersion();
 }
 
@@ -581,6 +584,7 @@ void PhysicsWorld::OnFixedStep(float dt)
             m_Backend->Wake(rec.backendId);
         }
     }
+    ParkUnmetBodies();
     SortOutFallingBodies();
     m_Backend->Step(dt);
     WriteBackBodies(dt);
@@ -607,6 +611,45 @@ Bounds PhysicsWorld::BodyBounds(std::int32_t body)
         }
     }
     return b;
+}
+
+// Bullet only needs a body where it could meet a moving one: a kinematic or static body whose
+// layer meets no simulated body's layer costs it a bounds update and pair search every step for
+// nothing, and a dynamic body of triggers alone meets nothing at all (its contacts are the
+// trigger grid's). Such bodies stay out of its world: sweeps meet them one by one, and a parked
+// body is back as soon as a body it could push exists.
+void PhysicsWorld::ParkUnmetBodies()
+{
+    std::uint32_t simulatedLayers = 0;
+    for (const BodyRecord& rec : m_Bodies)
+    {
+        if (rec.live && rec.backendId >= 0 && !rec.passThrough && rec.body->GetBodyType() == BodyType::Dynamic)
+        {
+            simulatedLayers |= LayerBit(rec.layer);
+        }
+    }
+    for (BodyRecord& rec : m_Bodies)
+    {
+        if (!rec.live || rec.backendId < 0)
+        {
+            continue;
+        }
+        if (rec.body->GetBodyType() == BodyType::Dynamic)
+        {
+            if (rec.passThrough && !rec.alone)
+            {
+                m_Backend->SetBodyInWorld(rec.backendId, false);
+                rec.alone = true;
+            }
+            continue;
+        }
+        const bool park = (m_LayerMasks[rec.layer & 31] & simulatedLayers) == 0;
+        if (park != rec.parked)
+        {
+            m_Backend->SetBodyInWorld(rec.backendId, !park);
+            rec.parked = park;
+        }
+    }
 }
 
 // Bodies far below the ground are in free fall for the rest of their life (a broken tile's
@@ -640,7 +683,7 @@ void PhysicsWorld::SortOutFallingBodies()
     {
         BodyRecord& rec = m_Bodies[i];
         if (!rec.live || rec.backendId < 0 || rec.body->GetBodyType() != BodyType::Dynamic ||
-            !rec.body->GetUseGravity())
+            !rec.body->GetUseGravity() || rec.passThrough)
         {
             continue;
         }

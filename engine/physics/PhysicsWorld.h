@@ -128,9 +128,12 @@ private:
         std::int32_t backendId = -1;
         std::uint32_t writtenVersion = 0;
         Vector3 lastPosition;
+        std::int32_t layer = 0;
+        bool passThrough = false; // every collider a trigger: it pushes and stops nothing
         bool dirty = false;
         bool live = false;
-        bool alone = false; // fell below everything it could meet: out of Bullet's world
+        bool alone = false;  // dynamic, moved on its own out of Bullet's world (fallen, or passing through)
+        bool parked = false; // kinematic or static that no simulated body could meet: out of Bullet's world
     };
 
     // What sits on one watched transform, so that a moved transform finds its colliders and
@@ -170,14 +173,16 @@ private:
     void ReleaseWatchIfEmpty(Transform& t);
     void WriteBackBodies(float dt);
     void SortOutFallingBodies();
+    void ParkUnmetBodies();
     Bounds BodyBounds(std::int32_t body);
     void FindTriggerContacts();
     void DeliverTrigger(SceneObject& target, Collider& other, bool enter);
     Collider* ResolveSweepHit(int kind, int id, Vector3 point, Vector3 normal);
-    // The exact sweep of an upright capsule against the field boxes near it; `othersNear` (out)
-    // tells whether any other solid (not of the body `ignoreBody`) is near enough to need Bullet.
+    // The solids near a sweep: the exact sweep of an upright capsule (`exactField`) against the
+    // field boxes among them; every other solid (not of the body `ignoreBody`) goes to
+    // m_SweepOthers for Bullet, and `fieldNear` (out) tells whether a field box is near.
     bool SweepGround(Vector3 p1, Vector3 p2, float radius, Vector3 dir, float maxDistance, LayerMask mask,
-                     std::int32_t ignoreBody, SweepHit& hit, bool& othersNear);
+                     std::int32_t ignoreBody, bool exactField, SweepHit& hit, bool& fieldNear);
     // Filter bits the index keeps beside each entry: the layer, the trigger switch, and whether
     // the entry's bounds are its exact volume (an axis-aligned box).
     static constexpr std::uint32_t kTagLayerMask = 31u;
@@ -215,6 +220,7 @@ private:
     std::vector<BodyPart> m_TriggerParts;
     std::vector<TriggerEvent> m_Events;
     std::vector<std::pair<std::uint32_t, Collider*>> m_Found;
+    std::vector<std::pair<int, int>> m_SweepOthers; // (backend hit kind, id) of the solids near a sweep
     Vector3 m_Gravity{0.0f, -9.81f, 0.0f};
     float m_LowestSolid = 3.0e38f; // the lowest bottom of any static solid ever placed
     std::uint32_t m_LayerMasks[32];

@@ -313,6 +313,44 @@ TEST(PhysicsBoxMerger, MergesAGridIntoCoveringRectangles)
     EXPECT_FLOAT_EQ(area, 15.0f);
 }
 
+// Kinematic bodies that no simulated body could meet stay out of Bullet's world, yet sweeps
+// meet them where they were moved (as of the last step, as in the world) and, once a dynamic
+// body on a layer they meet appears, they are back and push it.
+TEST_F(PhysicsBody, AKinematicBodyNothingCouldMeetIsOutOfTheWorldYetSweptAndBackToPush)
+{
+    constexpr int kPusherLayer = 3;
+    constexpr int kLooseLayer = 4;
+    Physics().SetLayerCollision(kPusherLayer, kLooseLayer, false);
+    AddField(8, 8);
+    SceneObject& pusher = AddKinematicSphere("pusher", {2.0f, 0.5f, 2.0f}, 0.5f, false, kPusherLayer);
+    SceneObject& loose = Scene().CreateObject("loose");
+    loose.SetLayer(kLooseLayer);
+    loose.GetTransform().SetPosition({4.0f, 0.25f, 2.0f});
+    loose.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    Rigidbody& box = loose.AddComponent<Rigidbody>();
+    m_Harness.StepSeconds(0.5f);
+    EXPECT_EQ(Physics().GetSimulationObjectCount(), 2) << "the chunk and the box: the pusher is parked";
+
+    pusher.GetTransform().SetPosition({3.0f, 0.5f, 2.0f});
+    m_Harness.StepSeconds(0.02f);
+    SweepHit hit;
+    ASSERT_TRUE(Physics().CapsuleCast({0.5f, 0.5f, 2.0f}, {0.5f, 0.5f, 2.0f}, 0.2f, {1, 0, 0}, 5.0f, hit,
+                                      LayerBit(kPusherLayer)));
+    EXPECT_NEAR(hit.distance, 1.8f, 1e-3f) << "met at its new place";
+    EXPECT_EQ(hit.collider->GetSceneObject().GetName(), "pusher");
+
+    // The layers meet again: the pusher rejoins the world and shoves the box along +x.
+    Physics().SetLayerCollision(kPusherLayer, kLooseLayer, true);
+    m_Harness.StepSeconds(0.02f);
+    EXPECT_EQ(Physics().GetSimulationObjectCount(), 3);
+    for (int i = 0; i < 10; ++i)
+    {
+        pusher.GetTransform().SetPosition({3.0f + 0.05f * static_cast<float>(i + 1), 0.5f, 2.0f});
+        m_Harness.StepSeconds(0.02f);
+    }
+    EXPECT_GT(box.GetTransform().GetPosition().x, 4.1f);
+}
+
 } // namespace
 
 namespace
