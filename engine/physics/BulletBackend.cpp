@@ -151,11 +151,22 @@ struct BulletBackend::State
         BodySettings settings;
         bool inWorld = false;
     };
+    // Bullet's own pools of contact manifolds and pair algorithms: a scene holds a few dozen at
+    // most, and a world made with the default 4096 of each writes megabytes on every level load
+    // (past the pools Bullet takes blocks from its allocator, the frame pool's free lists here).
+    static btDefaultCollisionConstructionInfo PoolSizes()
+    {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
     // Removed bodies wait here to be handed out again to a body of the same parts: pooled
     // objects come and go with the same colliders, and a reused body costs no allocation.
     static constexpr std::size_t kMaxSpareBodies = 64;
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
