@@ -60,8 +60,28 @@ void GroundVisual::OnDisable()
 
 void GroundVisual::OnPoolReset()
 {
+    // The pool brings back the model's switch but not its look: the stage is the visual's.
     currentIndex = 0;
+    SetActiveModel(0);
     SetEdges(0);
+}
+
+std::int32_t GroundVisual::ShownStage() const
+{
+    const engine::MeshRenderer* model = m_GroundModel.Get();
+    if (!model || !model->IsEnabled() || !m_GroundModelVisualStages)
+    {
+        return -1;
+    }
+    const StageMaterials& stages = *m_GroundModelVisualStages;
+    for (std::size_t i = 0; i < stages.size(); ++i)
+    {
+        if (stages[i] == model->GetSharedMaterial())
+        {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
 }
 
 namespace
@@ -209,54 +229,49 @@ void GroundVisual::OnOwnerChanged()
     }
     const engine::SceneObject& pattern = engine::PrefabLibrary::Of(world).GetTemplateObject(*tile);
     const GroundVisual* source = pattern.GetComponentInChildren<GroundVisual>(true);
-    if (!source)
+    if (!source || !source->m_GroundModelVisualStages)
     {
         return;
     }
-    const auto& from = source->GroundModelVisualStages();
-    for (std::size_t i = 0; i < from.size() && i < m_GroundModelVisualStages.size(); ++i)
+    m_GroundModelVisualStages = source->m_GroundModelVisualStages;
+    engine::MeshRenderer* model = m_GroundModel.Get();
+    const StageMaterials& stages = *m_GroundModelVisualStages;
+    if (model && currentIndex >= 0 && currentIndex < static_cast<std::int32_t>(stages.size()))
     {
-        engine::MeshRenderer* target = m_GroundModelVisualStages[i].Get();
-        const engine::MeshRenderer* renderer = from[i].Get();
-        if (target && renderer)
-        {
-            target->SetSharedMaterial(renderer->GetSharedMaterial());
-        }
+        model->SetSharedMaterial(stages[static_cast<std::size_t>(currentIndex)]);
     }
 }
 
 void GroundVisual::UpdateModel()
 {
     const Ground* ground = m_Ground.Get();
-    const auto n = static_cast<std::int32_t>(m_GroundModelVisualStages.size());
+    const auto n = m_GroundModelVisualStages ? static_cast<std::int32_t>(m_GroundModelVisualStages->size()) : 0;
     if (n == 0 || !ground)
     {
         return;
     }
     const std::int32_t index = StageIndexFor(ground->Health(), ground->MaxHealth(), n);
-    const engine::MeshRenderer* stage = m_GroundModelVisualStages[static_cast<std::size_t>(index)].Get();
-    if (index != currentIndex || (stage && !stage->GetSceneObject().IsActiveSelf()))
+    const engine::MeshRenderer* model = m_GroundModel.Get();
+    if (index != currentIndex || (model && !model->IsEnabled()))
     {
         currentIndex = index;
         SetActiveModel(index);
     }
 }
 
+// One model wearing the stage's look rather than a model per stage: a tile is one of tens of
+// thousands on a large field, and the stages differ in material only.
 void GroundVisual::SetActiveModel(std::int32_t index)
 {
-    for (const auto& stage : m_GroundModelVisualStages)
+    const auto n = m_GroundModelVisualStages ? static_cast<std::int32_t>(m_GroundModelVisualStages->size()) : 0;
+    const bool shown = index >= 0 && index < n;
+    if (engine::MeshRenderer* model = m_GroundModel.Get())
     {
-        if (engine::MeshRenderer* renderer = stage.Get())
+        if (shown)
         {
-            renderer->GetSceneObject().SetActive(false);
+            model->SetSharedMaterial((*m_GroundModelVisualStages)[static_cast<std::size_t>(index)]);
         }
-    }
-    if (index >= 0 && index < static_cast<std::int32_t>(m_GroundModelVisualStages.size()))
-    {
-        if (engine::MeshRenderer* renderer = m_GroundModelVisualStages[static_cast<std::size_t>(index)].Get())
-        {
-            renderer->GetSceneObject().SetActive(true);
-        }
+        model->SetEnabled(shown);
     }
     // The edge goes with the tile: a destroyed edge tile is a hole like any other.
     ShowStrips(index >= 0);

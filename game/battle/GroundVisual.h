@@ -22,26 +22,29 @@ struct Material;
 
 class Ground;
 
-/// Makes a tile's state visible. The tile carries alternative models, its stages, from
-/// intact (0) to most damaged; while the tile stands exactly one is shown, chosen from the
-/// remaining health. A change of owner gives the stages the new side's materials, copied stage
-/// by stage from the side's tile template; destruction hides every stage and drops a loose,
-/// falling copy of the tile from the pool in its place. It only listens: the tile's game state
-/// is never touched.
+/// Makes a tile's state visible. The tile has one model and a look for each of its stages, from
+/// intact (0) to most damaged; while the tile stands the model wears the stage the remaining
+/// health calls for. A change of owner gives the tile the new side's stage looks, taken from
+/// the side's tile template; destruction hides the model and drops a loose, falling copy of the
+/// tile from the pool in its place. It only listens: the tile's game state is never touched.
 ///
 /// It also lets the tile be heard and read: each brick the tile counts spawns the brick effect
 /// (a sound) and the rebuild spawns the rebuilt effect; and a tile at the field's edge — a side
 /// beyond which nothing can be walked on (no tile, no platform), so stepping over it is a fall —
 /// shows a strip along that side while it stands. Ownership: a component of a pooled tile copy;
-/// the tile, the stage renderers and the strips are weak references into the same copy.
+/// the tile, the model and the strips are weak references into the same copy; the stage looks
+/// are shared by every tile of a side.
 class GroundVisual : public engine::Component, public engine::PoolResettable
 {
 public:
     engine::Handle<Ground> m_Ground;             ///< the tile shown (authored)
     engine::PrefabRef m_DummyBodyGroundTemplate; ///< the loose copy dropped on destruction; the owner's on
                                                  ///< every owner change
-    std::vector<engine::Handle<engine::MeshRenderer>>
-        m_GroundModelVisualStages; ///< stages, 0 intact … last most damaged, each on its own child (authored)
+    /// Stage looks of a side's tiles, 0 intact … last most damaged.
+    using StageMaterials = std::vector<std::shared_ptr<engine::Material>>;
+
+    engine::Handle<engine::MeshRenderer> m_GroundModel; ///< the tile's model, on the tile (authored)
+    std::shared_ptr<const StageMaterials> m_GroundModelVisualStages; ///< the stage looks (authored)
     std::int32_t currentIndex = 0; ///< the stage chosen last by UpdateModel
     engine::PrefabRef m_BrickLandedFxTemplate;      ///< spawned where each counted brick lands (a sound)
     engine::PrefabRef m_RebuiltFxTemplate;          ///< spawned where the tile is rebuilt (a sound)
@@ -58,11 +61,10 @@ public:
     static constexpr float kEdgeStripWidth = 0.14f;  ///< strip width, share of the tile's side
     static constexpr float kEdgeStripHeight = 0.07f; ///< strip height (it stands this much proud of the top)
 
-    /// The model stages (read by other tiles' recolouring).
-    const std::vector<engine::Handle<engine::MeshRenderer>>& GroundModelVisualStages() const
-    {
-        return m_GroundModelVisualStages;
-    }
+    /// The stage looks (read by other tiles' recolouring); none when not authored.
+    const std::shared_ptr<const StageMaterials>& GroundModelVisualStages() const { return m_GroundModelVisualStages; }
+    /// The stage the model shows, −1 while it is hidden (a destroyed tile) or there is none.
+    std::int32_t ShownStage() const;
     /// The stage index for `health` of `maxHealth` among `stages` stages: floor((1 − ratio) ×
     /// stages) in single precision, clamped to 0 … stages − 1.
     static std::int32_t StageIndexFor(std::int32_t health, std::int32_t maxHealth, std::int32_t stages);

@@ -118,15 +118,13 @@ Color TurnHue(Color c, float degrees)
             std::clamp(c.r * m1 + c.g * m2 + c.b * m0, 0.0f, 1.0f), c.a};
 }
 
-constexpr const char* kStageNames[GamePrefabs::kTileStages] = {"Stage0", "Stage1", "Stage2"};
-
 // One side's data and looks.
 struct Side
 {
     std::shared_ptr<PlayerDataSO> data;
     std::shared_ptr<BattleDataSO> battle;
     std::shared_ptr<Material> tile;
-    std::array<std::shared_ptr<Material>, GamePrefabs::kTileStages> tileStages; // intact … most damaged
+    std::shared_ptr<const GroundVisual::StageMaterials> tileStages; // intact … most damaged, shared by its tiles
     std::shared_ptr<Material> brick;
     std::shared_ptr<Material> bomb;
     std::shared_ptr<Material> marker; // the ring round the character's feet
@@ -176,13 +174,8 @@ void BuildTile(SceneObject& root, const Content& content, const Side& side)
     visual.m_BrickLandedFxTemplate = engine::PrefabRef(GamePrefabs::kBrickLandedFx);
     visual.m_RebuiltFxTemplate = engine::PrefabRef(GamePrefabs::kTileRebuiltFx);
     visual.m_EdgeMaterial = content.edge;
-    for (std::size_t i = 0; i < side.tileStages.size(); ++i)
-    {
-        SceneObject& stage = Child(root, kStageNames[i], {});
-        visual.m_GroundModelVisualStages.emplace_back(
-            &stage.AddComponent<engine::MeshRenderer>(MeshId::Tile, side.tileStages[i]));
-        stage.SetActive(i == 0);
-    }
+    visual.m_GroundModelVisualStages = side.tileStages;
+    visual.m_GroundModel = &root.AddComponent<engine::MeshRenderer>(MeshId::Tile, side.tileStages->front());
 }
 
 void BuildDummyTile(SceneObject& root, const Side& side)
@@ -370,12 +363,14 @@ engine::Status LoadSide(engine::World& world, Side& side, const char* data, cons
     const Color color = side.data->playerColor;
     side.tile = Tinted(side.data->playerName + "Tile", color, 0.25f);
     side.tile->checker = 0.5f;
-    for (std::size_t i = 0; i < side.tileStages.size(); ++i)
+    GroundVisual::StageMaterials stages(GamePrefabs::kTileStages);
+    for (std::size_t i = 0; i < stages.size(); ++i)
     {
         auto stage = std::make_shared<Material>(*side.tile);
-        stage->damage = static_cast<float>(i) / static_cast<float>(side.tileStages.size());
-        side.tileStages[i] = i == 0 ? side.tile : stage;
+        stage->damage = static_cast<float>(i) / static_cast<float>(stages.size());
+        stages[i] = i == 0 ? side.tile : stage;
     }
+    side.tileStages = std::make_shared<const GroundVisual::StageMaterials>(std::move(stages));
     side.brick = Tinted(side.data->playerName + "Brick", color, 0.45f);
     side.bomb = Tinted(side.data->playerName + "Bomb", color, 0.0f);
     side.bomb->accentColor = {1.0f, 0.78f, 0.25f, 1.0f};

@@ -24,11 +24,16 @@ namespace
 
 using engine::SceneObject;
 
-/// Counts how often its object was shown, to tell a re-shown stage from one left alone.
-class ShowCounter : public engine::Component
+/// A tile model that counts how often it was shown, to tell a re-shown stage from one left alone.
+class CountingRenderer : public engine::MeshRenderer
 {
 public:
-    void OnEnable() override { ++shown; }
+    using engine::MeshRenderer::MeshRenderer;
+    void OnEnable() override
+    {
+        ++shown;
+        engine::MeshRenderer::OnEnable();
+    }
     int shown = 0;
 };
 
@@ -59,15 +64,16 @@ protected:
     {
         for (const char* side : {"red", "blue"})
         {
-            std::array<std::shared_ptr<engine::Material>, 3> materials;
+            GroundVisual::StageMaterials materials(3);
             for (int i = 0; i < 3; ++i)
             {
                 materials[static_cast<std::size_t>(i)] =
                     engine::MakeMaterial(std::string(side) + std::to_string(i), engine::Color::White());
             }
+            auto looks = std::make_shared<const GroundVisual::StageMaterials>(std::move(materials));
             const std::string dummy = std::string(side) + "Dummy";
-            Library().Register(std::string(side) + "Tile", [materials, dummy](SceneObject& root)
-                               { BuildTile(root, materials, dummy, 3); });
+            Library().Register(std::string(side) + "Tile",
+                               [looks, dummy](SceneObject& root) { BuildTile(root, looks, dummy); });
             Library().Register(dummy, [](SceneObject&) {});
             SceneObject& owner = m_Harness.GetScene().CreateObject(side);
             auto& character = owner.AddComponent<SideCharacter>();
@@ -77,9 +83,8 @@ protected:
         }
     }
 
-    static void BuildTile(SceneObject& root,
-                          const std::array<std::shared_ptr<engine::Material>, 3>& materials,
-                          const std::string& dummy, int stages)
+    static void BuildTile(SceneObject& root, const std::shared_ptr<const GroundVisual::StageMaterials>& looks,
+                          const std::string& dummy)
     {
         auto& box = root.AddComponent<engine::BoxCollider>();
         auto& ground = root.AddComponent<Ground>();
@@ -87,14 +92,10 @@ protected:
         auto& visual = root.AddComponent<GroundVisual>();
         visual.m_Ground = &ground;
         visual.m_DummyBodyGroundTemplate = engine::PrefabRef(dummy);
-        for (int i = 0; i < stages; ++i)
+        if (looks)
         {
-            SceneObject& stage =
-                root.GetScene().CreateObject("Stage" + std::to_string(i), &root.GetTransform());
-            visual.m_GroundModelVisualStages.emplace_back(&stage.AddComponent<engine::MeshRenderer>(
-                engine::MeshId::Tile, materials[static_cast<std::size_t>(i)]));
-            stage.AddComponent<ShowCounter>();
-            stage.SetActive(i == 0);
+            visual.m_GroundModelVisualStages = looks;
+            visual.m_GroundModel = &root.AddComponent<CountingRenderer>(engine::MeshId::Tile, looks->front());
         }
     }
 
@@ -113,21 +114,25 @@ protected:
     /// Which stages are shown, as a string of 0/1 ("100").
     static std::string Shown(Ground& ground)
     {
-        std::string s;
-        for (const auto& stage : Visual(ground).GroundModelVisualStages())
+        const GroundVisual& visual = Visual(ground);
+        std::string s(visual.GroundModelVisualStages()->size(), '0');
+        if (visual.ShownStage() >= 0)
         {
-            s += stage->GetSceneObject().IsActiveSelf() ? '1' : '0';
+            s[static_cast<std::size_t>(visual.ShownStage())] = '1';
         }
         return s;
     }
+    /// The stage looks and the look the model wears ("red0 red1 red2 / red0"; "-" while hidden).
     static std::string Materials(Ground& ground)
     {
+        const GroundVisual& visual = Visual(ground);
         std::string s;
-        for (const auto& stage : Visual(ground).GroundModelVisualStages())
+        for (const auto& stage : *visual.GroundModelVisualStages())
         {
-            s += stage->GetSharedMaterial()->name + " ";
+            s += stage->name + " ";
         }
-        return s;
+        const engine::MeshRenderer& model = *visual.m_GroundModel.Get();
+        return s + "/ " + (model.IsEnabled() ? model.GetSharedMaterial()->name : std::string("-"));
     }
     std::size_t LooseCopies(const char* prefab)
     {
@@ -179,7 +184,7 @@ TEST_F(GroundVisualFixture, AHitThatKeepsTheStageLeavesItAlone)
 {
     Ground& ground = Spawn("redTile", red);
     ground.TakeDamage(40); // 60: stage 1
-    const ShowCounter& counter = *Visual(ground).GroundModelVisualStages()[1]->GetComponent<ShowCounter>();
+    const auto& counter = static_cast<const CountingRenderer&>(*Visual(ground).m_GroundModel.Get());
     ASSERT_EQ(counter.shown, 1);
     ground.TakeDamage(10); // 50: still stage 1
     EXPECT_EQ(counter.shown, 1) << "not hidden and shown again";
@@ -207,8 +212,9 @@ TEST_F(GroundVisualFixture, DestructionHidesEveryStageAndDropsOneLooseCopyWhereT
 TEST_F(GroundVisualFixture, ARebuildShowsStageZeroAgainInTheBuildersColours)
 {
     Ground& ground = Spawn("redTile", red);
-    EXPECT_EQ(Materials(ground), "red0 red1 red2 ");
+    EXPECT_EQ(Materials(ground), "red0 red1 red2 / red0");
     ground.TakeDamage(100);
+    EXPECT_EQ(Materials(ground), "red0 red1 red2 / -");
     ASSERT_EQ(Visual(ground).currentIndex, 0) << "destruction keeps the index";
     Brick brick;
     brick.owner = blue;
@@ -217,11 +223,20 @@ TEST_F(GroundVisualFixture, ARebuildShowsStageZeroAgainInTheBuildersColours)
         ground.BuildGround(brick);
     }
     EXPECT_EQ(Shown(ground), "100") << "shown although the index did not change";
-    EXPECT_EQ(Materials(ground), "blue0 blue1 blue2 ");
+    EXPECT_EQ(Materials(ground), "blue0 blue1 blue2 / blue0");
     EXPECT_EQ(Visual(ground).m_DummyBodyGroundTemplate.GetName(), "blueDummy");
 
     ground.TakeDamage(100);
     EXPECT_EQ(LooseCopies("blueDummy"), 1u) << "the new owner's loose copy";
+}
+
+TEST_F(GroundVisualFixture, ADamagedTileTakenOverWearsTheNewSidesLookOfItsStage)
+{
+    Ground& ground = Spawn("redTile", red);
+    ground.TakeDamage(40);
+    ground.SetOwner(blue);
+    EXPECT_EQ(Materials(ground), "blue0 blue1 blue2 / blue1");
+    EXPECT_EQ(Shown(ground), "010");
 }
 
 TEST_F(GroundVisualFixture, AnOwnerWithoutACharacterChangesNothing)
@@ -229,13 +244,13 @@ TEST_F(GroundVisualFixture, AnOwnerWithoutACharacterChangesNothing)
     Ground& ground = Spawn("redTile", red);
     SceneObject& stranger = m_Harness.GetScene().CreateObject("stranger");
     ground.SetOwner(&stranger);
-    EXPECT_EQ(Materials(ground), "red0 red1 red2 ");
+    EXPECT_EQ(Materials(ground), "red0 red1 red2 / red0");
     EXPECT_EQ(Visual(ground).m_DummyBodyGroundTemplate.GetName(), "redDummy");
 }
 
 TEST_F(GroundVisualFixture, ATileWithoutStagesStillDropsItsLooseCopy)
 {
-    Library().Register("bareTile", [](SceneObject& root) { BuildTile(root, {}, "redDummy", 0); });
+    Library().Register("bareTile", [](SceneObject& root) { BuildTile(root, nullptr, "redDummy"); });
     Ground& ground = Spawn("bareTile", red);
     ground.TakeDamage(30);
     ground.TakeDamage(70);

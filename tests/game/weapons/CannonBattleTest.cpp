@@ -98,19 +98,17 @@ TEST_F(WeaponCannonInBattle, ItsBallsBreakTheTileUnderTheCrosshairWhichDropsALoo
     Ground& tile = TileAt(kAimed);
     ASSERT_EQ(tile.Health(), 100);
     const GroundVisual& visual = *tile.GetComponent<GroundVisual>();
-    ASSERT_EQ(visual.GroundModelVisualStages().size(), 3u) << "the tile prefab carries its damage stages";
+    ASSERT_TRUE(visual.GroundModelVisualStages() && visual.m_GroundModel.Get());
+    ASSERT_EQ(visual.GroundModelVisualStages()->size(), 3u) << "the tile prefab carries its damage stages";
 
     ASSERT_TRUE(m_Harness.StepUntil([&] { return tile.Health() < 100; }, 200))
         << "a ball landed on the aimed tile";
     EXPECT_EQ(tile.Health(), 45);
-    EXPECT_TRUE(visual.GroundModelVisualStages()[1]->GetSceneObject().IsActiveSelf()) << "shows damage";
-    EXPECT_FALSE(visual.GroundModelVisualStages()[0]->GetSceneObject().IsActiveSelf());
+    EXPECT_EQ(visual.ShownStage(), 1) << "shows damage";
 
     ASSERT_TRUE(m_Harness.StepUntil([&] { return !tile.IsWalkable(); }, 100)) << "the second ball breaks it";
-    for (const auto& stage : visual.GroundModelVisualStages())
-    {
-        EXPECT_FALSE(stage->GetSceneObject().IsActiveSelf());
-    }
+    EXPECT_EQ(visual.ShownStage(), -1) << "a hole shows no tile";
+    EXPECT_FALSE(visual.m_GroundModel->IsEnabled());
     int loose = 0;
     for (const auto& object : battle->GetObjects())
     {
