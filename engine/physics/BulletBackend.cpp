@@ -145,8 +145,10 @@ struct BulletBackend::State
     {
         std::unique_ptr<btRigidBody> body;
         std::unique_ptr<btDefaultMotionState> motion;
-        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btCompoundShape> compound;          // for bodies of more than one part
         std::vector<std::unique_ptr<btCollisionShape>> shapes;
+        btCollisionShape* shape = nullptr;                  // what Bullet collides: a part, or the compound
+        btTransform local = btTransform::getIdentity();     // the shape's frame in the body's (a lone part's pose)
         std::vector<BodyPart> parts; // what the shapes were built from
         BodySettings settings;
         bool inWorld = false;
@@ -264,11 +266,24 @@ struct BulletBackend::State
     int Group(int layer) const { return static_cast<int>(1u << static_cast<unsigned>(layer & 31)); }
     int Mask(int layer) const { return static_cast<int>(masks[layer & 31]); }
 
+    // A body of one part collides that part's own shape, placed at the part: Bullet's pairs
+    // with a compound cost a child search and a second algorithm each step, and a lone part
+    // turns about its own centre as a body should. Bodies of several parts get a compound.
     void BuildBodyShape(Body& b, const std::vector<BodyPart>& parts)
     {
         b.shapes.clear();
         b.parts = parts;
+        b.compound.reset();
+        b.local = btTransform::getIdentity();
+        if (parts.size() == 1)
+        {
+            b.shapes.push_back(MakeShape(parts[0]));
+            b.local = btTransform(ToBt(parts[0].localRotation), ToBt(parts[0].localPosition));
+            b.shape = b.shapes[0].get();
+            return;
+        }
         b.compound = std::make_unique<btCompoundShape>(false);
+        b.shape = b.compound.get();
         for (const BodyPart& p : parts)
         {
             auto shape = MakeShape(p);
@@ -286,6 +301,15 @@ struct BulletBackend::State
         }
     }
 
+    // Places the body's shape for the engine pose `pose` of its object.
+    static void PlaceBody(Body& b, const btTransform& pose)
+    {
+        const btTransform tr = pose * b.local;
+        b.motion->setWorldTransform(tr);
+        b.body->setWorldTransform(tr);
+        b.body->setInterpolationWorldTransform(tr);
+    }
+
     void ApplySettingsAndAdd(Body& b, int id)
     {
         const BodySettings& s = b.settings;
@@ -294,10 +318,10 @@ struct BulletBackend::State
         btVector3 inertia(0, 0, 0);
         if (dynamic)
         {
-            b.compound->calculateLocalInertia(mass, inertia);
+            b.shape->calculateLocalInertia(mass, inertia);
         }
         btRigidBody& body = *b.body;
-        body.setCollisionShape(b.compound.get());
+        body.setCollisionShape(b.shape);
         body.setMassProps(mass, inertia);
         int flags = body.getCollisionFlags() &
                     ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
@@ -451,15 +475,13 @@ void BulletBackend::SetStaticPose(int id, Vector3 position, Quaternion rotation)
 int BulletBackend::AddBody(const std::vector<BodyPart>& parts, const BodySettings& settings, Vector3 position,
                            Quaternion rotation)
 {
-    const btTransform tr(ToBt(rotation), ToBt(position));
+    const btTransform pose(ToBt(rotation), ToBt(position));
     std::unique_ptr<State::Body> b = m->TakeSpare(parts);
     if (b)
     {
         // Back to the state of a new body: at rest where it is put, nothing pushing it.
-        b->motion->setWorldTransform(tr);
+        State::PlaceBody(*b, pose);
         btRigidBody& body = *b->body;
-        body.setWorldTransform(tr);
-        body.setInterpolationWorldTransform(tr);
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
         body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
@@ -470,8 +492,8 @@ int BulletBackend::AddBody(const std::vector<BodyPart>& parts, const BodySetting
     {
         b = std::make_unique<State::Body>();
         m->BuildBodyShape(*b, parts);
-        b->motion = std::make_unique<btDefaultMotionState>(tr);
-        btRigidBody::btRigidBodyConstructionInfo info(0.0f, b->motion.get(), b->compound.get());
+        b->motion = std::make_unique<btDefaultMotionState>(pose * b->local);
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, b->motion.get(), b->shape);
         b->body = std::make_unique<btRigidBody>(info);
     }
     b->settings = settings;
@@ -499,9 +521,13 @@ void BulletBackend::RebuildBody(int id, const std::vector<BodyPart>& parts, cons
     State::Body& b = m->GetBody(id);
     const btVector3 lin = b.body->getLinearVelocity();
     const btVector3 ang = b.body->getAngularVelocity();
+    btTransform current;
+    b.motion->getWorldTransform(current); // a kinematic body's newest pose, not yet stepped to
+    const btTransform pose = current * b.local.inverse();
     m->TakeOut(b);
     b.settings = settings;
     m->BuildBodyShape(b, parts);
+    State::PlaceBody(b, pose);
     m->ApplySettingsAndAdd(b, id);
     if (settings.type == BodyType::Dynamic)
     {
@@ -518,7 +544,7 @@ void BulletBackend::RebuildBody(int id, const std::vector<BodyPart>& parts, cons
 void BulletBackend::SetBodyPose(int id, Vector3 position, Quaternion rotation)
 {
     State::Body& b = m->GetBody(id);
-    const btTransform tr(ToBt(rotation), ToBt(position));
+    const btTransform tr = btTransform(ToBt(rotation), ToBt(position)) * b.local;
     b.motion->setWorldTransform(tr);
     if (b.settings.type != BodyType::Kinematic)
     {
@@ -537,7 +563,8 @@ void BulletBackend::SetBodyPose(int id, Vector3 position, Quaternion rotation)
 
 void BulletBackend::GetBodyPose(int id, Vector3& position, Quaternion& rotation) const
 {
-    const btTransform& tr = m->GetBody(id).body->getWorldTransform();
+    const State::Body& b = m->GetBody(id);
+    const btTransform tr = b.body->getWorldTransform() * b.local.inverse();
     position = FromBt(tr.getOrigin());
     rotation = FromBt(tr.getRotation());
 }
