@@ -252,7 +252,19 @@ struct GroundChunks::State
             return;
         }
         chunk.object->setCollisionShape(chunk.compound.get());
-        world.updateSingleAabb(chunk.object.get());
+        // Bounds kept a little too large cost nothing but a pair that finds no child; a
+        // broadphase update moves the chunk out of the tree of resting objects and back over
+        // the next steps, so a hole (which never grows the chunk) leaves the bounds as they are.
+        btVector3 lo;
+        btVector3 hi;
+        chunk.compound->getAabb(chunk.object->getWorldTransform(), lo, hi);
+        const btBroadphaseProxy* proxy = chunk.object->getBroadphaseHandle();
+        if (!(lo.x() >= proxy->m_aabbMin.x() && lo.y() >= proxy->m_aabbMin.y() &&
+              lo.z() >= proxy->m_aabbMin.z() && hi.x() <= proxy->m_aabbMax.x() &&
+              hi.y() <= proxy->m_aabbMax.y() && hi.z() <= proxy->m_aabbMax.z()))
+        {
+            world.updateSingleAabb(chunk.object.get());
+        }
         // Contacts cached against the old children must not outlive them.
         world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
             chunk.object->getBroadphaseHandle(), world.getDispatcher());

@@ -110,7 +110,8 @@ TEST_F(PhysicsBody, BallsFallThroughExactlyTheHolesLeftByCarvesAndRestores)
     {
         const char* name;
         std::vector<Toggles> steps;
-        bool doubledTile = false; // a second tile at (3, 3)
+        bool doubledTile = false;   // a second tile at (3, 3)
+        bool lastColumnOut = false; // column 9 starts as holes, so restoring one grows its chunks
     };
     const std::vector<Case> cases = {
         {"one hole", {{{4, 4}}}},
@@ -121,6 +122,7 @@ TEST_F(PhysicsBody, BallsFallThroughExactlyTheHolesLeftByCarvesAndRestores)
          {{{5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}}, {{7, 5}}, {{8, 5}}, {{6, 4}}}},
         {"a corner of every chunk", {{{0, 0}, {7, 7}, {8, 8}, {9, 0}, {0, 9}}, {{7, 7}}}},
         {"a tile laid twice", {{{3, 3}}, {{3, 4}}}, true},
+        {"tiles restored past their chunks' bounds", {{{9, 4}}, {{9, 9}, {9, 8}}}, false, true},
     };
     for (const Case& c : cases)
     {
@@ -148,8 +150,13 @@ TEST_F(PhysicsBody, BallsFallThroughExactlyTheHolesLeftByCarvesAndRestores)
         {
             addTile(3, 3);
         }
-        harness.Step();
         bool hole[kSide][kSide] = {};
+        for (int z = 0; z < kSide && c.lastColumnOut; ++z)
+        {
+            hole[z][kSide - 1] = true;
+            tiles[static_cast<std::size_t>(z * kSide + kSide - 1)]->SetTrigger(true);
+        }
+        harness.Step();
         for (const Toggles& step : c.steps)
         {
             for (const auto& [x, z] : step)
