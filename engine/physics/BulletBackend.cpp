@@ -192,6 +192,10 @@ struct BulletBackend::State
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
         world.setGravity(btVector3(0, -9.81f, 0));
+        // The bodies simulated here are loose pieces that tumble and come to rest alone, no
+        // stacks or chains: four solver passes settle them (warm-started from the last step)
+        // as well as Bullet's default ten, for less than half its cost.
+        world.getSolverInfo().m_numIterations = 4;
         ground = std::make_unique<GroundChunks>(world, size, masks);
         spareBodies.reserve(kMaxSpareBodies);
     }

@@ -320,6 +320,50 @@ TEST(PhysicsBoxMerger, MergesAGridIntoCoveringRectangles)
     EXPECT_FLOAT_EQ(area, 15.0f);
 }
 
+// A loose box (a broken tile's copy: its volume hangs below its object's origin) thrown
+// tumbling onto the field comes to rest flat on it, neither sunk nor jittering, and sleeps.
+TEST_F(PhysicsBody, AThrownTumblingBoxComesToRestFlatOnTheFieldAndSleeps)
+{
+    struct Throw
+    {
+        const char* name;
+        Vector3 velocity;
+        Vector3 spin;
+    };
+    const Throw throws[] = {
+        {"dropped flat", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+        {"tossed up, spinning", {1.0f, 3.0f, 0.5f}, {4.0f, 1.0f, -2.0f}},
+        {"flung low, rolling", {3.0f, 1.0f, -1.0f}, {0.0f, 0.0f, 8.0f}},
+    };
+    AddField(8, 8);
+    for (const Throw& t : throws)
+    {
+        SCOPED_TRACE(t.name);
+        SceneObject& o = Scene().CreateObject("loose");
+        o.GetTransform().SetPosition({3.0f, 1.0f, 4.0f});
+        auto& volume = o.AddComponent<BoxCollider>();
+        volume.SetSize({0.9f, 0.54f, 0.9f});
+        volume.SetCenter({0.0f, -0.3f, 0.0f});
+        Rigidbody& body = o.AddComponent<Rigidbody>();
+        body.SetMass(2.0f);
+        body.SetVelocity(t.velocity);
+        body.SetAngularVelocity(t.spin);
+        m_Harness.StepSeconds(4.0f);
+        EXPECT_TRUE(body.IsSleeping());
+        const Bounds b = volume.GetBounds();
+        EXPECT_NEAR(b.min.y, 0.0f, 0.02f) << "resting on the tiles' top";
+        const Quaternion r = o.GetTransform().GetRotation();
+        float upright = 0.0f;
+        for (const Vector3 axis : {Vector3::Right(), Vector3::Up(), Vector3::Forward()})
+        {
+            upright = std::fmax(upright, std::fabs(Vector3::Dot(r * axis, Vector3::Up())));
+        }
+        EXPECT_GT(upright, 0.999f) << "a face down";
+        m_Harness.GetWorld().Destroy(o);
+        m_Harness.StepSeconds(0.02f);
+    }
+}
+
 // Kinematic bodies that no simulated body could meet stay out of Bullet's world, yet sweeps
 // meet them where they were moved (as of the last step, as in the world) and, once a dynamic
 // body on a layer they meet appears, they are back and push it.
