@@ -71,6 +71,20 @@ void ColliderIndex::QueryRange(const Bounds& b, int& x0, int& z0, int& x1, int& 
     z1 = std::min(m_MinZ + m_Depth - 1, ToCell(b.max.z + kQuerySlack, false));
 }
 
+void ColliderIndex::Reserve(std::size_t slots, const Bounds& area)
+{
+    m_Placements.reserve(slots);
+    int x0;
+    int z0;
+    int x1;
+    int z1;
+    CellRange(area, x0, z0, x1, z1);
+    if (x0 <= x1 && z0 <= z1)
+    {
+        Grow(x0, z0, x1, z1, false); // past the grid's limit it stays as it is
+    }
+}
+
 void ColliderIndex::Insert(const IndexEntry& entry)
 {
     if (entry.slot >= m_Placements.size())
@@ -323,7 +337,7 @@ void ColliderIndex::Reanchor(const IndexEntry& entry)
     m_Reanchoring = false;
 }
 
-bool ColliderIndex::Grow(int x0, int z0, int x1, int z1)
+bool ColliderIndex::Grow(int x0, int z0, int x1, int z1, bool slack)
 {
     // Grow with slack on every side so that a field laid out cell by cell re-lays the grid only
     // a logarithmic number of times.
@@ -342,8 +356,8 @@ bool ColliderIndex::Grow(int x0, int z0, int x1, int z1)
     const int tightZ0 = nz0;
     const int tightX1 = nx1;
     const int tightZ1 = nz1;
-    const int padX = std::max(8, (nx1 - nx0 + 1) / 2);
-    const int padZ = std::max(8, (nz1 - nz0 + 1) / 2);
+    const int padX = slack ? std::max(8, (nx1 - nx0 + 1) / 2) : 0;
+    const int padZ = slack ? std::max(8, (nz1 - nz0 + 1) / 2) : 0;
     if (m_Width == 0 || nx0 < m_MinX)
         nx0 -= padX;
     if (m_Width == 0 || nz0 < m_MinZ)

@@ -40,6 +40,9 @@ public:
     float GetCellSize() const { return m_CellSize; }
     /// Changes the cell size; only allowed while the index is empty.
     void SetCellSize(float cellSize);
+    /// Makes room for slots below `slots` and lays the grid over `area` as well as what it holds
+    /// (without the slack a growth adds), so entries inside it never re-lay the grid.
+    void Reserve(std::size_t slots, const Bounds& area);
     /// Adds an entry (its `slot` must not be present).
     void Insert(const IndexEntry& entry);
     /// Replaces the bounds and tag of the entry in `slot`.
@@ -217,7 +220,7 @@ private:
     std::uint32_t PushEntry(Cell& cell, const IndexEntry& entry);
     void PopEntry(Cell& cell);
     void ClearCells();
-    bool Grow(int x0, int z0, int x1, int z1);
+    bool Grow(int x0, int z0, int x1, int z1, bool slack = true);
     void AddToSideList(const IndexEntry& entry);
     void Reanchor(const IndexEntry& entry);
 

@@ -137,6 +137,13 @@ void PhysicsWorld::SetQueryCellSize(float size)
     }
 }
 
+void PhysicsWorld::Reserve(std::size_t colliders, const Bounds& area)
+{
+    m_Colliders.reserve(m_Colliders.size() + colliders);
+    m_Watches.reserve(m_Watches.size() + colliders);
+    m_Index.Reserve(m_Colliders.capacity(), area);
+}
+
 int PhysicsWorld::GetSimulationObjectCount() const
 {
     return m_Backend->GetObjectCount();

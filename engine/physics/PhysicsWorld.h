@@ -65,6 +65,10 @@ public:
     /// Edge of the query grid's cells in world units (default 1). Set it to the ground tile size
     /// before the first collider registers; later calls are ignored.
     void SetQueryCellSize(float size);
+    /// Makes room for `colliders` more colliders and lays the query grid over `area` (X and Z)
+    /// at once: a field of tens of thousands of tiles then fills storage of its own size
+    /// instead of storage grown by doubling (up to twice as much). Call it before laying them.
+    void Reserve(std::size_t colliders, const Bounds& area);
 
     /// Replaces `out` with every collider that shares a point with the sphere, in creation order.
     void OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers,

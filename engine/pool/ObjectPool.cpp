@@ -59,6 +59,16 @@ void ObjectPool::Capture(PooledCopy& copy, SceneObject& object, std::int32_t par
     }
 }
 
+void ObjectPool::CountSubtree(const SceneObject& object, std::size_t& objects, std::size_t& components)
+{
+    ++objects;
+    components += object.GetComponents().size();
+    for (const Transform* child : object.GetTransform().GetChildren())
+    {
+        CountSubtree(child->GetSceneObject(), objects, components);
+    }
+}
+
 bool ObjectPool::IsPooledCopy(const SceneObject& object)
 {
     return object.GetComponent<PooledCopy>() != nullptr;
@@ -121,6 +131,13 @@ PooledCopy& ObjectPool::Create(const Prefab& prefab, Scene& scene, bool active, 
         prefab.Build(root);
         marker = &root.AddComponent<PooledCopy>();
         marker->m_Prefab = &prefab;
+        // Exactly as long as the copy: a field of tiles is tens of thousands of copies, and
+        // lists grown by doubling would keep up to twice the room each.
+        std::size_t objects = 0;
+        std::size_t components = 0;
+        CountSubtree(root, objects, components);
+        marker->m_Objects.reserve(objects);
+        marker->m_Components.reserve(components);
         Capture(*marker, root, -1);
         marker->m_InPool = !active;
     }

@@ -89,6 +89,7 @@ private:
     };
 
     static void Capture(PooledCopy& copy, SceneObject& object, std::int32_t parent);
+    static void CountSubtree(const SceneObject& object, std::size_t& objects, std::size_t& components);
     FreeList& ListFor(const Prefab& prefab, std::uint32_t scene);
     PooledCopy* TakeFree(const Prefab& prefab, const Scene* requiredScene);
     PooledCopy& Create(const Prefab& prefab, Scene& scene, bool active, Vector3 position, Quaternion rotation,

@@ -130,6 +130,32 @@ void SetLayerMatrix(engine::PhysicsWorld& physics)
     physics.SetLayerCollision(GameLayers::kDebris, GameLayers::kItem, false);
 }
 
+// A tile each, and room for everything that comes and goes in a match (items, loose tiles,
+// effects), over the field and its platforms: the colliders' storage then holds the field at
+// its own size, not grown by doubling to up to twice that.
+void ReserveColliders(engine::PhysicsWorld& physics, const LevelData& level)
+{
+    constexpr std::size_t kMatchColliders = 1024;
+    constexpr float kMargin = 2.0f; // spawner volumes and characters reach a little past a platform
+    const std::string mask = level.CellMask();
+    const auto tiles = static_cast<std::size_t>(std::count(mask.begin(), mask.end(), '#'));
+    const float cell = level.grid.cellSize;
+    const float halfWidth = static_cast<float>(level.grid.columns) * cell * 0.5f;
+    const float halfDepth = static_cast<float>(level.grid.rows) * cell * 0.5f;
+    engine::Bounds area{{-halfWidth, 0.0f, -halfDepth}, {halfWidth, 0.0f, halfDepth}};
+    for (const LevelBox& platform : level.platforms)
+    {
+        const Vector3 half = platform.size * 0.5f;
+        area.min = {std::min(area.min.x, platform.center.x - half.x), 0.0f,
+                    std::min(area.min.z, platform.center.z - half.z)};
+        area.max = {std::max(area.max.x, platform.center.x + half.x), 0.0f,
+                    std::max(area.max.z, platform.center.z + half.z)};
+    }
+    area.min -= Vector3{kMargin, 0.0f, kMargin};
+    area.max += Vector3{kMargin, 0.0f, kMargin};
+    physics.Reserve(tiles + kMatchColliders, area);
+}
+
 engine::Status BuildNavigation(Scene& scene, const LevelData& level)
 {
     const LevelGrid& grid = level.grid;
@@ -340,6 +366,7 @@ engine::Status LevelBuilder::Build(Scene& scene, const LevelData& level, const s
     // Query cells the size of a tile keep a tile in one cell; far smaller cells would spread
     // every character, item and spawner over hundreds of them (results are the same, only slower).
     physics.SetQueryCellSize(std::max(level.grid.cellSize, kMinQueryCellSize));
+    ReserveColliders(physics, level);
     SetLayerMatrix(physics);
 
     AddLevelRecord(scene, level, levelName, levelIndex);
