@@ -38,6 +38,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -280,6 +281,7 @@ void ReportPasses(benchmark::State& state, Match& match, Renderer& renderer)
     {
         constexpr int kSplitFrames = 60;
         double shadow = 0, scene = 0, resolve = 0, canvas = 0;
+        double minLit = 1e9, minShadow = 1e9, minUi = 1e9;
         int redraws = 0;
         renderer.SetPassTiming(true);
         for (int i = 0; i < kSplitFrames; ++i)
@@ -290,6 +292,9 @@ void ReportPasses(benchmark::State& state, Match& match, Renderer& renderer)
             scene += s.sceneMs;
             resolve += s.resolveMs;
             canvas += s.canvasMs;
+            minLit = std::min(minLit, s.sceneMs);
+            minShadow = std::min(minShadow, s.shadowMs);
+            minUi = std::min(minUi, s.canvasMs);
             redraws += s.stillShadowsRedrawn ? 1 : 0;
         }
         renderer.SetPassTiming(false);
@@ -298,6 +303,11 @@ void ReportPasses(benchmark::State& state, Match& match, Renderer& renderer)
         state.counters["lit_pct"] = 100.0 * scene / total;
         state.counters["resolve_pct"] = 100.0 * resolve / total;
         state.counters["ui_pct"] = 100.0 * canvas / total;
+        // The least time of each pass over those frames: on a loaded machine, steadier than the
+        // shares (the frames barely differ, the waits for cores do).
+        state.counters["shadow_min_ms"] = minShadow;
+        state.counters["lit_min_ms"] = minLit;
+        state.counters["ui_min_ms"] = minUi;
         state.counters["still_redraw_pct"] = 100.0 * redraws / kSplitFrames;
         state.counters["ui_draws"] = renderer.Stats().canvasDrawCalls;
     }

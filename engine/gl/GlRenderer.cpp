@@ -7,9 +7,11 @@
 #include "engine/render/CrackMap.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderView.h"
+#include "engine/render/ShadowFootprints.h"
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine
@@ -22,8 +24,36 @@ float ToLinear(float c) { return c * c * (c * 0.305306f + 0.682171f) + c * 0.012
 void SetLinear(int location, Color c) { glUniform3f(location, ToLinear(c.r), ToLinear(c.g), ToLinear(c.b)); }
 void SetMatrix(int location, const Matrix4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, m.m.data()); }
 
-constexpr const char* kVariantDefines[] = {"", "#define BEVEL\n", "#define CRACKS\n", "#define BEVEL\n#define CRACKS\n",
+// Indexed by the variant bits (1 bevel, 2 cracks, 4 no shadow), the billboard last.
+constexpr const char* kVariantDefines[] = {"",
+                                           "#define BEVEL\n",
+                                           "#define CRACKS\n",
+                                           "#define BEVEL\n#define CRACKS\n",
+                                           "#define NO_SHADOW\n",
+                                           "#define BEVEL\n#define NO_SHADOW\n",
+                                           "#define CRACKS\n#define NO_SHADOW\n",
+                                           "#define BEVEL\n#define CRACKS\n#define NO_SHADOW\n",
                                            "#define BILLBOARD\n"};
+
+// The shadow map's filter reaches this many texels round a pixel: four taps 1.25 × 0.76 texels
+// out, each filtered over the next texel. The lit shader's normal offset and depth bias.
+constexpr float kTapReachTexels = 2.0f;
+constexpr float kNormalOffset = 0.04f;
+constexpr float kDepthBias = 0.0015f;
+
+// A batch marked out of every shadow's reach (ShadowFootprints) may skip the map only while the
+// taps reach no further sideways than the footprints' margin, and no tap can dip below a flat
+// receiver's level neighbours to find them nearer the light than the receiver (the level
+// ground never shades itself: its lookup sits kNormalOffset above it and kDepthBias nearer).
+bool ShadowFreeHolds(const ShadowCamera& camera, int mapSize, Vector3 lightDir)
+{
+    const float reach = kTapReachTexels * camera.Extent() / static_cast<float>(mapSize);
+    const Vector3 d = lightDir.Normalized();
+    const float across = std::sqrt(std::max(0.0f, 1.0f - d.y * d.y));
+    const float dip = reach * across;
+    const float lift = kNormalOffset + std::fabs(d.y) * kDepthBias * camera.DepthRange();
+    return reach <= ShadowFootprints::kMargin && dip < lift;
+}
 } // namespace
 
 GlRenderer::GlRenderer(const MeshLibrary& meshes) : m_Meshes(meshes) {}
@@ -147,7 +177,8 @@ int GlRenderer::VariantOf(const DrawBatch& batch) const
     {
         return kBillboard;
     }
-    return (mesh.parts[batch.part].bevelled ? 1 : 0) | (batch.cracked ? 2 : 0);
+    return (mesh.parts[batch.part].bevelled ? 1 : 0) | (batch.cracked ? 2 : 0) |
+           (batch.shadowFree && m_ShadowFreeHolds ? 4 : 0);
 }
 
 void GlRenderer::RenderFrame(const DrawList& list, const RenderView& view, const Canvas2D* canvas,
@@ -177,9 +208,11 @@ void GlRenderer::RenderFrame(const DrawList& list, const RenderView& view, const
 
     const bool shadows = m_Targets.ShadowSize() > 0 && list.HasCasters();
     glFrontFace(GL_CW);
+    m_ShadowFreeHolds = true;
     if (shadows)
     {
         m_ShadowCamera.Fit(list, view);
+        m_ShadowFreeHolds = ShadowFreeHolds(m_ShadowCamera, m_Targets.ShadowSize(), list.light.direction);
         ShadowPass(list);
     }
     EndPass(m_Stats.shadowMs);

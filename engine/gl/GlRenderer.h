@@ -66,9 +66,9 @@ public:
     const GlTargets& Targets() const { return m_Targets; }
 
 private:
-    // Lit-pass shader variants: bit 0 bevel, bit 1 cracks; kBillboard on its own.
-    static constexpr int kBillboard = 4;
-    static constexpr int kVariants = 5;
+    // Lit-pass shader variants: bit 0 bevel, bit 1 cracks, bit 2 no shadow; kBillboard on its own.
+    static constexpr int kBillboard = 8;
+    static constexpr int kVariants = 9;
 
     struct SceneUniforms
     {
@@ -111,6 +111,7 @@ private:
     std::uint32_t m_StillCameraVersion = 0;
     std::uint32_t m_StillTargetsVersion = 0;
     bool m_StillValid = false;
+    bool m_ShadowFreeHolds = true; // this frame's map is fine enough for batches marked shadow-free
 
     RenderStats m_Stats;
     std::chrono::steady_clock::time_point m_PassStart;

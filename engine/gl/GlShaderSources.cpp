@@ -31,8 +31,9 @@ namespace engine::glsl
 
 // The lit pass is built in variants, chosen per batch, because a software rasteriser runs
 // every branch of a shader for every pixel: BEVEL (a tile top's chamfer and seam), CRACKS (the
-// damage pattern on upward faces), BILLBOARD (an unlit camera-facing disc); none of them for
-// plain lit meshes.
+// damage pattern on upward faces), NO_SHADOW (out of every caster's reach: the shadow map's
+// taps, most of a pixel's cost, left out), BILLBOARD (an unlit camera-facing disc); none of
+// them for plain lit meshes.
 const char* const kSceneVertex = "#version 330 core\n" GB_INSTANCE_INPUTS R"(
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
@@ -41,10 +42,15 @@ out vec3 vBase;
 #if defined(BEVEL) || defined(CRACKS) || defined(BILLBOARD)
 out vec2 vUv;
 #endif
+#if !defined(BILLBOARD) && !defined(NO_SHADOW)
+#define RECEIVES_SHADOW
+#endif
 #ifndef BILLBOARD
 out vec3 vNormal;
 out float vAccent;
+#ifdef RECEIVES_SHADOW
 out vec3 vShadowPos;
+#endif
 flat out vec3 vEmission;
 flat out vec2 vParams; // specular, flash of the accent faces
 #endif
@@ -85,8 +91,10 @@ void main() {
   vAccent = aAccent;
   vEmission = ToLinear(iEmission.rgb);
   vParams = vec2(iParams.x, iEmission.w);
+#ifdef RECEIVES_SHADOW
   // An orthographic light: the map position is linear in the world, so it interpolates exactly.
   vShadowPos = (uLightViewProj * vec4(world + n * 0.04, 1.0)).xyz * 0.5 + 0.5;
+#endif
 #endif
 #ifdef BEVEL
   vBevel = aBevel;
@@ -106,10 +114,15 @@ in vec3 vBase;
 #if defined(BEVEL) || defined(CRACKS) || defined(BILLBOARD)
 in vec2 vUv;
 #endif
+#if !defined(BILLBOARD) && !defined(NO_SHADOW)
+#define RECEIVES_SHADOW
+#endif
 #ifndef BILLBOARD
 in vec3 vNormal;
 in float vAccent;
+#ifdef RECEIVES_SHADOW
 in vec3 vShadowPos;
+#endif
 flat in vec3 vEmission;
 flat in vec2 vParams;
 #endif
@@ -158,7 +171,7 @@ float Cracks(vec2 uv) {
 }
 #endif
 
-#ifndef BILLBOARD
+#ifdef RECEIVES_SHADOW
 float Shadow() {
   if (uShadowsOn == 0) return 1.0;
   vec3 p = vShadowPos;
@@ -201,7 +214,11 @@ void main() {
 #endif
   vec3 l = -uLightDir;
   vec3 v = toEye / dist;
+#ifdef RECEIVES_SHADOW
   float shadow = Shadow();
+#else
+  const float shadow = 1.0;
+#endif
   float wrap = max((dot(n, l) + 0.35) / 1.35, 0.0);
   float direct = wrap * mix(1.0 - uShadowStrength, 1.0, shadow);
   vec3 ambient = mix(uGroundLinear, uSkyLinear, n.y * 0.5 + 0.5);

@@ -43,7 +43,7 @@ Vector3 Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.
 Vector3 Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 } // namespace
 
-DrawList::DrawList() : m_Slots(kMeshCount * kMaxParts * kBlendCount * kShadowRoles * 2)
+DrawList::DrawList() : m_Slots(kMeshCount * kMaxParts * kBlendCount * kShadowRoles * 4)
 {
     for (std::size_t slot = 0; slot < m_Slots.size(); ++slot)
     {
@@ -56,6 +56,7 @@ DrawList::DrawList() : m_Slots(kMeshCount * kMaxParts * kBlendCount * kShadowRol
         batch.castsShadow = key.castsShadow;
         batch.still = key.still;
         batch.cracked = key.cracked;
+        batch.shadowFree = key.shadowFree;
     }
     m_Used.reserve(m_Slots.size());
     m_Ordered.reserve(m_Slots.size());
@@ -69,15 +70,16 @@ std::size_t DrawList::SlotOf(const BatchKey& key)
              static_cast<std::size_t>(key.blend)) *
                 kShadowRoles +
             role) *
-               2 +
-           (key.cracked ? 1 : 0);
+               4 +
+           (key.cracked ? 1 : 0) + (key.shadowFree ? 2 : 0);
 }
 
 BatchKey DrawList::KeyOf(std::size_t slot)
 {
     BatchKey key;
     key.cracked = slot % 2 != 0;
-    slot /= 2;
+    key.shadowFree = slot % 4 >= 2;
+    slot /= 4;
     const std::size_t role = slot % kShadowRoles;
     key.castsShadow = role != 0;
     key.still = role == 2;

@@ -35,6 +35,7 @@ struct BatchKey
     bool castsShadow = false;            ///< drawn into the shadow map too
     bool still = false;                  ///< a caster whose pose has not changed for a while
     bool cracked = false;                ///< an upward face drawn with its material's cracks
+    bool shadowFree = false;             ///< no caster's shadow can reach it (see ShadowFootprints)
 };
 
 /// Every instance of one part of one mesh with one blend mode: a single instanced draw.
@@ -46,6 +47,7 @@ struct DrawBatch
     bool castsShadow = false;             ///< drawn into the shadow map too
     bool still = false;                   ///< casters that kept still (the backend keeps their shadow)
     bool cracked = false;                 ///< drawn with cracks over its upward faces
+    bool shadowFree = false;              ///< out of every caster's shadow: a backend may skip its shadow map
     std::vector<InstanceData> instances;  ///< the copies, in renderer order
 };
 

@@ -78,6 +78,7 @@ void DrawListBuilder::Build(const RenderWorld& world, DrawList& out, const DrawL
 
     const auto& renderers = world.Renderers();
     m_Items.clear();
+    m_Footprints.Begin(out.light.direction);
     std::size_t tiles = 0;
     for (MeshRenderer* r : renderers)
     {
@@ -88,11 +89,21 @@ void DrawListBuilder::Build(const RenderWorld& world, DrawList& out, const DrawL
         const Vector3 scale{Vector3{m.At(0, 0), m.At(1, 0), m.At(2, 0)}.Length(),
                             Vector3{m.At(0, 1), m.At(1, 1), m.At(2, 1)}.Length(),
                             Vector3{m.At(0, 2), m.At(1, 2), m.At(2, 2)}.Length()};
-        const bool tiled = world.Meshes().Get(r->GetMesh()).tiled;
-        const bool lattice = tiled && options.cullHiddenFaces && IsOnLattice(t, scale);
-        m_Items.push_back(Item{r, &m, m.GetTranslation(), scale, lattice, still});
+        const MeshData& mesh = world.Meshes().Get(r->GetMesh());
+        const bool lattice = mesh.tiled && options.cullHiddenFaces && IsOnLattice(t, scale);
+        const Material& mat = r->GetSharedMaterial() ? *r->GetSharedMaterial() : DefaultMaterial();
+        const bool casts = r->GetCastShadows() && mat.blend == BlendMode::Opaque;
+        m_Items.push_back(Item{r, &m, m.GetTranslation(), scale, lattice, still, casts});
         tiles += lattice ? 1 : 0;
+        if (casts)
+        {
+            Vector3 lo;
+            Vector3 hi;
+            ShadowFootprints::WorldBox(m, mesh.boundsMin, mesh.boundsMax, lo, hi);
+            m_Footprints.AddCaster(lo, hi);
+        }
     }
+    m_Footprints.Finish();
     m_Neighbours.Reset(tiles);
     for (const Item& item : m_Items)
     {
@@ -134,7 +145,7 @@ void DrawListBuilder::Emit(const RenderWorld& world, const Item& item, DrawList&
     }
     const MeshData& mesh = world.Meshes().Get(meshId);
     const Material& mat = r.GetSharedMaterial() ? *r.GetSharedMaterial() : DefaultMaterial();
-    const bool casts = r.GetCastShadows() && mat.blend == BlendMode::Opaque;
+    const bool casts = item.casts;
     const Matrix4& m = *item.world;
 
     InstanceData proto{};
@@ -166,8 +177,17 @@ void DrawListBuilder::Emit(const RenderWorld& world, const Item& item, DrawList&
         {
             continue;
         }
+        const MeshPart& part = mesh.parts[p];
         key.part = static_cast<std::uint8_t>(p);
-        key.cracked = mat.damage > 0.0f && mesh.parts[p].facesUp;
+        key.cracked = mat.damage > 0.0f && part.facesUp;
+        key.shadowFree = false;
+        if (options.markShadowFree && !mesh.billboard)
+        {
+            Vector3 lo;
+            Vector3 hi;
+            ShadowFootprints::WorldBox(m, part.boundsMin, part.boundsMax, lo, hi);
+            key.shadowFree = !m_Footprints.MayBeShaded(lo, hi);
+        }
         out.Push(key) = proto;
     }
     if (casts)

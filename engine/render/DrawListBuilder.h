@@ -2,6 +2,7 @@
 
 #include "engine/core/Matrix4.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ShadowFootprints.h"
 #include "engine/render/TileNeighbourIndex.h"
 
 #include <vector>
@@ -17,11 +18,12 @@ struct DrawListOptions
 {
     bool cullHiddenFaces = true; ///< leave out tile walls pressed against a neighbour
     bool tileTopsOnly = false;   ///< draw tiles as their flat top face alone (a reference figure)
+    bool markShadowFree = true;  ///< mark the parts no caster's shadow reaches (off: every part reads the map)
 };
 
 /// Turns the RenderWorld's renderers into a DrawList: one batch per (mesh part, blend mode,
-/// shadow casting, still or moving, cracked or not), tile walls hidden by a neighbouring tile
-/// left out, lighting taken from the scene's light. A caster counts as still once its pose has
+/// shadow casting, still or moving, cracked or not, in a shadow's reach or not), tile walls
+/// hidden by a neighbouring tile left out, lighting taken from the scene's light. A caster counts as still once its pose has
 /// not changed for kStillFrames builds in a row; each build advances that count on the
 /// renderer. Ownership: a value that keeps its scratch storage between frames.
 class DrawListBuilder
@@ -44,12 +46,14 @@ private:
         Vector3 scale; // world scale; x is a tile's footprint
         bool onLattice;
         bool still;
+        bool casts;
     };
 
     void Emit(const RenderWorld& world, const Item& item, DrawList& out, const DrawListOptions& options) const;
 
     std::vector<Item> m_Items;
     TileNeighbourIndex m_Neighbours;
+    ShadowFootprints m_Footprints;
 };
 
 } // namespace engine

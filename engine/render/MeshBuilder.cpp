@@ -2,6 +2,7 @@
 
 #include "engine/core/MathUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -36,12 +37,21 @@ void MeshBuilder::BeginPart(FaceSide side)
     const auto end = static_cast<std::uint32_t>(m_Mesh.indices.size());
     if (end > m_PartStart)
     {
-        MeshPart part{m_PartStart, end - m_PartStart, m_PartSide};
+        MeshPart part;
+        part.firstIndex = m_PartStart;
+        part.indexCount = end - m_PartStart;
+        part.side = m_PartSide;
+        part.boundsMin = {1e30f, 1e30f, 1e30f};
+        part.boundsMax = {-1e30f, -1e30f, -1e30f};
         for (std::uint32_t i = m_PartStart; i < end; ++i)
         {
             const MeshVertex& v = m_Mesh.vertices[m_Mesh.indices[i]];
             part.facesUp = part.facesUp || v.ny > 0.7f;
             part.bevelled = part.bevelled || v.bevel > 0.0f;
+            part.boundsMin = {std::min(part.boundsMin.x, v.px), std::min(part.boundsMin.y, v.py),
+                              std::min(part.boundsMin.z, v.pz)};
+            part.boundsMax = {std::max(part.boundsMax.x, v.px), std::max(part.boundsMax.y, v.py),
+                              std::max(part.boundsMax.z, v.pz)};
         }
         m_Mesh.parts.push_back(part);
     }

@@ -38,6 +38,8 @@ struct MeshPart
     FaceSide side = FaceSide::Always; ///< the neighbour that hides it
     bool bevelled = false;            ///< some vertex has a shader-drawn bevel
     bool facesUp = false;             ///< some vertex normal points up (more than 0.7), where cracks show
+    Vector3 boundsMin;                ///< smallest corner of the part's vertices' box (mesh space)
+    Vector3 boundsMax;                ///< largest corner of the part's vertices' box
 };
 
 /// Triangle geometry with its parts. Ownership: a value; the mesh library keeps one per id.

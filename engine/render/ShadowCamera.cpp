@@ -130,6 +130,8 @@ void ShadowCamera::Refit(const Box& region, Vector3 dir)
         eMin = {std::min(eMin.x, e.x), std::min(eMin.y, e.y), std::min(eMin.z, e.z)};
         eMax = {std::max(eMax.x, e.x), std::max(eMax.y, e.y), std::max(eMax.z, e.z)};
     }
+    m_Extent = std::max(eMax.x - eMin.x, eMax.y - eMin.y);
+    m_DepthRange = eMax.z - eMin.z + 2.0f;
     // Eye space looks down -z: the nearest corner has the largest z.
     const Matrix4 proj = Matrix4::Ortho(eMin.x, eMax.x, eMin.y, eMax.y, -eMax.z - 1.0f, -eMin.z + 1.0f);
     m_LightViewProj = proj * lightView;

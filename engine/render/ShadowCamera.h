@@ -28,6 +28,10 @@ public:
     const Matrix4& Fit(const DrawList& list, const RenderView& view);
     /// The light's view-projection of the last Fit.
     const Matrix4& LightViewProj() const { return m_LightViewProj; }
+    /// World units across the light camera's wider side (of the last Fit).
+    float Extent() const { return m_Extent; }
+    /// World units from the light camera's near plane to its far plane (of the last Fit).
+    float DepthRange() const { return m_DepthRange; }
     /// Counter bumped whenever Fit moved the light camera.
     std::uint32_t Version() const { return m_Version; }
 
@@ -45,6 +49,8 @@ private:
     Box m_Region{};
     Vector3 m_LightDir{};
     Matrix4 m_LightViewProj = Matrix4::Identity();
+    float m_Extent = 0.0f;
+    float m_DepthRange = 0.0f;
     std::uint32_t m_Version = 0;
     bool m_Valid = false;
 };

@@ -11,8 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,11 +108,11 @@ protected:
     }
 
     // Builds the list the way a frame does, `builds` times (a caster turns still after a few).
-    void Build(int builds = 1)
+    void Build(int builds = 1, const DrawListOptions& options = {})
     {
         for (int i = 0; i < builds; ++i)
         {
-            builder.Build(*render, list);
+            builder.Build(*render, list, options);
         }
     }
 
@@ -176,6 +177,53 @@ TEST_F(GlFixture, KeptStillShadowsMatchAFreshRendererAfterEveryChange)
 
     Build();
     EXPECT_LT(StrongDifferences(Draw(kept, ViewAt(40)), Fresh(ViewAt(40))), kSamePicture) << "a view far away";
+}
+
+// Parts drawn without the shadow map, because no caster's shadow reaches them, look exactly as
+// they do with it: the same frame with every part reading the map is the same picture, while
+// the brick's shadow falls on the field and most tile tops are drawn shadow-free.
+TEST_F(GlFixture, ShadowFreePartsLookAsTheyDoWithTheShadowMap)
+{
+    if (RunUnderXvfb())
+    {
+        return;
+    }
+    Open();
+    auto created = GlRenderer::Create(render->Meshes(), *font);
+    ASSERT_TRUE(created.IsOk()) << created.Error();
+    GlRenderer& renderer = *created.Value();
+    brick->GetTransform().SetLocalPosition({0.5f, 3.0f, -1.0f}); // high: its shadow falls tiles away
+
+    DrawListOptions everyPartReads;
+    everyPartReads.markShadowFree = false;
+    Build(1, everyPartReads);
+    const Bitmap reference = Draw(renderer, ViewAt(0));
+    Build();
+    std::size_t freeTops = 0;
+    std::size_t shadedTops = 0;
+    for (const DrawBatch* b : list.Batches())
+    {
+        if (b->mesh == MeshId::Tile && render->Meshes().Get(MeshId::Tile).parts[b->part].facesUp)
+        {
+            (b->shadowFree ? freeTops : shadedTops) += b->instances.size();
+        }
+    }
+    EXPECT_GT(freeTops, shadedTops) << "most of the field lies out of the brick's shadow";
+    EXPECT_GT(shadedTops, 0u);
+    const Bitmap marked = Draw(renderer, ViewAt(0));
+    EXPECT_EQ(StrongDifferences(marked, reference), 0);
+    int largest = 0;
+    for (std::size_t i = 0; i < marked.rgba.size(); ++i)
+    {
+        largest = std::max(largest, std::abs(static_cast<int>(marked.rgba[i]) - static_cast<int>(reference.rgba[i])));
+    }
+    EXPECT_LE(largest, 1) << "at most a rounding step apart";
+
+    // The brick's shadow covers enough of the picture for a wrong mark to show.
+    QualityLevel noShadows = QualitySettings{}.Effective();
+    noShadows.shadowMapSize = 0;
+    renderer.RenderFrame(list, ViewAt(0), nullptr, noShadows, kWidth, kHeight);
+    EXPECT_GT(StrongDifferences(renderer.ReadFinal(), reference), kMovedShadow);
 }
 
 } // namespace

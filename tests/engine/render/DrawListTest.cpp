@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 namespace
@@ -235,6 +236,50 @@ TEST_F(RenderFixture, RenderStillCastersAndTheirSignatureFollowTheirPoses)
     render.Renderers().front()->SetEnabled(false);
     buildQuiet();
     EXPECT_NE(list.StillSignature(), resting);
+}
+
+// Parts that no caster's shadow can reach go to batches marked shadow-free: the tile tops away
+// from a raised brick, not the tiles round it, nor the brick itself, nor the field's outer
+// walls (lower than their neighbours' tops); switched off, nothing is marked.
+TEST_F(RenderFixture, RenderShadowFreeBatchesHoldThePartsNoCasterReaches)
+{
+    Field(6, 6); // x 0.5 … 5.5, z -3.5 … 1.5
+    Add(MeshId::Brick, {2.5f, 0.5f, -1.5f});
+    const MeshData& tile = render.Meshes().Get(MeshId::Tile);
+    auto freeAt = [&](float x, float z) {
+        int found = -1;
+        for (const DrawBatch* b : list.Batches())
+        {
+            for (const InstanceData& d : b->instances)
+            {
+                if (b->mesh == MeshId::Tile && tile.parts[b->part].facesUp && std::fabs(d.row0[3] - x) < 0.01f &&
+                    std::fabs(d.row2[3] - z) < 0.01f)
+                {
+                    found = b->shadowFree ? 1 : 0;
+                }
+            }
+        }
+        return found;
+    };
+    builder.Build(render, list);
+    EXPECT_EQ(freeAt(2.5f, -1.5f), 0) << "under the brick";
+    EXPECT_EQ(freeAt(0.5f, -3.5f), 1) << "a corner tile far from it";
+    EXPECT_EQ(freeAt(5.5f, 1.5f), 1) << "the far corner";
+    for (const DrawBatch* b : list.Batches())
+    {
+        if (b->mesh == MeshId::Brick || (b->mesh == MeshId::Tile && !tile.parts[b->part].facesUp))
+        {
+            EXPECT_FALSE(b->shadowFree) << MeshName(b->mesh) << " part " << int(b->part);
+        }
+    }
+
+    DrawListOptions off;
+    off.markShadowFree = false;
+    builder.Build(render, list, off);
+    for (const DrawBatch* b : list.Batches())
+    {
+        EXPECT_FALSE(b->shadowFree);
+    }
 }
 
 TEST_F(RenderFixture, RenderInstanceCarriesPoseTintFlashAndSharedMaterialChanges)
