@@ -368,6 +368,7 @@ void PhysicsWorld::RemovePresence(ColliderRecord& r)
     {
     case Presence::Field:
         m_Backend->RemoveFieldBox(r.presenceId);
+        WakeBodiesNear(r.bounds);
         break;
     case Presence::Static:
         m_StaticOwner[static_cast<std::size_t>(r.presenceId)] = -1;
@@ -393,6 +394,7 @@ void PhysicsWorld::ApplyPresence(std::uint32_t slot)
     {
         r.presence = Presence::Field;
         r.presenceId = m_Backend->AddFieldBox(r.bounds, r.layer);
+        WakeBodiesNear(r.bounds);
         return;
     }
     const Transform& t = r.collider->GetTransform();
@@ -657,6 +659,29 @@ void PhysicsWorld::ParkUnmetBodies()
             rec.parked = park;
         }
     }
+}
+
+// A resting body wakes when the ground it rests on goes or a box appears where it lies: Bullet
+// wakes nobody when a ground chunk is re-merged, and a sleeping body would hang over a new hole.
+void PhysicsWorld::WakeBodiesNear(const Bounds& box)
+{
+    constexpr float kTouch = 0.05f;
+    const Vector3 e{kTouch, kTouch, kTouch};
+    m_Index.Query(Bounds{box.min - e, box.max + e},
+                  [&](const IndexEntry& entry)
+                  {
+                      const ColliderRecord& r = m_Colliders[entry.slot];
+                      if (r.body < 0)
+                      {
+                          return;
+                      }
+                      BodyRecord& rec = m_Bodies[static_cast<std::size_t>(r.body)];
+                      if (rec.live && rec.backendId >= 0 && rec.body->GetBodyType() == BodyType::Dynamic)
+                      {
+                          m_Backend->Wake(rec.backendId);
+                          rec.body->m_Sleeping = false;
+                      }
+                  });
 }
 
 // Bodies far below the ground are in free fall for the rest of their life (a broken tile's

@@ -178,6 +178,7 @@ private:
     void WriteBackBodies(float dt);
     void SortOutFallingBodies();
     void ParkUnmetBodies();
+    void WakeBodiesNear(const Bounds& box);
     Bounds BodyBounds(std::int32_t body);
     void FindTriggerContacts();
     void DeliverTrigger(SceneObject& target, Collider& other, bool enter);

@@ -364,6 +364,22 @@ TEST_F(PhysicsBody, AThrownTumblingBoxComesToRestFlatOnTheFieldAndSleeps)
     }
 }
 
+// A box that has come to rest and sleeps wakes when the tile under it breaks, and drops through
+// the hole instead of hanging over it.
+TEST_F(PhysicsBody, ASleepingBoxFallsThroughTheHoleLeftByItsTile)
+{
+    AddField(8, 8);
+    SceneObject& o = Scene().CreateObject("resting");
+    o.GetTransform().SetPosition({1.5f, 0.2f, 1.5f});
+    o.AddComponent<BoxCollider>().SetSize({0.6f, 0.4f, 0.6f});
+    Rigidbody& resting = o.AddComponent<Rigidbody>();
+    m_Harness.StepSeconds(3.0f);
+    ASSERT_TRUE(resting.IsSleeping());
+    Tile(1, 1, 8).SetTrigger(true);
+    m_Harness.StepSeconds(1.0f);
+    EXPECT_LT(resting.GetTransform().GetPosition().y, -1.0f);
+}
+
 // Kinematic bodies that no simulated body could meet stay out of Bullet's world, yet sweeps
 // meet them where they were moved (as of the last step, as in the world) and, once a dynamic
 // body on a layer they meet appears, they are back and push it.
