@@ -98,6 +98,16 @@ std::unique_ptr<btCollisionShape> MakeShape(const BodyPart& part)
     }
 }
 
+// A body slower than Bullet's thresholds (0.8 m/s, 1 rad/s) for this long goes to sleep, half a
+// second instead of Bullet's two: a broken tile's copy lives three seconds and, come to rest,
+// rocked on in the solver to the end. Bullet reads one process-wide value; it is set once here,
+// before main, so that no thread ever writes it while another steps a world.
+[[maybe_unused]] const bool g_BulletRestsSooner = []
+{
+    gDeactivationTime = 0.5f;
+    return true;
+}();
+
 #if !defined(__SANITIZE_ADDRESS__)
 // Bullet allocates small arrays for every new contact pair between compound shapes (a body
 // meeting a ground chunk, a flying brick meeting a tile); routed through the frame pool's

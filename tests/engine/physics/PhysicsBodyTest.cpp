@@ -364,8 +364,8 @@ TEST_F(PhysicsBody, AThrownTumblingBoxComesToRestFlatOnTheFieldAndSleeps)
     }
 }
 
-// A box that has come to rest and sleeps wakes when the tile under it breaks, and drops through
-// the hole instead of hanging over it.
+// A box set down on the field sleeps within a second; asleep, it wakes when the tile under it
+// breaks, and drops through the hole instead of hanging over it.
 TEST_F(PhysicsBody, ASleepingBoxFallsThroughTheHoleLeftByItsTile)
 {
     AddField(8, 8);
@@ -373,7 +373,7 @@ TEST_F(PhysicsBody, ASleepingBoxFallsThroughTheHoleLeftByItsTile)
     o.GetTransform().SetPosition({1.5f, 0.2f, 1.5f});
     o.AddComponent<BoxCollider>().SetSize({0.6f, 0.4f, 0.6f});
     Rigidbody& resting = o.AddComponent<Rigidbody>();
-    m_Harness.StepSeconds(3.0f);
+    m_Harness.StepSeconds(1.0f);
     ASSERT_TRUE(resting.IsSleeping());
     Tile(1, 1, 8).SetTrigger(true);
     m_Harness.StepSeconds(1.0f);
