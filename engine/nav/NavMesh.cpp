@@ -2,6 +2,7 @@
 
 #include "engine/nav/NavAgent.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +125,10 @@ bool NavMesh::SetCellWalkable(int column, int row, bool walkable)
         return true;
     }
     m_Detour.SetWalkable(ref, walkable);
+    // The hole blocks at once (the flag, and each corridor through it cut before it); the
+    // searches that mend the corridors wait for the next frame, since this one pays for the
+    // change on the ground already.
+    m_ChangeFrame = GetScene().GetWorld().Time().FrameCount();
     std::uint32_t neighbours[4];
     GetNeighbourRefs(ref, neighbours);
     for (std::size_t i = 0; i < m_Agents.size(); ++i)
@@ -190,8 +195,10 @@ int NavMesh::WalkablePolysAt(Vector3 world, std::uint32_t (&refs)[4]) const
     const int x = static_cast<int>(std::floor(fx));
     const int z = static_cast<int>(std::floor(fz));
     constexpr float kEdge = 1e-3f;
-    const int dx = (fx - static_cast<float>(x) < kEdge) ? -1 : (static_cast<float>(x + 1) - fx < kEdge ? 1 : 0);
-    const int dz = (fz - static_cast<float>(z) < kEdge) ? -1 : (static_cast<float>(z + 1) - fz < kEdge ? 1 : 0);
+    const int dx =
+        (fx - static_cast<float>(x) < kEdge) ? -1 : (static_cast<float>(x + 1) - fx < kEdge ? 1 : 0);
+    const int dz =
+        (fz - static_cast<float>(z) < kEdge) ? -1 : (static_cast<float>(z + 1) - fz < kEdge ? 1 : 0);
     const int cx[4] = {x, x + dx, x, x + dx};
     const int cz[4] = {z, z, z + dz, z + dz};
     const bool used[4] = {true, dx != 0, dz != 0, dx != 0 && dz != 0};
@@ -304,7 +311,8 @@ void NavMesh::Straighten(Vector3 start, Vector3 target, const std::vector<std::u
     m_Detour.StraightPath({start.x, y, start.z}, {target.x, y, target.z}, path, corners);
 }
 
-bool NavMesh::TryStraight(Vector3 start, std::uint32_t startRef, Vector3 goal, std::uint32_t goalRef, int& count)
+bool NavMesh::TryStraight(Vector3 start, std::uint32_t startRef, Vector3 goal, std::uint32_t goalRef,
+                          int& count)
 {
     // Where the surface between the ends is open, the ray's cells are the path: no search is
     // needed, and string pulling gets one straight segment instead of bending along whichever

@@ -83,8 +83,8 @@ public:
     /// Iterations spent in the current frame.
     int GetIterationsThisFrame() const { return m_Budget - m_BudgetLeft; }
     /// Of the frame's budget, the most the re-plans after surface changes may spend (default
-    /// 16): their agents follow the old corridor meanwhile, and a re-plan that opens P polygons
-    /// takes about P / 16 frames.
+    /// 8): their agents follow the old corridor meanwhile, and a re-plan that opens P polygons
+    /// takes about P / 8 frames, from the frame after the change.
     int GetReplanBudget() const { return m_ReplanBudget; }
     /// Sets the re-plan share of a frame (at least 1); this frame's re-plans count against it.
     void SetReplanBudget(int iterations)
@@ -135,8 +135,9 @@ private:
     std::vector<std::uint32_t> m_PathBuffer;
     int m_Budget = 256;
     int m_BudgetLeft = 256;
-    int m_ReplanBudget = 16;
-    int m_ReplanLeft = 16;
+    int m_ReplanBudget = 8;
+    int m_ReplanLeft = 8;
+    std::int64_t m_ChangeFrame = -1; // the world frame of the last cell change: no re-plan runs in it
     std::uint64_t m_Searches = 0;
     bool m_QueueStarted = false;
     bool m_Processing = false;

@@ -1,6 +1,7 @@
 // The agents' half of NavMesh: registration and the queue of sliced path searches.
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 
@@ -85,12 +86,17 @@ void NavMesh::ProcessQueue()
     }
 }
 
-// A re-plan gets the re-plan share of the frame: its agent follows what is left of the old
-// corridor meanwhile, and a change on the way must not lengthen the frames that follow. A new
-// destination gets the whole budget.
+// A re-plan gets the re-plan share of the frame, none in the frame of a change: its agent
+// follows what is left of the old corridor meanwhile, and a change on the way must not
+// lengthen its own frame or the ones that follow much. A new destination gets the whole budget.
 int NavMesh::SliceFor(const NavAgent& agent) const
 {
-    return agent.IsReplanning() ? std::min(m_BudgetLeft, m_ReplanLeft) : m_BudgetLeft;
+    if (!agent.IsReplanning())
+    {
+        return m_BudgetLeft;
+    }
+    return GetScene().GetWorld().Time().FrameCount() == m_ChangeFrame ? 0
+                                                                      : std::min(m_BudgetLeft, m_ReplanLeft);
 }
 
 void NavMesh::Spend(const NavAgent& agent, int iterations)

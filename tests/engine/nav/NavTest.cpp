@@ -36,7 +36,8 @@ TEST_F(NavMeshSurface, BuildRejectsLayoutsItCannotHold)
         {"too long", NavGridBuilder({0, 0, 0}, 140000, 1, 1.0f),
          "140000 x 1 cells need 4375 navigation tiles of 32 x 32 cells (at most 4096)"},
         {"a rectangle far away", farRect, "navigation tiles of 32 x 32 cells (at most 4096)"},
-        {"a rectangle that is not a number", nanRect, "walkable rectangle 1 has a corner that is not a number"},
+        {"a rectangle that is not a number", nanRect,
+         "walkable rectangle 1 has a corner that is not a number"},
     };
     for (const Case& c : cases)
     {
@@ -234,13 +235,19 @@ TEST_F(NavAgentPaths, ReplansOnlyWhenAChangedCellTouchesTheCorridor)
     ASSERT_TRUE(agent.SetDestination({19.5f, 0, 0.5f}));
     ASSERT_FALSE(agent.IsPathPending());
     const std::uint64_t first = Mesh().GetSearchCount();
-    Mesh().SetCellWalkable(10, 15, false);
+    // A change's re-plan starts in the next frame (the change's own frame has paid for it).
+    auto change = [this](int column, int row, bool walkable)
+    {
+        Mesh().SetCellWalkable(column, row, walkable);
+        m_Harness.Step();
+    };
+    change(10, 15, false);
     EXPECT_EQ(Mesh().GetSearchCount(), first) << "carved far from the corridor";
-    Mesh().SetCellWalkable(10, 15, true);
+    change(10, 15, true);
     EXPECT_EQ(Mesh().GetSearchCount(), first) << "restored far from the corridor";
-    Mesh().SetCellWalkable(10, 0, false);
+    change(10, 0, false);
     EXPECT_EQ(Mesh().GetSearchCount(), first + 1) << "carved on the corridor";
-    Mesh().SetCellWalkable(10, 0, true);
+    change(10, 0, true);
     EXPECT_EQ(Mesh().GetSearchCount(), first + 2) << "restored next to the corridor that bends around it";
     EXPECT_EQ(agent.GetCorners().size(), 2u) << "straight again";
 }
@@ -264,7 +271,8 @@ TEST_F(NavAgentRepair, MendsTheCorridorLocallyAroundANewHole)
     Mesh().SetReplanBudget(64);
     m_Harness.Step();
     ASSERT_TRUE(Mesh().SetCellWalkable(8, 2, false));
-    EXPECT_FALSE(agent.IsPathPending()) << "mended within the frame's budget";
+    m_Harness.Step();
+    EXPECT_FALSE(agent.IsPathPending()) << "mended within the next frame's budget";
     EXPECT_TRUE(agent.HasPath());
     const std::vector<Vector3>& corners = agent.GetCorners();
     for (std::size_t i = 1; i < corners.size(); ++i)
@@ -287,9 +295,28 @@ class BudgetWatch : public Component
 public:
     void LateUpdate() override
     {
-        most = std::max(most, NavMesh::Of(GetScene()).GetIterationsThisFrame());
+        last = NavMesh::Of(GetScene()).GetIterationsThisFrame();
+        most = std::max(most, last);
     }
     int most = 0;
+    int last = 0; ///< the latest frame's
+};
+
+// Carves a cell from its Update when armed, inside a frame as a bomb's tile does.
+class CellCarver : public Component
+{
+public:
+    void Update() override
+    {
+        if (armed)
+        {
+            armed = false;
+            NavMesh::Of(GetScene()).SetCellWalkable(column, row, false);
+        }
+    }
+    int column = 0;
+    int row = 0;
+    bool armed = false;
 };
 
 // A 30 × 9 field cut by a wall of holes at column 15 with two gaps, rows 4 and 0: the agent
@@ -346,13 +373,57 @@ TEST_F(NavAgentReplan, ARePlanIsSlicedOverFramesWhileTheOldCorridorIsFollowed)
     // end: finite, and never less than half a cell.
     const float remaining = agent.GetRemainingDistance();
     EXPECT_NEAR(remaining, (14.5f - before.x) + 15.0f, 0.05f);
-    m_Harness.Step(3);
+    int firstFrames = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        m_Harness.Step();
+        firstFrames += agent.IsPathPending() ? 1 : 0;
+    }
     EXPECT_GT(agent.GetTransform().GetPosition().x, before.x + 0.1f) << "kept walking while the re-plan runs";
     int pendingFrames = 0;
     EXPECT_TRUE(NeverInside(agent, 15, 4, 1200, pendingFrames));
     EXPECT_LT(agent.GetRemainingDistance(), 0.2f) << "arrived round by the far gap";
-    EXPECT_GT(pendingFrames, 2) << "the re-plan took several frames";
+    EXPECT_GT(firstFrames + pendingFrames, 3) << "the re-plan took several frames";
     EXPECT_LE(watch.most, 8) << "no frame spent more than the re-plan share";
+}
+
+// The frame of a change pays for the ground's update: the mending search waits for the next
+// frame, while the hole is kept out of the corridor at once.
+TEST_F(NavAgentReplan, AChangesOwnFrameRunsNoRePlanAndTheNextMendsTheCorridor)
+{
+    BuildGrid(40, 5);
+    Mesh().SetCellWalkable(20, 2, false); // no straight way: the corridor is a searched one
+    NavAgent& agent = AddAgent({0.5f, 0, 2.5f});
+    ASSERT_TRUE(agent.SetDestination({39.5f, 0, 2.5f}));
+    ASSERT_FALSE(agent.IsPathPending());
+    Mesh().SetReplanBudget(64); // room for the local mend in one frame
+    BudgetWatch& watch = agent.GetSceneObject().AddComponent<BudgetWatch>();
+    CellCarver& carver = agent.GetSceneObject().AddComponent<CellCarver>();
+    m_Harness.Step();
+    carver.column = 8;
+    carver.row = 2;
+    carver.armed = true;
+    m_Harness.Step();
+    EXPECT_EQ(watch.last, 0) << "no search iterations in the carve's frame";
+    ASSERT_TRUE(agent.IsPathPending());
+    auto avoidsTheHole = [&agent]
+    {
+        const std::vector<Vector3>& corners = agent.GetCorners();
+        for (std::size_t i = 1; i < corners.size(); ++i)
+        {
+            if (CrossesCell(corners[i - 1], corners[i], 8, 2))
+            {
+                return false;
+            }
+        }
+        return !corners.empty();
+    };
+    EXPECT_TRUE(avoidsTheHole()) << "the corridor is cut before the hole at once";
+    m_Harness.Step();
+    EXPECT_GT(watch.last, 0);
+    EXPECT_FALSE(agent.IsPathPending()) << "mended in the next frame";
+    EXPECT_TRUE(avoidsTheHole());
+    EXPECT_NEAR(agent.GetCorners().back().x, 39.5f, 1e-3f);
 }
 
 TEST_F(NavAgentReplan, AnArrivalTestWaitsForTheRePlanAfterAHole)
@@ -388,7 +459,8 @@ TEST_F(NavAgentReplan, ARestoreKeepsTheOldPathsLengthUntilTheShorterWayIsReady)
     const float before = agent.GetRemainingDistance();
     ASSERT_TRUE(Mesh().SetCellWalkable(10, 1, true));
     ASSERT_TRUE(agent.IsPathPending());
-    EXPECT_NEAR(agent.GetRemainingDistance(), before, 1e-4f) << "the old path, still walkable, is an upper bound";
+    EXPECT_NEAR(agent.GetRemainingDistance(), before, 1e-4f)
+        << "the old path, still walkable, is an upper bound";
     float walked = 0.0f;
     Vector3 last = agent.GetTransform().GetPosition();
     ASSERT_TRUE(m_Harness.StepUntil(
