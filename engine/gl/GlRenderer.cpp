@@ -271,15 +271,31 @@ void GlRenderer::ShadowPass(const DrawList& list)
         m_StillCameraVersion = m_ShadowCamera.Version();
         m_StillTargetsVersion = m_Targets.ShadowVersion();
         m_StillValid = true;
+        ++m_StillDraws;
         m_Stats.stillShadowsRedrawn = true;
     }
     m_ShadowSource = m_Targets.StillShadowTexture();
     if (list.HasMovingCasters())
     {
-        // Same size and format: the driver copies the depth as it is.
+        // The map of this frame is the still one with what moves drawn over it. Only what last
+        // frame's moving casters covered is put back from the still map (same size and format:
+        // the driver copies the depth as it is), unless the still map changed since the copy.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Targets.StillShadowFramebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Targets.ShadowFramebuffer());
-        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        if (m_MovingCopyOf != m_StillDraws)
+        {
+            glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            m_MovingCopyOf = m_StillDraws;
+        }
+        else
+        {
+            for (std::size_t i = 0; i < m_MovingDrawn.Count(); ++i)
+            {
+                const DirtyRects::Rect& r = m_MovingDrawn[i];
+                glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            }
+        }
+        MarkMovingCasters(list, size);
         glBindFramebuffer(GL_FRAMEBUFFER, m_Targets.ShadowFramebuffer());
         glViewport(0, 0, size, size);
         DrawCasters(list, false);
@@ -288,6 +304,29 @@ void GlRenderer::ShadowPass(const DrawList& list)
     m_Stats.shadowDrawCalls = m_Stats.drawCalls - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_DEPTH_CLAMP);
+}
+
+// The texels each moving caster's bounding sphere covers on the map, with a texel or two for
+// the rasteriser's rounding: the light is orthographic, so a sphere covers a circle there.
+void GlRenderer::MarkMovingCasters(const DrawList& list, int size)
+{
+    constexpr float kPad = 2.0f;
+    const Matrix4& lvp = m_ShadowCamera.LightViewProj();
+    const float half = 0.5f * static_cast<float>(size);
+    const float sx = Vector3{lvp.At(0, 0), lvp.At(0, 1), lvp.At(0, 2)}.Length() * half;
+    const float sy = Vector3{lvp.At(1, 0), lvp.At(1, 1), lvp.At(1, 2)}.Length() * half;
+    m_MovingDrawn.Clear();
+    for (const CasterSphere& c : list.MovingCasters())
+    {
+        const Vector3 p = lvp.MultiplyPoint3x4(c.centre);
+        const float cx = (p.x + 1.0f) * half;
+        const float cy = (p.y + 1.0f) * half;
+        const float rx = c.radius * sx + kPad;
+        const float ry = c.radius * sy + kPad;
+        m_MovingDrawn.Add({static_cast<int>(std::floor(cx - rx)), static_cast<int>(std::floor(cy - ry)),
+                           static_cast<int>(std::ceil(cx + rx)), static_cast<int>(std::ceil(cy + ry))},
+                          size);
+    }
 }
 
 void GlRenderer::DrawCasters(const DrawList& list, bool still)

@@ -7,6 +7,7 @@
 #include "engine/gl/GlTargets.h"
 #include "engine/gl/RenderStats.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/DirtyRects.h"
 #include "engine/render/ShadowCamera.h"
 
 #include <array>
@@ -84,6 +85,7 @@ private:
     int VariantOf(const DrawBatch& batch) const;
     void ShadowPass(const DrawList& list);
     void DrawCasters(const DrawList& list, bool still);
+    void MarkMovingCasters(const DrawList& list, int size);
     void SetSceneUniforms(const DrawList& list, const RenderView& view, bool shadows);
     void ScenePass(const DrawList& list, const RenderView& view, bool shadows);
     void DrawBatches(const DrawList& list, bool opaque);
@@ -111,6 +113,9 @@ private:
     std::uint32_t m_StillCameraVersion = 0;
     std::uint32_t m_StillTargetsVersion = 0;
     bool m_StillValid = false;
+    std::uint32_t m_StillDraws = 0;    // times the still map was drawn
+    std::uint32_t m_MovingCopyOf = ~0u; // m_StillDraws when the moving map was last copied whole
+    DirtyRects m_MovingDrawn;           // texels of the moving map last frame's moving casters covered
     bool m_ShadowFreeHolds = true; // this frame's map is fine enough for batches marked shadow-free
 
     RenderStats m_Stats;

@@ -60,6 +60,7 @@ DrawList::DrawList() : m_Slots(kMeshCount * kMaxParts * kBlendCount * kShadowRol
     }
     m_Used.reserve(m_Slots.size());
     m_Ordered.reserve(m_Slots.size());
+    m_Moving.reserve(64);
 }
 
 std::size_t DrawList::SlotOf(const BatchKey& key)
@@ -99,6 +100,7 @@ void DrawList::Clear()
     }
     m_Used.clear();
     m_Ordered.clear();
+    m_Moving.clear();
     m_HasCasters = m_HasStill = m_HasMoving = false;
     m_CasterMin = m_CasterMax = m_StillMin = m_StillMax = Vector3::Zero();
     m_StillSignature = 0;
@@ -194,6 +196,10 @@ void DrawList::AddCaster(Vector3 centre, float radius, bool still)
     m_CasterMin = m_HasCasters ? Min(m_CasterMin, lo) : lo;
     m_CasterMax = m_HasCasters ? Max(m_CasterMax, hi) : hi;
     m_HasCasters = true;
+    if (!still)
+    {
+        m_Moving.push_back(CasterSphere{centre, radius});
+    }
     if (still)
     {
         m_StillMin = m_HasStill ? Min(m_StillMin, lo) : lo;

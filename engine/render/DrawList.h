@@ -61,6 +61,13 @@ struct LightData
     float shadowStrength = 0.7f;            ///< darkness of shadows, 0 to 1
 };
 
+/// A shadow caster's bounding sphere.
+struct CasterSphere
+{
+    Vector3 centre; ///< world position
+    float radius;   ///< world units
+};
+
 /// What to draw this frame, grouped into batches. Built by DrawListBuilder, read by a
 /// backend. Ownership: owns its batches, whose storage is kept between frames so that a
 /// steady scene rebuilds its list without touching the heap.
@@ -104,6 +111,9 @@ public:
     std::uint64_t StillSignature() const { return m_StillSignature; }
     /// True when some caster moves.
     bool HasMovingCasters() const { return m_HasMoving; }
+    /// The bounding sphere of every caster that is not still (a backend puts back only the
+    /// parts of its shadow map they covered).
+    const std::vector<CasterSphere>& MovingCasters() const { return m_Moving; }
 
     /// The frame's lighting.
     LightData light;
@@ -116,6 +126,7 @@ private:
     std::vector<DrawBatch> m_Slots;
     std::vector<std::uint16_t> m_Used;
     std::vector<const DrawBatch*> m_Ordered;
+    std::vector<CasterSphere> m_Moving;
     Vector3 m_CasterMin;
     Vector3 m_CasterMax;
     Vector3 m_StillMin;

@@ -179,6 +179,36 @@ TEST_F(GlFixture, KeptStillShadowsMatchAFreshRendererAfterEveryChange)
     EXPECT_LT(StrongDifferences(Draw(kept, ViewAt(40)), Fresh(ViewAt(40))), kSamePicture) << "a view far away";
 }
 
+// What moves is drawn over the still shadows each frame and only the texels it covered are put
+// back the next: a caster moving a step a frame (over still ones, and then standing still a
+// frame while another moves) leaves no shadow behind at any of its old places.
+TEST_F(GlFixture, MovingShadowsLeaveNothingBehind)
+{
+    if (RunUnderXvfb())
+    {
+        return;
+    }
+    Open();
+    auto created = GlRenderer::Create(render->Meshes(), *font);
+    ASSERT_TRUE(created.IsOk()) << created.Error();
+    GlRenderer& kept = *created.Value();
+    SceneObject& other = harness.GetScene().CreateObject("Other");
+    other.GetTransform().SetLocalPosition({-2.0f, 0.6f, -2.0f});
+    other.AddComponent<MeshRenderer>(MeshId::Bomb, ground);
+    Build(DrawListBuilder::kStillFrames + 1);
+    Draw(kept, ViewAt(0));
+    for (int step = -1; step < 4; ++step)
+    {
+        brick->GetTransform().SetLocalPosition({-1.0f + static_cast<float>(step), 0.6f, 1.0f});
+        other.GetTransform().SetLocalPosition({-2.0f, 0.6f + 0.3f * static_cast<float>((step + 2) % 2), -2.0f});
+        Build();
+        ASSERT_TRUE(list.HasMovingCasters());
+        EXPECT_LT(StrongDifferences(Draw(kept, ViewAt(0)), Fresh(ViewAt(0))), kSamePicture) << "step " << step;
+        // The first step takes both out of the still shadows; after it only the moving map is drawn.
+        EXPECT_EQ(kept.Stats().stillShadowsRedrawn, step < 0) << "step " << step;
+    }
+}
+
 // Parts drawn without the shadow map, because no caster's shadow reaches them, look exactly as
 // they do with it: the same frame with every part reading the map is the same picture, while
 // the brick's shadow falls on the field and most tile tops are drawn shadow-free.
