@@ -22,6 +22,7 @@ namespace
 {
 
 constexpr int kSide = 50;
+constexpr std::size_t kMaxCarves = 1024; // carves and restores of the longest run (20000 frames: 800)
 
 class Runner : public engine::KinematicCharacterController
 {
@@ -103,6 +104,10 @@ public:
         }
         m_Mesh.SetSearchBudget(budget);
         m_Carver = &m_Scene.CreateObject("carver").AddComponent<Carver>();
+        // Room for every carve's timings made now: a list growing inside a carve's frame timed
+        // its own allocation (the carves numbered one past a power of two read high).
+        m_Carver->physicsUs.reserve(kMaxCarves);
+        m_Carver->navUs.reserve(kMaxCarves);
         for (int z = 0; z < kSide; ++z)
         {
             for (int x = 0; x < kSide; ++x)
@@ -282,6 +287,42 @@ BENCHMARK(BM_CarveFrameVsMedianFrame)
     ->Iterations(20000)
     ->Unit(benchmark::kMicrosecond);
 
+// What the carves add to their frames: each carve frame's least time less the median of the
+// ordinary frames around it (the same moment of the match without a carve: the two characters
+// meeting makes every frame then dearer, whatever the ground does), as a share of the median
+// frame, plus one so that it reads as the ratio a carve frame would have at a quiet moment.
+double WorstExcessOverNeighbours(const std::vector<double>& least, const std::vector<char>& kind,
+                                 double median)
+{
+    constexpr int kAround = 12; // frames each side
+    const int frames = static_cast<int>(least.size());
+    std::vector<double> around;
+    double worst = 0.0;
+    for (int i = 0; i < frames; ++i)
+    {
+        if (!kind[static_cast<std::size_t>(i)])
+        {
+            continue;
+        }
+        around.clear();
+        for (int j = std::max(0, i - kAround); j < std::min(frames, i + kAround + 1); ++j)
+        {
+            if (!kind[static_cast<std::size_t>(j)])
+            {
+                around.push_back(least[static_cast<std::size_t>(j)]);
+            }
+        }
+        if (around.empty())
+        {
+            continue;
+        }
+        std::nth_element(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(around.size() / 2),
+                         around.end());
+        worst = std::max(worst, least[static_cast<std::size_t>(i)] - around[around.size() / 2]);
+    }
+    return 1.0 + worst / median;
+}
+
 // The same bound without the machine's noise: a frame's own cost is the least it took over
 // several identical runs (a run is deterministic, so frame i does the same work each time,
 // while a preemption or a cache-cold moment hits one run's frame, not all of them). The worst
@@ -337,6 +378,8 @@ void BM_CarveFrameLeastOfRuns(benchmark::State& state)
     if (ReportFrames(state, normal, affected))
     {
         state.counters["worst_ratio_without_carve_physics"] = worstNavSide / normal[normal.size() / 2];
+        state.counters["worst_excess_ratio"] =
+            WorstExcessOverNeighbours(least, kind, normal[normal.size() / 2]);
     }
 }
 BENCHMARK(BM_CarveFrameLeastOfRuns)

@@ -63,6 +63,7 @@ FIGURES = [
     ("nav_carve", r"BM_CarveFrameVsMedianFrame", "worst_ratio", "worst carve frame / median frame", "x", "", None),
     ("nav_carve", r"BM_CarveFrameLeastOfRuns", "worst_ratio", "same, least time of 7 runs", "x", "target <= 2", ("<=", 2.0)),
     ("nav_carve", r"BM_CarveFrameLeastOfRuns", "worst_ratio_without_carve_physics", "  without the carve's physics part", "x", "the navigation side", None),
+    ("nav_carve", r"BM_CarveFrameLeastOfRuns", "worst_excess_ratio", "  1 + what a carve adds over the frames around it", "x", "/ median", None),
 ]
 
 
