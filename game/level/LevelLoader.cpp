@@ -156,10 +156,8 @@ std::string LevelData::CellMask() const
     return mask;
 }
 
-engine::Result<LevelData> LevelLoader::Parse(std::string text, std::string source)
+engine::Result<LevelData> LevelLoader::FromDocument(const engine::Result<engine::JsonDocument>& document)
 {
-    engine::Result<engine::JsonDocument> document =
-        engine::JsonDocument::Parse(std::move(text), std::move(source));
     if (!document)
     {
         return engine::Result<LevelData>::Fail(document.Error());
@@ -178,12 +176,13 @@ engine::Result<LevelData> LevelLoader::Parse(std::string text, std::string sourc
     return engine::Result<LevelData>::Ok(std::move(level));
 }
 
+engine::Result<LevelData> LevelLoader::Parse(std::string text, std::string source)
+{
+    return FromDocument(engine::JsonDocument::Parse(std::move(text), std::move(source)));
+}
+
 engine::Result<LevelData> LevelLoader::LoadFile(const std::filesystem::path& file)
 {
-    engine::Result<engine::JsonDocument> document = engine::JsonDocument::LoadFile(file, kMaxFileBytes);
-    if (!document)
-    {
-        return engine::Result<LevelData>::Fail(document.Error());
-    }
-    return Parse(document.Value().Text(), document.Value().Source());
+    // The document read is the one checked: parsing its text again doubled every level load.
+    return FromDocument(engine::JsonDocument::LoadFile(file, kMaxFileBytes));
 }

@@ -9,6 +9,11 @@
 #include <string>
 #include <string_view>
 
+namespace engine
+{
+class JsonDocument;
+} // namespace engine
+
 /// Reads level files strictly: every field present, no unknown members, no member given
 /// twice, and the values make a playable level that the game's numbers can hold (a grid of
 /// 1–256 by 1–256 cells whose lines match its size and hold only '#' and '.', a cell size of
@@ -36,4 +41,7 @@ public:
     static engine::Result<LevelData> Parse(std::string text, std::string source);
     /// Reads and checks a level file.
     static engine::Result<LevelData> LoadFile(const std::filesystem::path& file);
+
+private:
+    static engine::Result<LevelData> FromDocument(const engine::Result<engine::JsonDocument>& document);
 };
