@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/scene/ComponentCasts.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneSystem.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -109,7 +109,7 @@ public:
         }
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
-        m_Systems.emplace_back(std::type_index(typeid(T)), std::move(owned));
+        m_Systems.emplace_back(TypeKeyOf<T>(), std::move(owned));
         return ref;
     }
     /// The scene's system of type T, or null when it was never created.
@@ -118,7 +118,7 @@ public:
     {
         for (const auto& [type, system] : m_Systems)
         {
-            if (type == std::type_index(typeid(T)))
+            if (type == TypeKeyOf<T>()) // an address, where type_info compares names
             {
                 return static_cast<T*>(system.get());
             }
@@ -126,7 +126,7 @@ public:
         return nullptr;
     }
     /// The scene's systems in creation order.
-    const std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>>& GetSystems() const
+    const std::vector<std::pair<TypeKey, std::unique_ptr<SceneSystem>>>& GetSystems() const
     {
         return m_Systems;
     }
@@ -149,7 +149,7 @@ private:
 
     World& m_World;
     std::vector<std::unique_ptr<SceneObject>> m_Objects;
-    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> m_Systems;
+    std::vector<std::pair<TypeKey, std::unique_ptr<SceneSystem>>> m_Systems;
     std::vector<Transform*> m_ChangedTransforms;
     std::string m_Name;
     std::string m_Path;

@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -103,7 +102,7 @@ public:
     T& AddService(std::unique_ptr<T> service)
     {
         T& ref = *service;
-        m_Services.emplace_back(std::type_index(typeid(T)), std::move(service));
+        m_Services.emplace_back(TypeKeyOf<T>(), std::move(service));
         return ref;
     }
     /// Constructs and adds a service.
@@ -116,9 +115,11 @@ public:
     template <typename T>
     T* FindService() const
     {
+        // Keys are addresses: comparing type_info names (strcmp) for each service passed over
+        // showed in every frame, as services are looked up all over it.
         for (const auto& [type, service] : m_Services)
         {
-            if (type == std::type_index(typeid(T)))
+            if (type == TypeKeyOf<T>())
             {
                 return static_cast<T*>(service.get());
             }
@@ -167,7 +168,7 @@ private:
     GameTime m_Time;
     Random m_Random;
     Log m_Log;
-    std::vector<std::pair<std::type_index, std::unique_ptr<WorldService>>> m_Services;
+    std::vector<std::pair<TypeKey, std::unique_ptr<WorldService>>> m_Services;
     TaskScheduler m_Tasks;
     DelayedCallScheduler m_DelayedCalls;
     UpdateList m_FixedList{UpdateList::Phase::FixedUpdate};
