@@ -4,6 +4,7 @@
 #include "app/headless/PilotScript.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/headless/StopSignals.h"
+#include "engine/assets/DocumentCache.h"
 #include "engine/scene/World.h"
 #include "engine/serial/JsonWriter.h"
 #include "game/session/GameSession.h"
@@ -76,7 +77,8 @@ double AutoplayRunReport::RealTimeFactorPerJob() const
 }
 
 AutoplayMatchReport AutoplayRun::PlayOne(const AutoplayRunOptions& options, std::int32_t index,
-                                         const std::filesystem::path& dataDirectory)
+                                         const std::filesystem::path& dataDirectory,
+                                         std::shared_ptr<engine::DocumentCache> documents)
 {
     AutoplayMatchReport report;
     report.index = index;
@@ -86,6 +88,7 @@ AutoplayMatchReport AutoplayRun::PlayOne(const AutoplayRunOptions& options, std:
     session.seed = report.seed;
     session.skill = options.skill;
     session.contentDirectory = options.contentDirectory;
+    session.documents = std::move(documents);
     session.notesDirectory = dataDirectory;
     session.unlockLevel = options.level;
     session.matchTime = options.matchTime;
@@ -140,13 +143,15 @@ AutoplayRun::Run(const AutoplayRunOptions& options,
     std::atomic<std::int32_t> next{0};
     std::int32_t done = 0;
     std::mutex lock;
+    // Every match boots a world of its own from the same content files: they are parsed once.
+    const auto documents = std::make_shared<engine::DocumentCache>();
     const auto start = std::chrono::steady_clock::now();
     auto work = [&](std::int32_t job)
     {
         const std::filesystem::path folder = options.dataDirectory / ("job-" + std::to_string(job));
         for (std::int32_t i = next++; i < options.matches && app::StopSignals::Received() == 0; i = next++)
         {
-            AutoplayMatchReport match = PlayOne(options, i, folder);
+            AutoplayMatchReport match = PlayOne(options, i, folder, documents);
             const std::lock_guard<std::mutex> hold(lock);
             report.matches[static_cast<std::size_t>(i)] = match;
             ++done;

@@ -5,9 +5,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine
+{
+class DocumentCache;
+} // namespace engine
 
 /// A batch of autoplay matches.
 struct AutoplayRunOptions
@@ -60,9 +66,11 @@ struct AutoplayRunReport
 class AutoplayRun
 {
 public:
-    /// Plays match `index` of `options` (with its data folder `dataDirectory`).
+    /// Plays match `index` of `options` (with its data folder `dataDirectory`), reading the
+    /// content through `documents` when given (shared by a batch's matches).
     static AutoplayMatchReport PlayOne(const AutoplayRunOptions& options, std::int32_t index,
-                                       const std::filesystem::path& dataDirectory);
+                                       const std::filesystem::path& dataDirectory,
+                                       std::shared_ptr<engine::DocumentCache> documents = nullptr);
     /// Plays the batch; `progress` hears each finished match (from the thread that played it,
     /// one call at a time).
     static AutoplayRunReport

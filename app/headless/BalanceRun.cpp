@@ -3,6 +3,7 @@
 #include "app/headless/AutoplayRun.h"
 #include "app/headless/JobThreads.h"
 #include "engine/assets/AssetRegistry.h"
+#include "engine/assets/DocumentCache.h"
 #include "engine/scene/World.h"
 #include "game/flow/GameBoot.h"
 #include "game/flow/SceneRef.h"
@@ -194,6 +195,7 @@ engine::Result<BalanceReport> BalanceRun::Run(const BalanceRunOptions& options,
     const auto start = std::chrono::steady_clock::now();
     std::atomic<std::size_t> next{0};
     std::mutex lock;
+    const auto documents = std::make_shared<engine::DocumentCache>(); // every match reads the same content
     std::int32_t done = 0;
     auto work = [&](std::int32_t job)
     {
@@ -207,7 +209,7 @@ engine::Result<BalanceReport> BalanceRun::Run(const BalanceRunOptions& options,
             match.skill = options.skills[task.skill];
             match.matchTime = options.matchTime;
             match.contentDirectory = options.contentDirectory;
-            const AutoplayMatchReport played = AutoplayRun::PlayOne(match, task.match, folder);
+            const AutoplayMatchReport played = AutoplayRun::PlayOne(match, task.match, folder, documents);
             const std::lock_guard<std::mutex> hold(lock);
             Count(report.levels[task.level].cells[task.skill], played);
             ++done;

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetRegistry.h"
 
 #include "engine/assets/ContentDirectory.h"
+#include "engine/assets/DocumentCache.h"
 #include "engine/scene/World.h"
 #include "engine/serial/JsonDocument.h"
 
@@ -128,6 +129,22 @@ Result<std::shared_ptr<Asset>> AssetRegistry::LoadAny(std::string_view name)
     return loaded;
 }
 
+Result<std::shared_ptr<const JsonDocument>> AssetRegistry::ReadDocument(const std::filesystem::path& file,
+                                                                        std::size_t maxBytes) const
+{
+    using R = Result<std::shared_ptr<const JsonDocument>>;
+    if (m_Documents)
+    {
+        return m_Documents->Load(file, maxBytes);
+    }
+    Result<JsonDocument> read = JsonDocument::LoadFile(file, maxBytes);
+    if (!read)
+    {
+        return R::Fail(read.Error());
+    }
+    return R::Ok(std::make_shared<const JsonDocument>(std::move(read.Value())));
+}
+
 Result<std::shared_ptr<Asset>> AssetRegistry::LoadFile(const std::string& name)
 {
     using R = Result<std::shared_ptr<Asset>>;
@@ -136,12 +153,12 @@ Result<std::shared_ptr<Asset>> AssetRegistry::LoadFile(const std::string& name)
     {
         return R::Fail(file.Error());
     }
-    Result<JsonDocument> doc = JsonDocument::LoadFile(file.Value());
+    Result<std::shared_ptr<const JsonDocument>> doc = ReadDocument(file.Value(), JsonDocument::kMaxFileBytes);
     if (!doc)
     {
         return R::Fail(doc.Error());
     }
-    const JsonDocument& document = doc.Value();
+    const JsonDocument& document = *doc.Value();
     const Json& root = document.Root();
     JsonPath typePath;
     typePath.PushKey("type");

@@ -16,6 +16,8 @@
 namespace engine
 {
 
+class DocumentCache;
+class JsonDocument;
 class World;
 
 /// The world's data assets by name. `Load<T>("data/battle/PlayerBattleData")` reads
@@ -45,6 +47,14 @@ public:
     /// parts or control characters. (Symlinks inside the folder are followed: a content folder
     /// may be assembled from linked subfolders.)
     Result<std::filesystem::path> ContentPath(std::string_view name) const;
+
+    /// Reads content files through `documents`, shared with other worlds (an autoplay batch's),
+    /// instead of parsing each file again; null (the default) reads every file itself. Each
+    /// world still makes its own assets from them.
+    void ShareDocuments(std::shared_ptr<DocumentCache> documents) { m_Documents = std::move(documents); }
+    /// The parsed file `file` of at most `maxBytes`, through the shared documents when there are.
+    Result<std::shared_ptr<const JsonDocument>> ReadDocument(const std::filesystem::path& file,
+                                                             std::size_t maxBytes) const;
 
     /// Makes class T loadable under its class name (needed for LoadAny and for loading a
     /// derived class through a base; Load<T> of a concrete T registers T itself).
@@ -86,6 +96,7 @@ private:
     Result<std::shared_ptr<Asset>> LoadFile(const std::string& name);
 
     Result<std::filesystem::path> m_Content;
+    std::shared_ptr<DocumentCache> m_Documents;
     std::unordered_map<std::string, std::shared_ptr<Asset>> m_Assets;
     std::unordered_map<std::string, AssetFactory> m_Factories;
     std::vector<std::string> m_Loading; // names being loaded, outermost first (cycle check)

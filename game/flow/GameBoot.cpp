@@ -28,6 +28,10 @@ engine::Status GameBoot::Setup(engine::World& world, const GameBootOptions& opti
     {
         registry.SetContentDirectory(*options.contentDirectory);
     }
+    if (options.documents)
+    {
+        registry.ShareDocuments(options.documents);
+    }
     DataAssetTypes::Register(registry);
     GameEventTypes::Register(registry);
     registry.RegisterType<FlowEvent>();

@@ -3,11 +3,13 @@
 #include "engine/core/Result.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace engine
 {
+class DocumentCache;
 class World;
 } // namespace engine
 
@@ -22,6 +24,8 @@ struct GameBootOptions
         contentDirectory; ///< content root (default: ContentDirectory::Resolve)
     std::optional<std::filesystem::path>
         dataDirectory;       ///< where the SDK stand-in writes (default: a private folder of the run)
+    std::shared_ptr<engine::DocumentCache>
+        documents;           ///< parsed content files shared with other worlds (null: each read here)
     bool battleOnly = false; ///< a boot scene for one battle: its preloaded objects and cameras, no flow
 };
 

@@ -373,9 +373,11 @@ bool SequenceManager::LevelHasCannon(std::int32_t index) const
         // its start. A file that cannot be read has no cannon to mark (its load reports the fault
         // when it is played).
         const auto* scene = dynamic_cast<const SceneRef*>(m_Levels[static_cast<std::size_t>(index)].get());
-        const auto path = scene ? engine::AssetRegistry::Of(GetWorld()).ContentPath(scene->m_ScenePath)
+        const engine::AssetRegistry& registry = engine::AssetRegistry::Of(GetWorld());
+        const auto path = scene ? registry.ContentPath(scene->m_ScenePath)
                                 : engine::Result<std::filesystem::path>::Fail("not a scene");
-        const auto level = path ? LevelLoader::LoadFile(path.Value()) : engine::Result<LevelData>::Fail("");
+        const auto level =
+            path ? LevelLoader::LoadFile(path.Value(), registry) : engine::Result<LevelData>::Fail("");
         known = level && level.Value().HasCannon() ? 1 : 0;
     }
     return known != 0;

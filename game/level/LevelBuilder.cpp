@@ -328,13 +328,16 @@ void LevelBuilder::Register(engine::World& world, const std::string& levelName, 
                                    {
                                        // The name comes from a scene reference: it must stay
                                        // inside the content folder.
+                                       const engine::AssetRegistry& registry =
+                                           engine::AssetRegistry::Of(world);
                                        const engine::Result<std::filesystem::path> file =
-                                           engine::AssetRegistry::Of(world).ContentPath(levelName);
+                                           registry.ContentPath(levelName);
                                        if (!file)
                                        {
                                            return engine::Status::Fail(file.Error());
                                        }
-                                       engine::Result<LevelData> level = LevelLoader::LoadFile(file.Value());
+                                       engine::Result<LevelData> level =
+                                           LevelLoader::LoadFile(file.Value(), registry);
                                        if (!level)
                                        {
                                            return engine::Status::Fail(level.Error());

@@ -1,5 +1,6 @@
 #include "game/level/LevelLoader.h"
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/serial/JsonDocument.h"
 #include "engine/serial/JsonReader.h"
 
@@ -156,18 +157,14 @@ std::string LevelData::CellMask() const
     return mask;
 }
 
-engine::Result<LevelData> LevelLoader::FromDocument(const engine::Result<engine::JsonDocument>& document)
+engine::Result<LevelData> LevelLoader::FromDocument(const engine::JsonDocument& document)
 {
-    if (!document)
-    {
-        return engine::Result<LevelData>::Fail(document.Error());
-    }
     LevelData level;
-    if (engine::Status read = engine::JsonReader::Read(document.Value(), level); !read)
+    if (engine::Status read = engine::JsonReader::Read(document, level); !read)
     {
         return engine::Result<LevelData>::Fail(read.Error());
     }
-    LevelChecks checks(document.Value());
+    LevelChecks checks(document);
     Check(level, checks);
     if (checks.Failed())
     {
@@ -178,11 +175,21 @@ engine::Result<LevelData> LevelLoader::FromDocument(const engine::Result<engine:
 
 engine::Result<LevelData> LevelLoader::Parse(std::string text, std::string source)
 {
-    return FromDocument(engine::JsonDocument::Parse(std::move(text), std::move(source)));
+    const engine::Result<engine::JsonDocument> document =
+        engine::JsonDocument::Parse(std::move(text), std::move(source));
+    return document ? FromDocument(document.Value()) : engine::Result<LevelData>::Fail(document.Error());
 }
 
+// The document read is the one checked: parsing its text again doubled every level load.
 engine::Result<LevelData> LevelLoader::LoadFile(const std::filesystem::path& file)
 {
-    // The document read is the one checked: parsing its text again doubled every level load.
-    return FromDocument(engine::JsonDocument::LoadFile(file, kMaxFileBytes));
+    const engine::Result<engine::JsonDocument> document = engine::JsonDocument::LoadFile(file, kMaxFileBytes);
+    return document ? FromDocument(document.Value()) : engine::Result<LevelData>::Fail(document.Error());
+}
+
+engine::Result<LevelData> LevelLoader::LoadFile(const std::filesystem::path& file,
+                                                const engine::AssetRegistry& registry)
+{
+    const auto document = registry.ReadDocument(file, kMaxFileBytes);
+    return document ? FromDocument(*document.Value()) : engine::Result<LevelData>::Fail(document.Error());
 }

@@ -11,6 +11,7 @@
 
 namespace engine
 {
+class AssetRegistry;
 class JsonDocument;
 } // namespace engine
 
@@ -41,7 +42,11 @@ public:
     static engine::Result<LevelData> Parse(std::string text, std::string source);
     /// Reads and checks a level file.
     static engine::Result<LevelData> LoadFile(const std::filesystem::path& file);
+    /// Reads and checks a level file through `registry` (parsed once for every world that
+    /// shares the registry's documents).
+    static engine::Result<LevelData> LoadFile(const std::filesystem::path& file,
+                                              const engine::AssetRegistry& registry);
 
 private:
-    static engine::Result<LevelData> FromDocument(const engine::Result<engine::JsonDocument>& document);
+    static engine::Result<LevelData> FromDocument(const engine::JsonDocument& document);
 };

@@ -207,6 +207,7 @@ engine::Status GameSession::Boot()
     }
     GameFlow::GameBootOptions boot;
     boot.contentDirectory = m_Options.contentDirectory;
+    boot.documents = m_Options.documents;
     boot.dataDirectory = m_Options.notesDirectory;
     boot.battleOnly = m_Options.battle.has_value();
     if (const engine::Status setup = GameFlow::GameBoot::Setup(*m_World, boot); !setup)

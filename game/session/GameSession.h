@@ -14,6 +14,7 @@
 
 namespace engine
 {
+class DocumentCache;
 class InputRecorder;
 class InputReplayer;
 class World;
@@ -48,6 +49,8 @@ struct GameSessionOptions
     float frameDelta = 1.0f / 60.0f; ///< seconds of game time a Frame() runs
     float skill = 0.75f;             ///< the autoplay bot's skill, 0 to 1
     std::optional<std::filesystem::path> contentDirectory; ///< content root (default: resolved)
+    std::shared_ptr<engine::DocumentCache>
+        documents; ///< parsed content files shared with the batch's other sessions (null: none)
     std::optional<std::filesystem::path>
         notesDirectory; ///< where the publisher stand-in writes (default: a temp folder)
     SessionSaves saves = SessionSaves::Memory; ///< where the saved progress lives

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetRegistry.h"
 
 #include "engine/assets/ContentDirectory.h"
+#include "engine/assets/DocumentCache.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/testing/Harness.h"
@@ -97,6 +98,27 @@ TEST_F(ContentFixture, LoadsOnceAndSharesTheObject)
     // A change made at run time is seen by every holder.
     tuning.Value()->speed = 9.0f;
     EXPECT_EQ(m_Registry.Load<LinkAsset>("data/link").Value()->tuning->speed, 9.0f);
+}
+
+// Worlds that share parsed files still own their assets: a change one world makes at run time
+// (an upgrade) is not seen by the next world, which reads nothing from the disk again.
+TEST_F(ContentFixture, WorldsSharingParsedFilesKeepTheirOwnAssets)
+{
+    Write("data/fast", kTuning);
+    auto documents = std::make_shared<engine::DocumentCache>();
+    m_Registry.ShareDocuments(documents);
+    auto first = m_Registry.Load<TuningAsset>("data/fast");
+    ASSERT_TRUE(first) << first.Error();
+    first.Value()->speed = 9.0f;
+
+    AssetRegistry next{engine::Result<fs::path>::Ok(m_Dir.Path())};
+    next.RegisterType<TuningAsset>();
+    next.ShareDocuments(documents);
+    auto second = next.Load<TuningAsset>("data/fast");
+    ASSERT_TRUE(second) << second.Error();
+    EXPECT_NE(second.Value(), first.Value());
+    EXPECT_EQ(second.Value()->speed, 2.5f) << "read from the file as written";
+    EXPECT_EQ(documents->Reads(), 1u) << "the file was parsed once";
 }
 
 TEST_F(ContentFixture, PrefabNamesResolveWhenUsed)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/Result.h"
+#include "engine/serial/JsonDocument.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace engine
+{
+
+/// Parsed content files shared by the worlds of one process (an autoplay batch boots a world a
+/// match, and each boot read and parsed the same files again). A file is parsed once and handed
+/// out while it is the same regular file of the same size and modification time; a file that
+/// changed is read again, and a failed read is never kept, so every fault is reported as a
+/// direct read reports it. Thread-safe: batch jobs share one. Ownership: holds the documents;
+/// callers share them (immutable).
+class DocumentCache
+{
+public:
+    /// The parsed file, read through JsonDocument::LoadFile (its checks and messages) unless the
+    /// same file was parsed before.
+    Result<std::shared_ptr<const JsonDocument>> Load(const std::filesystem::path& file,
+                                                     std::size_t maxBytes = JsonDocument::kMaxFileBytes);
+    /// Files read and parsed so far (a hit reads nothing).
+    std::size_t Reads() const;
+
+private:
+    struct Entry
+    {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type written;
+        std::size_t maxBytes = 0;
+        std::shared_ptr<const JsonDocument> document;
+    };
+
+    mutable std::mutex m_Lock;
+    std::unordered_map<std::string, Entry> m_Files;
+    std::size_t m_Reads = 0;
+};
+
+} // namespace engine
