@@ -67,7 +67,7 @@ public:
                 {
                     continue;
                 }
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = obj->As<T>(*c)) // the world's cast table, not a dynamic_cast each
                 {
                     return t;
                 }
@@ -91,7 +91,7 @@ public:
                 {
                     continue;
                 }
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = obj->As<T>(*c))
                 {
                     out.push_back(t);
                 }
