@@ -26,4 +26,6 @@ public:
 
     /// The played level of the loaded scenes (the first found), or null when none is loaded.
     static PlayedLevel* Find(const engine::World& world);
+
+    void Awake() override;
 };
