@@ -159,6 +159,7 @@ struct BulletBackend::State
         std::vector<std::unique_ptr<btCollisionShape>> shapes;
         btCollisionShape* shape = nullptr;                  // what Bullet collides: a part, or the compound
         btTransform local = btTransform::getIdentity();     // the shape's frame in the body's (a lone part's pose)
+        btTransform localInverse = btTransform::getIdentity();
         std::vector<BodyPart> parts; // what the shapes were built from
         BodySettings settings;
         bool inWorld = false;
@@ -289,10 +290,12 @@ struct BulletBackend::State
         b.parts = parts;
         b.compound.reset();
         b.local = btTransform::getIdentity();
+        b.localInverse = btTransform::getIdentity();
         if (parts.size() == 1)
         {
             b.shapes.push_back(MakeShape(parts[0]));
             b.local = btTransform(ToBt(parts[0].localRotation), ToBt(parts[0].localPosition));
+            b.localInverse = b.local.inverse();
             b.shape = b.shapes[0].get();
             return;
         }
@@ -537,7 +540,7 @@ void BulletBackend::RebuildBody(int id, const std::vector<BodyPart>& parts, cons
     const btVector3 ang = b.body->getAngularVelocity();
     btTransform current;
     b.motion->getWorldTransform(current); // a kinematic body's newest pose, not yet stepped to
-    const btTransform pose = current * b.local.inverse();
+    const btTransform pose = current * b.localInverse;
     m->TakeOut(b);
     b.settings = settings;
     m->BuildBodyShape(b, parts);
@@ -578,7 +581,7 @@ void BulletBackend::SetBodyPose(int id, Vector3 position, Quaternion rotation)
 void BulletBackend::GetBodyPose(int id, Vector3& position, Quaternion& rotation) const
 {
     const State::Body& b = m->GetBody(id);
-    const btTransform tr = b.body->getWorldTransform() * b.local.inverse();
+    const btTransform tr = b.body->getWorldTransform() * b.localInverse;
     position = FromBt(tr.getOrigin());
     rotation = FromBt(tr.getRotation());
 }

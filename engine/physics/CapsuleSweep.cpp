@@ -34,6 +34,13 @@ Vector3 ToF(const D3& p)
 
 constexpr double kParallel = 1e-12;
 
+// v held within [lo, hi] (lo ≤ hi) by plain comparisons: std::fmin and std::fmax are library
+// calls on the baseline instruction set, and a sweep makes a dozen.
+double Clamp(double v, double lo, double hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
 // The ray origin o + t·d, |d| = 1, against the box [lo, hi] rounded by r: the smallest t in
 // [0, maxT] where the point comes within r of the box, for an origin farther than r from it.
 struct RoundedBox
@@ -205,7 +212,7 @@ bool Sweep(Vector3 bottom, float height, float radius, Vector3 direction, float 
     double into = 0.0;
     for (int i = 0; i < 3; ++i)
     {
-        closest[i] = std::fmin(std::fmax(o[i], rounded.lo[i]), rounded.hi[i]);
+        closest[i] = Clamp(o[i], rounded.lo[i], rounded.hi[i]);
         gap2 += (o[i] - closest[i]) * (o[i] - closest[i]);
         into += (o[i] - closest[i]) * d[i];
     }
@@ -227,7 +234,7 @@ bool Sweep(Vector3 bottom, float height, float radius, Vector3 direction, float 
     for (int i = 0; i < 3; ++i)
     {
         q[i] = o[i] + t * d[i];
-        closest[i] = std::fmin(std::fmax(q[i], rounded.lo[i]), rounded.hi[i]);
+        closest[i] = Clamp(q[i], rounded.lo[i], rounded.hi[i]);
         n[i] = q[i] - closest[i];
         length += n[i] * n[i];
     }

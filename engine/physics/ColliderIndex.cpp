@@ -46,13 +46,24 @@ int ColliderIndex::ToCell(float v, bool ceiling) const
     // A body flung toward the end of the float range (or a NaN from a broken computation) must
     // not overflow the conversion; cells that far out never fit the grid anyway.
     const float cell = v / m_CellSize;
-    const float rounded = ceiling ? std::ceil(cell) : std::floor(cell);
     constexpr float kFar = static_cast<float>(kFarCell);
-    if (!(rounded > -kFar))
+    if (!(cell > -kFar))
     {
-        return std::isnan(rounded) ? 0 : -kFarCell;
+        return std::isnan(cell) ? 0 : -kFarCell;
     }
-    return rounded < kFar ? static_cast<int>(rounded) : kFarCell;
+    if (!(cell < kFar))
+    {
+        return kFarCell;
+    }
+    // Floor or ceiling by truncation: every query and update comes here four times, and
+    // std::floor is a library call on the baseline instruction set.
+    const int truncated = static_cast<int>(cell);
+    const float back = static_cast<float>(truncated);
+    if (ceiling)
+    {
+        return back < cell ? truncated + 1 : truncated;
+    }
+    return back > cell ? truncated - 1 : truncated;
 }
 
 void ColliderIndex::CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const

@@ -174,16 +174,13 @@ bool PhysicsWorld::CapsuleCast(Vector3 p1, Vector3 p2, float radius, Vector3 dir
 bool PhysicsWorld::SweepGround(Vector3 p1, Vector3 p2, float radius, Vector3 dir, float maxDistance, LayerMask mask,
                                std::int32_t ignoreBody, bool exactField, SweepHit& hit, bool& fieldNear)
 {
-    const Vector3 low{std::fmin(p1.x, p2.x), std::fmin(p1.y, p2.y), std::fmin(p1.z, p2.z)};
-    const Vector3 high{std::fmax(p1.x, p2.x), std::fmax(p1.y, p2.y), std::fmax(p1.z, p2.z)};
-    const Vector3 travel = dir * maxDistance;
     const Vector3 reach{radius, radius, radius};
-    const Bounds swept{Vector3{low.x + std::fmin(travel.x, 0.0f), low.y + std::fmin(travel.y, 0.0f),
-                               low.z + std::fmin(travel.z, 0.0f)} -
-                           reach,
-                       Vector3{high.x + std::fmax(travel.x, 0.0f), high.y + std::fmax(travel.y, 0.0f),
-                               high.z + std::fmax(travel.z, 0.0f)} +
-                           reach};
+    Bounds swept{p1, p1};
+    swept.Encapsulate(Bounds{p2, p2});
+    Bounds moved{swept.min + dir * maxDistance, swept.max + dir * maxDistance};
+    swept.Encapsulate(moved);
+    swept.min = swept.min - reach;
+    swept.max = swept.max + reach;
     const Vector3 bottom = p1.y <= p2.y ? p1 : p2;
     const float height = std::fabs(p2.y - p1.y);
     m_SweepOthers.clear();

@@ -40,6 +40,12 @@ struct Bounds
     Vector3 Center() const { return (min + max) * 0.5f; }
     /// Half the size along each axis.
     Vector3 Extents() const { return (max - min) * 0.5f; }
+    /// Grows the box to take in `o` (plain comparisons: std::fmin is a library call here).
+    void Encapsulate(const Bounds& o)
+    {
+        min = {o.min.x < min.x ? o.min.x : min.x, o.min.y < min.y ? o.min.y : min.y, o.min.z < min.z ? o.min.z : min.z};
+        max = {o.max.x > max.x ? o.max.x : max.x, o.max.y > max.y ? o.max.y : max.y, o.max.z > max.z ? o.max.z : max.z};
+    }
     /// True when the two boxes share at least one point.
     bool Intersects(const Bounds& o) const
     {

@@ -73,6 +73,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     // Lists that grow with what touches what: room up front keeps the first crowded moments
     // of a match from allocating.
     m_Partners.reserve(64);
+    m_SweepOthers.reserve(16);
     m_PartnerStack.reserve(64);
     m_SolidParts.reserve(8);
     m_TriggerParts.reserve(8);
@@ -612,10 +613,7 @@ Bounds PhysicsWorld::BodyBounds(std::int32_t body)
             const ColliderRecord& r = m_Colliders[static_cast<std::size_t>(s)];
             if (r.live && r.body == body && !r.trigger)
             {
-                b.min = {std::fmin(b.min.x, r.bounds.min.x), std::fmin(b.min.y, r.bounds.min.y),
-                         std::fmin(b.min.z, r.bounds.min.z)};
-                b.max = {std::fmax(b.max.x, r.bounds.max.x), std::fmax(b.max.y, r.bounds.max.y),
-                         std::fmax(b.max.z, r.bounds.max.z)};
+                b.Encapsulate(r.bounds);
             }
         }
     }
