@@ -10,12 +10,12 @@
 #include "game/items/StackController.h"
 
 #include <algorithm>
+#include <limits>
 
 void GroundBuilder::Awake()
 {
     m_BattleInventorySystem = GetComponent<BattleInventorySystem>();
     m_Hits.reserve(32);
-    m_Candidates.reserve(32);
     if (const Character* character = GetComponent<Character>())
     {
         m_BricksStackController = character->StackBackController();
@@ -38,32 +38,24 @@ void GroundBuilder::Update()
     const engine::Vector3 position = GetTransform().GetPosition();
     engine::PhysicsWorld::Of(GetScene())
         .OverlapSphere(position, kBuildRadius, m_Hits, m_LayerMask, engine::QueryTriggers::Collide);
-    // Nearest first; equal distances keep the query's order (an insertion sort is stable and
-    // needs no buffer).
-    m_Candidates.clear();
+    // The nearest tile that needs bricks, the first of equal distances in the query's order: one
+    // pass, and only a hit nearer than the best so far is asked whether it is a tile in need.
+    Ground* target = nullptr;
+    float nearest = std::numeric_limits<float>::infinity();
     for (engine::Collider* hit : m_Hits)
     {
-        const Candidate candidate{engine::Vector3::Distance(position, hit->GetTransform().GetPosition()),
-                                  hit};
-        auto at = m_Candidates.end();
-        while (at != m_Candidates.begin() && (at - 1)->distance > candidate.distance)
+        const float distance = engine::Vector3::Distance(position, hit->GetTransform().GetPosition());
+        if (distance < nearest)
         {
-            --at;
+            Ground* ground = hit->GetComponent<Ground>();
+            if (ground && ground->IsBrickNeeded())
+            {
+                target = ground;
+                nearest = distance;
+            }
         }
-        m_Candidates.insert(at, candidate);
     }
     m_Hits.clear();
-
-    Ground* target = nullptr;
-    for (const Candidate& candidate : m_Candidates)
-    {
-        Ground* ground = candidate.collider->GetComponent<Ground>();
-        if (ground && ground->IsBrickNeeded())
-        {
-            target = ground;
-            break;
-        }
-    }
     if (!target)
     {
         return;

@@ -35,15 +35,8 @@ public:
 private:
     bool CarriesAnything() const;
 
-    struct Candidate
-    {
-        float distance;
-        engine::Collider* collider;
-    };
-
     engine::Handle<StackController> m_BricksStackController;
     engine::Handle<BattleInventorySystem> m_BattleInventorySystem;
     double m_NextTimeToBuild = 0.0;
     std::vector<engine::Collider*> m_Hits;
-    std::vector<Candidate> m_Candidates;
 };
