@@ -32,11 +32,12 @@ struct RenderView;
 /// canvas on top, and presenting or reading back the final picture.
 ///
 /// The shadows of still casters (the ground, resting items) are drawn into a map of their own
-/// only when they or the light camera change; each frame copies it and adds what moves. The lit
-/// pass draws each batch with the cheapest shader variant that shows it (plain, bevelled tile
-/// top, cracked, billboard), the small meshes before the ground they hide and the backdrop last,
-/// where nothing covers it. Ownership: owns every GL object it made; needs its context current
-/// for its whole life.
+/// only when they or the light camera change; each frame puts back from it what last frame's
+/// moving casters covered and adds what moves. The lit pass draws each batch with the cheapest
+/// shader variant that shows it (plain, bevelled tile top, cracked, billboard; without the
+/// shadow map where no shadow reaches), the small meshes before the ground they hide and the
+/// backdrop last, where nothing covers it. Ownership: owns every GL object it made; needs its
+/// context current for its whole life.
 class GlRenderer
 {
 public:

@@ -9,10 +9,10 @@ namespace engine
 namespace
 {
 // Software rasterisers and small laptops sit at the low end; Medium is what a fresh install
-// uses. On Mesa's llvmpipe with four threads it draws the game mid-match at 540×960 in about
-// 13 ms on an otherwise idle machine, inside a 60 Hz frame, but not while other work holds the
-// cores (25–30 ms then); bench_render_match measures it (1080×1920 takes
-// about twice as long).
+// uses. On Mesa's llvmpipe with four threads it draws the game mid-match at 540×960 inside a
+// 60 Hz frame: about 15 ms at best of five even while other work loads the machine (load ≈ 30
+// on 15 cores), longer when that work holds the four cores outright; bench_render_match
+// measures it (1080×1920 takes a little over twice as long).
 constexpr std::array<QualityLevel, 6> kLevels{{
     {"Very Low", 0, 0, 0.5f},
     {"Low", 512, 0, 0.75f},
