@@ -190,7 +190,9 @@ bool PhysicsWorld::SweepGround(Vector3 p1, Vector3 p2, float radius, Vector3 dir
     m_Index.Query(swept,
                   [&](const IndexEntry& entry)
                   {
-                      if (!PassesFilter(entry.tag, mask, QueryTriggers::Ignore))
+                      // What shares a cell with the swept volume but not a point of its bounds
+                      // cannot be met: turned away on the cell's copy of the bounds.
+                      if (!PassesFilter(entry.tag, mask, QueryTriggers::Ignore) || !entry.bounds.Intersects(swept))
                       {
                           return;
                       }

@@ -16,11 +16,13 @@ void PhysicsWorld::FindTriggerContacts()
         m_Index.Query(r.bounds,
                       [&](const IndexEntry& entry)
                       {
-                          // The cell's copy of the tag turns solid neighbours and other layers
-                          // away before the record is read.
+                          // The cell's copies of the tag and bounds turn solid neighbours, other
+                          // layers and what only shares the cell (four entries of five) away
+                          // before the record is read.
                           const std::uint32_t other = entry.slot;
                           if (other == slot || (!r.trigger && (entry.tag & kTagTrigger) == 0) ||
-                              (m_LayerMasks[r.layer] & LayerBit(static_cast<int>(entry.tag & kTagLayerMask))) == 0)
+                              (m_LayerMasks[r.layer] & LayerBit(static_cast<int>(entry.tag & kTagLayerMask))) == 0 ||
+                              !entry.bounds.Intersects(r.bounds))
                           {
                               return;
                           }
