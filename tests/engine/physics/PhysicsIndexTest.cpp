@@ -60,6 +60,43 @@ TEST(PhysicsIndex, AStrayFirstEntryDoesNotKeepTheFieldOutOfTheGrid)
         << "the stray entry still answers from the side list";
 }
 
+// Laying the grid over a field before its tiles arrive keeps what the index held (the cells
+// are laid anew around them), puts every tile in the grid, and a reservation past the grid's
+// limit changes nothing.
+TEST(PhysicsIndex, AReservedFieldKeepsWhatWasThereAndTakesEveryTile)
+{
+    ColliderIndex index(1.0f);
+    index.Insert(Box(0, -6.0f, -6.0f));
+    index.Insert(Box(1, 45.0f, 3.0f, 0.5f));
+    index.Reserve(2000, {{0.0f, 0.0f, 0.0f}, {40.0f, 0.0f, 40.0f}});
+    index.Reserve(10, {{-1e6f, 0.0f, -1e6f}, {1e6f, 0.0f, 1e6f}});
+    std::uint32_t slot = 2;
+    for (int z = 0; z < 40; ++z)
+    {
+        for (int x = 0; x < 40; ++x)
+        {
+            index.Insert(Box(slot++, static_cast<float>(x), static_cast<float>(z)));
+        }
+    }
+    EXPECT_EQ(index.SideListCount(), 0u);
+    struct Case
+    {
+        Bounds where;
+        std::vector<std::uint32_t> found;
+    };
+    const Case cases[] = {
+        {{{-5.8f, 0.0f, -5.8f}, {-5.6f, 0.5f, -5.6f}}, {0}},
+        {{{45.1f, 0.0f, 3.1f}, {45.2f, 0.5f, 3.2f}}, {1}},
+        {{{10.2f, 0.0f, 10.2f}, {10.4f, 0.5f, 10.4f}}, {10 * 40 + 10 + 2}},
+        {{{39.2f, 0.0f, 0.2f}, {39.4f, 0.5f, 0.4f}}, {39 + 2}},
+        {{{20.0f, 0.0f, -3.0f}, {21.0f, 0.5f, -2.0f}}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Found(index, c.where), c.found) << c.where.min.x << ", " << c.where.min.z;
+    }
+}
+
 // Entries at the far ends of the float range, or with broken (NaN) bounds, go in, answer and
 // come out again without an out-of-range conversion.
 TEST(PhysicsIndex, BoundsAtTheEndsOfTheFloatRangeAreKeptAside)
