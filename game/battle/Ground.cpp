@@ -11,15 +11,9 @@ void Ground::Awake()
     ResetGround();
 }
 
-void Ground::Start()
-{
-    m_BattlegroundManager = BattlegroundManager::Instance(GetWorld());
-}
-
 void Ground::OnPoolReset()
 {
     m_CurrentOwner.Reset();
-    m_BattlegroundManager.Reset();
     ResetGround();
 }
 
@@ -113,14 +107,11 @@ void Ground::SetOwner(engine::SceneObject* newOwner)
     }
 }
 
-BattlegroundManager* Ground::Manager()
+// Looked up when needed rather than kept: the world has one battleground at a time, and a
+// handle in every one of tens of thousands of tiles would hold the same answer.
+BattlegroundManager* Ground::Manager() const
 {
-    // A tile spawned moments ago has not started yet: it asks for the manager itself.
-    if (!m_BattlegroundManager)
-    {
-        m_BattlegroundManager = BattlegroundManager::Instance(GetWorld());
-    }
-    return m_BattlegroundManager.Get();
+    return BattlegroundManager::Instance(GetWorld());
 }
 
 void Ground::SetVolumeTrigger(bool trigger)

@@ -76,17 +76,15 @@ public:
     void ResetGround();
 
     void Awake() override;
-    void Start() override;
     /// A tile back in the pool forgets its owner and stands whole again.
     void OnPoolReset() override;
 
 private:
     void SetVolumeTrigger(bool trigger);
     void SetNavigationHole(bool hole);
-    BattlegroundManager* Manager();
+    BattlegroundManager* Manager() const;
 
     engine::Handle<engine::SceneObject> m_CurrentOwner;
-    engine::Handle<BattlegroundManager> m_BattlegroundManager;
     std::int32_t m_Health = 100;
     std::int32_t m_CurrentBricks = 0;
     std::int32_t m_CollectedBricksVisualCount = 0;

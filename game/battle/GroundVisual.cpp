@@ -14,6 +14,7 @@
 #include "game/data/PlayerDataSO.h"
 
 #include <cmath>
+#include <iterator>
 
 std::int32_t GroundVisual::StageIndexFor(std::int32_t health, std::int32_t maxHealth, std::int32_t stages)
 {
@@ -138,12 +139,16 @@ std::uint8_t GroundVisual::FieldEdgesAt(const engine::Scene& scene, engine::Vect
 void GroundVisual::SetEdges(std::uint8_t sides)
 {
     m_Edges = m_EdgeMaterial ? sides : 0;
-    for (std::size_t i = 0; i < m_EdgeStrips.size(); ++i)
+    for (std::size_t i = 0; i < std::size(kEdgeProbes); ++i)
     {
         const EdgeProbe& probe = kEdgeProbes[i];
-        if ((m_Edges & probe.side) == 0 || m_EdgeStrips[i].Get())
+        if ((m_Edges & probe.side) == 0 || (m_EdgeStrips && (*m_EdgeStrips)[i].Get()))
         {
             continue;
+        }
+        if (!m_EdgeStrips)
+        {
+            m_EdgeStrips = std::make_unique<std::array<engine::Handle<engine::SceneObject>, 4>>();
         }
         // A curb along the side, flush with the tile's wall and a little proud of its top.
         engine::SceneObject& strip = GetScene().CreateObject("EdgeStrip", &GetTransform());
@@ -155,7 +160,7 @@ void GroundVisual::SetEdges(std::uint8_t sides)
         strip.GetTransform().SetLocalScale({probe.dx != 0 ? kEdgeStripWidth : 1.0f, kEdgeStripHeight + depth,
                                             probe.dz != 0 ? kEdgeStripWidth : 1.0f});
         strip.AddComponent<engine::MeshRenderer>(engine::MeshId::Box, m_EdgeMaterial).SetCastShadows(false);
-        m_EdgeStrips[i] = &strip;
+        (*m_EdgeStrips)[i] = &strip;
     }
     const Ground* ground = m_Ground.Get();
     ShowStrips(!ground || ground->IsWalkable());
@@ -163,9 +168,13 @@ void GroundVisual::SetEdges(std::uint8_t sides)
 
 void GroundVisual::ShowStrips(bool shown)
 {
-    for (std::size_t i = 0; i < m_EdgeStrips.size(); ++i)
+    if (!m_EdgeStrips)
     {
-        if (engine::SceneObject* strip = m_EdgeStrips[i].Get())
+        return;
+    }
+    for (std::size_t i = 0; i < m_EdgeStrips->size(); ++i)
+    {
+        if (engine::SceneObject* strip = (*m_EdgeStrips)[i].Get())
         {
             strip->SetActive(shown && (m_Edges & kEdgeProbes[i].side) != 0);
         }

@@ -97,7 +97,9 @@ private:
     void SetActiveModel(std::int32_t index);
     void GroundDestroyed();
 
-    std::array<engine::Handle<engine::SceneObject>, 4> m_EdgeStrips; // by side bit, made when first needed
+    // By side bit, made when first needed; held apart because most tiles of a field are no
+    // edge and need none.
+    std::unique_ptr<std::array<engine::Handle<engine::SceneObject>, 4>> m_EdgeStrips;
     std::uint8_t m_Edges = 0;
     bool m_Started = false;
 };
