@@ -33,14 +33,17 @@ ObjectPool& ObjectPool::Of(World& world)
     return world.EmplaceService<ObjectPool>(world);
 }
 
-void ObjectPool::Capture(PooledCopy& copy, SceneObject& object, std::int32_t parent)
+void ObjectPool::Capture(PooledCopy& copy, PooledCopy::Shape& shape, SceneObject& object, std::int32_t parent)
 {
-    PooledCopy::ObjectState& state = copy.m_Objects.emplace_back();
-    state.object = &object;
+    copy.m_Objects.emplace_back(&object);
+    PooledCopy::ObjectShape& state = shape.objects.emplace_back();
     state.parent = parent;
     const Transform& t = object.GetTransform();
-    state.localPosition = t.GetLocalPosition();
-    state.localRotation = t.GetLocalRotation();
+    if (parent >= 0) // the root's place is the spawn's (each copy was made somewhere else)
+    {
+        state.localPosition = t.GetLocalPosition();
+        state.localRotation = t.GetLocalRotation();
+    }
     state.localScale = t.GetLocalScale();
     state.tag = object.GetTag();
     state.layer = object.GetLayer();
@@ -48,15 +51,32 @@ void ObjectPool::Capture(PooledCopy& copy, SceneObject& object, std::int32_t par
     state.firstComponent = static_cast<std::uint32_t>(copy.m_Components.size());
     for (const auto& c : object.GetComponents())
     {
-        copy.m_Components.push_back(PooledCopy::ComponentState{c.get(), c->IsEnabled()});
+        copy.m_Components.emplace_back(c.get());
+        shape.enabled.push_back(c->IsEnabled() ? 1 : 0);
     }
     state.componentCount = static_cast<std::uint32_t>(copy.m_Components.size()) - state.firstComponent;
     const auto self = static_cast<std::int32_t>(copy.m_Objects.size()) - 1;
     const auto& children = t.GetChildren();
     for (std::size_t i = 0; i < children.size(); ++i)
     {
-        Capture(copy, children[i]->GetSceneObject(), self);
+        Capture(copy, shape, children[i]->GetSceneObject(), self);
     }
+}
+
+std::shared_ptr<const PooledCopy::Shape> ObjectPool::SharedShape(const Prefab& prefab, const PooledCopy::Shape& shape)
+{
+    for (auto& [of, known] : m_Shapes)
+    {
+        if (of == &prefab)
+        {
+            if (*known != shape)
+            {
+                known = std::make_shared<const PooledCopy::Shape>(shape); // a factory that varies
+            }
+            return known;
+        }
+    }
+    return m_Shapes.emplace_back(&prefab, std::make_shared<const PooledCopy::Shape>(shape)).second;
 }
 
 void ObjectPool::CountSubtree(const SceneObject& object, std::size_t& objects, std::size_t& components)
@@ -138,7 +158,10 @@ PooledCopy& ObjectPool::Create(const Prefab& prefab, Scene& scene, bool active, 
         CountSubtree(root, objects, components);
         marker->m_Objects.reserve(objects);
         marker->m_Components.reserve(components);
-        Capture(*marker, root, -1);
+        m_ShapeScratch.objects.clear();
+        m_ShapeScratch.enabled.clear();
+        Capture(*marker, m_ShapeScratch, root, -1);
+        marker->m_Shape = SharedShape(prefab, m_ShapeScratch);
         marker->m_InPool = !active;
     }
     if (!active)
@@ -239,9 +262,10 @@ void ObjectPool::Return(PooledCopy& copy)
     }
     // Objects parented under the copy during its life are not the pool's: they leave first, so
     // that the deactivation below does not reach them.
+    const PooledCopy::Shape& shape = *copy.m_Shape;
     for (std::size_t i = 0; i < copy.m_Objects.size(); ++i)
     {
-        SceneObject* o = copy.m_Objects[i].object.Get();
+        SceneObject* o = copy.m_Objects[i].Get();
         if (!o)
         {
             continue;
@@ -249,11 +273,12 @@ void ObjectPool::Return(PooledCopy& copy)
         m_Scratch.clear();
         for (Transform* child : o->GetTransform().GetChildren())
         {
-            const bool own = std::any_of(copy.m_Objects.begin(), copy.m_Objects.end(),
-                                         [&](const auto& s) {
-                                             return s.object.Get() == &child->GetSceneObject() &&
-                                                    s.parent == static_cast<std::int32_t>(i);
-                                         });
+            bool own = false;
+            for (std::size_t j = 0; j < copy.m_Objects.size() && !own; ++j)
+            {
+                own = copy.m_Objects[j].Get() == &child->GetSceneObject() &&
+                      shape.objects[j].parent == static_cast<std::int32_t>(i);
+            }
             if (!own)
             {
                 m_Scratch.push_back(&child->GetSceneObject());
@@ -265,9 +290,9 @@ void ObjectPool::Return(PooledCopy& copy)
         }
     }
     root.SetActive(false);
-    for (const auto& state : copy.m_Objects)
+    for (const auto& object : copy.m_Objects)
     {
-        if (SceneObject* o = state.object.Get())
+        if (SceneObject* o = object.Get())
         {
             for (const auto& c : o->GetComponents())
             {
@@ -283,9 +308,9 @@ void ObjectPool::Return(PooledCopy& copy)
         m_World.Destroy(root);
         return;
     }
-    for (const auto& state : copy.m_Objects)
+    for (const auto& object : copy.m_Objects)
     {
-        if (SceneObject* o = state.object.Get())
+        if (SceneObject* o = object.Get())
         {
             for (const auto& c : o->GetComponents())
             {
@@ -302,26 +327,31 @@ void ObjectPool::Return(PooledCopy& copy)
 
 bool ObjectPool::Restore(PooledCopy& copy)
 {
-    for (const auto& state : copy.m_Objects)
+    const PooledCopy::Shape& shape = *copy.m_Shape;
+    for (std::size_t i = 0; i < copy.m_Objects.size(); ++i)
     {
-        SceneObject* o = state.object.Get();
+        SceneObject* o = copy.m_Objects[i].Get();
         if (!o || o->IsPendingDestroy())
         {
             return false;
         }
+        const std::int32_t parent = shape.objects[i].parent;
         const Transform* expected =
-            state.parent < 0 ? nullptr
-                             : &copy.m_Objects[static_cast<std::size_t>(state.parent)].object->GetTransform();
+            parent < 0 ? nullptr : &copy.m_Objects[static_cast<std::size_t>(parent)]->GetTransform();
         if (o->GetTransform().GetParent() != expected)
         {
             return false;
         }
     }
-    for (const auto& state : copy.m_Objects)
+    for (std::size_t i = 0; i < copy.m_Objects.size(); ++i)
     {
-        SceneObject& o = *state.object.Get();
+        const PooledCopy::ObjectShape& state = shape.objects[i];
+        SceneObject& o = *copy.m_Objects[i].Get();
         Transform& t = o.GetTransform();
-        t.SetLocalPositionAndRotation(state.localPosition, state.localRotation);
+        if (state.parent >= 0)
+        {
+            t.SetLocalPositionAndRotation(state.localPosition, state.localRotation);
+        }
         t.SetLocalScale(state.localScale);
         if (o.GetTag() != state.tag)
         {
@@ -332,20 +362,18 @@ bool ObjectPool::Restore(PooledCopy& copy)
         {
             o.SetActive(state.active);
         }
-        const auto& comps = o.GetComponents();
-        for (const auto& c : comps)
+        const auto first = copy.m_Components.begin() + state.firstComponent;
+        const auto last = first + state.componentCount;
+        for (const auto& c : o.GetComponents())
         {
-            const auto first = copy.m_Components.begin() + state.firstComponent;
-            const auto last = first + state.componentCount;
-            const auto it =
-                std::find_if(first, last, [&](const auto& cs) { return cs.component.Get() == c.get(); });
+            const auto it = std::find_if(first, last, [&](const auto& own) { return own.Get() == c.get(); });
             if (it == last)
             {
                 m_World.Destroy(*c); // added during the copy's life; a fresh copy has none
             }
             else
             {
-                c->SetEnabled(it->enabled);
+                c->SetEnabled(shape.enabled[static_cast<std::size_t>(it - copy.m_Components.begin())] != 0);
             }
         }
     }

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -28,7 +30,7 @@ class World;
 ///    scene's root, keeping their world pose; the pool never destroys what it does not own),
 ///    components added during its life are destroyed, and every object and component of the
 ///    prefab's own subtree gets back the local pose, active flag, tag, layer and enabled flag
-///    the prefab's factory gave it. Then OnPoolReset runs on components that implement
+///    the prefab's factory gave it (the root its scale: its place is the next spawn's). Then OnPoolReset runs on components that implement
 ///    PoolResettable (for their own fields). The copy waits inactive and hidden from searches.
 ///  * On spawn it is placed (parent, then world pose) and activated: OnEnable runs. Awake and
 ///    Start run once per copy, in its first life, exactly as for a fresh copy; component fields
@@ -88,7 +90,8 @@ private:
         std::uint32_t life = 0;
     };
 
-    static void Capture(PooledCopy& copy, SceneObject& object, std::int32_t parent);
+    static void Capture(PooledCopy& copy, PooledCopy::Shape& shape, SceneObject& object, std::int32_t parent);
+    std::shared_ptr<const PooledCopy::Shape> SharedShape(const Prefab& prefab, const PooledCopy::Shape& shape);
     static void CountSubtree(const SceneObject& object, std::size_t& objects, std::size_t& components);
     FreeList& ListFor(const Prefab& prefab, std::uint32_t scene);
     PooledCopy* TakeFree(const Prefab& prefab, const Scene* requiredScene);
@@ -102,6 +105,8 @@ private:
     std::vector<FreeList> m_Free;
     std::vector<PendingReturn> m_Pending;
     std::vector<SceneObject*> m_Scratch;
+    PooledCopy::Shape m_ShapeScratch; // the copy being captured
+    std::vector<std::pair<const Prefab*, std::shared_ptr<const PooledCopy::Shape>>> m_Shapes; // last by prefab
     std::uint32_t m_FramesSincePurge = 0;
 };
 

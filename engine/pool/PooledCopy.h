@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,9 @@ public:
 private:
     friend class ObjectPool;
 
-    struct ObjectState
+    // What the prefab's factory gave one object of the subtree.
+    struct ObjectShape
     {
-        Handle<SceneObject> object;
         std::int32_t parent = -1; // index in the snapshot, -1 for the root
         Vector3 localPosition;
         Quaternion localRotation;
@@ -45,16 +46,22 @@ private:
         std::uint32_t firstComponent = 0;
         std::uint32_t componentCount = 0;
         bool active = true;
+        bool operator==(const ObjectShape&) const = default;
     };
-    struct ComponentState
+    // The subtree as the factory built it, objects in depth-first order and each one's
+    // components' enabled flags. A factory builds its copies alike, so they share one: a field
+    // of tiles is tens of thousands of copies of two prefabs.
+    struct Shape
     {
-        Handle<Component> component;
-        bool enabled = true;
+        std::vector<ObjectShape> objects;
+        std::vector<std::uint8_t> enabled; // by component, in snapshot order
+        bool operator==(const Shape&) const = default;
     };
 
     const Prefab* m_Prefab = nullptr;
-    std::vector<ObjectState> m_Objects;
-    std::vector<ComponentState> m_Components;
+    std::shared_ptr<const Shape> m_Shape;
+    std::vector<Handle<SceneObject>> m_Objects;  // the copy's objects, in m_Shape's order
+    std::vector<Handle<Component>> m_Components; // its components, in m_Shape's order
     std::uint32_t m_Life = 0;
     bool m_InPool = false;
 };

@@ -221,6 +221,48 @@ TEST_F(PoolRig, PoolSpawnPlacesTheCopyAndRunsLifecycleLikeAFreshCopy)
     EXPECT_EQ(fuse.disables, 1);
 }
 
+// Copies built alike share one record of how they were built; a factory that builds each copy
+// differently must still get each one back as it built that one.
+TEST(Pool, CopiesBuiltDifferentlyComeBackAsEachWasBuilt)
+{
+    Harness h;
+    int built = 0;
+    Prefab varied("Varied",
+                  [&built](SceneObject& root)
+                  {
+                      const bool odd = built++ % 2 == 1;
+                      root.SetTag(odd ? "Odd" : "Even");
+                      root.AddComponent<Extra>().SetEnabled(!odd);
+                      SceneObject& part = root.GetScene().CreateObject("part", &root.GetTransform());
+                      part.GetTransform().SetLocalPosition({odd ? 1.0f : 2.0f, 0, 0});
+                      part.SetActive(odd);
+                  });
+    ObjectPool& pool = ObjectPool::Of(h.GetWorld());
+    std::vector<SceneObject*> copies;
+    for (int i = 0; i < 4; ++i)
+    {
+        copies.push_back(&pool.Spawn(varied, {}, Quaternion::Identity()));
+    }
+    for (SceneObject* copy : copies)
+    {
+        copy->SetTag("Changed");
+        copy->GetComponent<Extra>()->SetEnabled(true);
+        SceneObject& part = *Child(*copy, "part");
+        part.GetTransform().SetLocalPosition({9, 9, 9});
+        part.SetActive(true);
+        pool.Despawn(*copy);
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i)
+    {
+        const bool odd = i % 2 == 1;
+        const SceneObject& part = *Child(*copies[i], "part");
+        EXPECT_EQ(copies[i]->GetTag(), odd ? "Odd" : "Even") << i;
+        EXPECT_EQ(copies[i]->GetComponent<Extra>()->IsEnabled(), !odd) << i;
+        EXPECT_EQ(part.GetTransform().GetLocalPosition(), (Vector3{odd ? 1.0f : 2.0f, 0, 0})) << i;
+        EXPECT_EQ(part.IsActiveSelf(), odd) << i;
+    }
+}
+
 TEST_F(PoolRig, PoolPrewarmedCopiesWakeOnTheirFirstSpawn)
 {
     pool().Prewarm(bomb, 1);
