@@ -5,6 +5,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/Component.h"
+#include "game/battle/GroundState.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@ class SceneObject;
 class World;
 } // namespace engine
 
+class Ground;
 class PlayerDataSO;
 class PlayerGround;
 
@@ -36,6 +38,9 @@ public:
     /// side): the tile, the side that lost it, the side that won it. Laying out the field is
     /// not a change of sides.
     engine::Signal<engine::SceneObject&, engine::SceneObject&, engine::SceneObject&> GroundChangedSides;
+    /// Every tile's state notice, raised after the tile's own: the tile and the notice. One
+    /// subscription hears the whole field (a 256×256 one is 65,536 tiles).
+    engine::Signal<Ground&, GroundState> GroundStateChanged;
 
     /// The registered ledger of side `player`, or null for a side that is not registered.
     PlayerGround* GetPlayerGround(const engine::SceneObject& player) const;

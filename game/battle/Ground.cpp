@@ -39,11 +39,11 @@ void Ground::TakeDamage(std::int32_t damageValue)
     m_Health -= damageValue;
     if (m_Health > 0)
     {
-        GroundStateChangedEvent.Raise(GroundState::Damaged);
+        Notify(GroundState::Damaged);
         return;
     }
     // Listeners of Destroyed still see the tile standing; they react before it goes.
-    GroundStateChangedEvent.Raise(GroundState::Destroyed);
+    Notify(GroundState::Destroyed);
     m_IsWalkable = false;
     SetVolumeTrigger(true);
     SetNavigationHole(true);
@@ -71,7 +71,7 @@ void Ground::BuildGround(const IBuildMaterial& brick)
     }
     ResetGround();
     SetOwner(brick.GetMaterialOwner());
-    GroundStateChangedEvent.Raise(GroundState::Built);
+    Notify(GroundState::Built);
 }
 
 void Ground::SetOwner(engine::SceneObject* newOwner)
@@ -87,7 +87,7 @@ void Ground::SetOwner(engine::SceneObject* newOwner)
             }
         }
         m_CurrentOwner = newOwner;
-        GroundStateChangedEvent.Raise(GroundState::OwnerChanged);
+        Notify(GroundState::OwnerChanged);
         if (BattlegroundManager* manager = Manager(); manager && newOwner)
         {
             manager->AddGroundToPlayer(GetSceneObject(), *newOwner);
@@ -99,11 +99,20 @@ void Ground::SetOwner(engine::SceneObject* newOwner)
     }
     else
     {
-        GroundStateChangedEvent.Raise(GroundState::OwnerChanged);
+        Notify(GroundState::OwnerChanged);
     }
     if (BattlegroundManager* manager = Manager())
     {
         manager->RemoveGroundFromEmptyGroundsList(GetSceneObject());
+    }
+}
+
+void Ground::Notify(GroundState state)
+{
+    GroundStateChangedEvent.Raise(state);
+    if (BattlegroundManager* manager = Manager())
+    {
+        manager->GroundStateChanged.Raise(*this, state);
     }
 }
 

@@ -83,6 +83,7 @@ private:
     void SetVolumeTrigger(bool trigger);
     void SetNavigationHole(bool hole);
     BattlegroundManager* Manager() const;
+    void Notify(GroundState state); // the tile's listeners, then the battleground's
 
     engine::Handle<engine::SceneObject> m_CurrentOwner;
     std::int32_t m_Health = 100;

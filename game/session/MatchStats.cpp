@@ -23,18 +23,7 @@ bool MatchStats::Attach()
     {
         return m_Attached;
     }
-    std::vector<Ground*> tiles;
-    battleground->GetSceneObject().GetComponentsInChildren<Ground>(tiles, true);
-    m_Tiles.reserve(tiles.size());
-    for (Ground* tile : tiles)
-    {
-        m_Tiles.push_back({this, engine::Handle<Ground>(tile)});
-    }
-    // Connected only once the list stops growing: each watch's address is its context.
-    for (TileWatch& watch : m_Tiles)
-    {
-        watch.tile->GroundStateChangedEvent.Connect(&watch, &MatchStats::OnTileChanged);
-    }
+    battleground->GroundStateChanged.Connect<&MatchStats::OnTileChanged>(this);
     m_Battleground = battleground;
     m_Gold = match->m_GoldCollectEventSO;
     if (m_Gold)
@@ -74,14 +63,10 @@ void MatchStats::Detach()
     {
         return;
     }
-    for (TileWatch& watch : m_Tiles)
+    if (BattlegroundManager* battleground = m_Battleground.Get())
     {
-        if (Ground* tile = watch.tile.Get())
-        {
-            tile->GroundStateChangedEvent.Disconnect(&watch, &MatchStats::OnTileChanged);
-        }
+        battleground->GroundStateChanged.Disconnect<&MatchStats::OnTileChanged>(this);
     }
-    m_Tiles.clear();
     if (m_Gold)
     {
         m_Gold->OnEventRaised.Disconnect<&MatchStats::OnGold>(this);
@@ -101,26 +86,23 @@ void MatchStats::Detach()
     m_Attached = false;
 }
 
-void MatchStats::OnTileChanged(void* context, GroundState state)
+void MatchStats::OnTileChanged(Ground& tile, GroundState state)
 {
-    auto& watch = *static_cast<TileWatch*>(context);
-    MatchFigures& figures = watch.stats->m_Figures;
     if (state == GroundState::Destroyed)
     {
-        ++figures.tilesDestroyed;
+        ++m_Figures.tilesDestroyed;
     }
     else if (state == GroundState::Built)
     {
-        const BattlegroundManager* battleground = BattlegroundManager::Instance(watch.stats->m_World);
-        const Ground* tile = watch.tile.Get();
-        const engine::SceneObject* owner = tile ? tile->CurrentOwner() : nullptr;
+        const BattlegroundManager* battleground = m_Battleground.Get();
+        const engine::SceneObject* owner = tile.CurrentOwner();
         if (battleground && owner == battleground->Player())
         {
-            ++figures.playerRebuilt;
+            ++m_Figures.playerRebuilt;
         }
         else if (battleground && owner == battleground->Opponent())
         {
-            ++figures.opponentRebuilt;
+            ++m_Figures.opponentRebuilt;
         }
     }
 }

@@ -78,12 +78,7 @@ public:
     const MatchFigures& Figures() const { return m_Figures; }
 
 private:
-    struct TileWatch
-    {
-        MatchStats* stats;
-        engine::Handle<Ground> tile;
-    };
-    static void OnTileChanged(void* watch, GroundState state);
+    void OnTileChanged(Ground& tile, GroundState state);
     void OnWon() { End(MatchResult::Won); }
     void OnLost() { End(MatchResult::Lost); }
     void OnFell();
@@ -92,7 +87,6 @@ private:
     std::int32_t CarriedBombs(bool player) const;
 
     engine::World& m_World;
-    std::vector<TileWatch> m_Tiles;
     std::shared_ptr<IntEventChannelSO> m_Gold;
     std::shared_ptr<VoidEventChannelSO> m_Won;
     std::shared_ptr<VoidEventChannelSO> m_Lost;

@@ -42,6 +42,7 @@ TEST(GameSessionBattle, TheBotPlaysAWholeMatch)
     EXPECT_NE(f.result, MatchResult::Fell);
     EXPECT_GT(f.playerBombs, 3);
     EXPECT_GT(f.playerRebuilt, 3);
+    EXPECT_GE(f.tilesDestroyed, f.playerRebuilt + f.opponentRebuilt) << "only a broken tile is rebuilt";
     EXPECT_EQ(f.playerTiles + f.opponentTiles, 80) << "every tile of the level belongs to a side";
     EXPECT_EQ(f.levelPath, "levels/level_0");
     EXPECT_GT(f.goldPaid, 0) << "a match on time pays";
