@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace engine
@@ -73,7 +74,10 @@ private:
         {
             if (--signal.m_RaiseDepth == 0)
             {
-                signal.m_Retired.clear();
+                if (signal.m_Retired)
+                {
+                    signal.m_Retired->clear();
+                }
                 signal.m_SlotsInUse = false;
             }
         }
@@ -116,13 +120,19 @@ private:
             return;
         }
         std::vector<Slot> copy = m_Slots;
-        m_Retired.push_back(std::move(m_Slots));
+        if (!m_Retired)
+        {
+            m_Retired = std::make_unique<std::vector<std::vector<Slot>>>();
+        }
+        m_Retired->push_back(std::move(m_Slots));
         m_Slots = std::move(copy);
         m_SlotsInUse = false;
     }
 
     std::vector<Slot> m_Slots;
-    std::vector<std::vector<Slot>> m_Retired; // buffers still walked by running raises
+    // Buffers still walked by running raises, made on the first change during one: most
+    // signals never see one, and a signal is in every tile of a field.
+    std::unique_ptr<std::vector<std::vector<Slot>>> m_Retired;
     int m_RaiseDepth = 0;
     bool m_SlotsInUse = false; // m_Slots' buffer is walked by a running raise
 };
