@@ -163,6 +163,11 @@ struct BulletBackend::State
         std::vector<BodyPart> parts; // what the shapes were built from
         BodySettings settings;
         bool inWorld = false;
+        // StepAlone's damping factors for the step length `keepStep` (the world's applyDamping
+        // raises both to the step's power every step); a negative length has none yet.
+        btScalar keepStep = -1.0f;
+        btScalar linearKeep = 1.0f;
+        btScalar angularKeep = 1.0f;
     };
     // Bullet's own pools of contact manifolds and pair algorithms: a scene holds a few dozen at
     // most, and a world made with the default 4096 of each writes megabytes on every level load
@@ -364,6 +369,7 @@ struct BulletBackend::State
         }
         body.setAngularFactor(s.freezeRotation ? 0.0f : 1.0f);
         body.setDamping(s.drag, 0.05f);
+        b.keepStep = -1.0f;
         body.updateInertiaTensor();
         body.setUserIndex(kBodyObject);
         body.setUserIndex2(id);
@@ -636,6 +642,7 @@ void BulletBackend::SetBodyInWorld(int id, bool inWorld)
     btRigidBody& body = *b.body;
     const btVector3 lin = body.getLinearVelocity();
     const btVector3 ang = body.getAngularVelocity();
+    body.updateInertiaTensor(); // StepAlone leaves it as it was on leaving
     m->world.addRigidBody(&body, m->Group(b.settings.layer), m->Mask(b.settings.layer));
     b.inWorld = true;
     if (b.settings.type != BodyType::Dynamic)
@@ -660,10 +667,23 @@ void BulletBackend::StepAlone(int id, float dt)
         body.applyGravity();
     }
     body.integrateVelocities(dt);
-    body.applyDamping(dt);
+    // applyDamping's arithmetic, its two powers kept from the last step of the same length.
+    if (b.keepStep != dt)
+    {
+        b.keepStep = dt;
+        b.linearKeep = btPow(btScalar(1) - body.getLinearDamping(), dt);
+        b.angularKeep = btPow(btScalar(1) - body.getAngularDamping(), dt);
+    }
+    body.setLinearVelocity(body.getLinearVelocity() * b.linearKeep);
+    body.setAngularVelocity(body.getAngularVelocity() * b.angularKeep);
     btTransform next;
     body.predictIntegratedTransform(dt, next);
-    body.proceedToTransform(next);
+    // proceedToTransform's moves but for the world inertia tensor: nothing turns the body out
+    // here (no torque), and it is brought up to date when the body rejoins the world.
+    body.setInterpolationWorldTransform(next);
+    body.setInterpolationLinearVelocity(body.getLinearVelocity());
+    body.setInterpolationAngularVelocity(body.getAngularVelocity());
+    body.setWorldTransform(next);
     body.clearForces();
     b.motion->setWorldTransform(next);
 }
