@@ -95,31 +95,58 @@ case "$step" in
   window)
     # The installed game's window carries the entry's id as its class and an icon, and the game
     # keeps its saves in the XDG data folder and its notes in the XDG cache folder.
-    command -v xvfb-run > /dev/null && command -v xprop > /dev/null || fail "xvfb-run or xprop is missing"
+    command -v Xvfb > /dev/null && command -v xprop > /dev/null || fail "Xvfb or xprop is missing"
+    own=$root/$step
+    mkdir -p "$own"
+    # A runtime folder of the test's own: without one the libraries SDL probes complain into the
+    # game's log, and nothing of the caller's session reaches the run.
+    mkdir -p -m 700 "$own/runtime"
+    : > "$own/display.txt"
+    # Xvfb picks a free display itself and writes its number once it takes connections, so
+    # parallel runs (other checkouts, the desktop tests) neither guess nor share a number.
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x1024x24 3> "$own/display.txt" > "$own/xvfb.log" 2>&1 &
+    xvfb=$!
+    trap 'kill $xvfb 2> /dev/null; wait $xvfb 2> /dev/null || true' EXIT
+    # Generous for a machine under heavy load, yet bounded: each wait ends on its condition.
+    deadline=$((SECONDS + 300))
+    until grep -qx '[0-9]\+' "$own/display.txt"; do
+      kill -0 $xvfb 2> /dev/null || fail "Xvfb did not start: $(cat "$own/xvfb.log")"
+      ((SECONDS < deadline)) || fail "Xvfb reported no display within 300 s"
+      sleep 0.2
+    done
+    display=:$(cat "$own/display.txt")
     script=$root/window.sh
-    notes=$root/$step/cache/groundbreak/analytics.jsonl
+    notes=$own/cache/groundbreak/analytics.jsonl
     cat > "$script" <<SCRIPT
 "$prefix/bin/groundbreak" --level 0 > "$root/window.log" 2>&1 & pid=\$!
-for i in \$(seq 1 600); do
-  xprop -name groundbreak WM_CLASS > "$root/wm-class.txt" 2> /dev/null && break
+# The icon is set just after the window appears, so both are waited for; a game that has
+# ended will show neither.
+until grep -q '^WM_CLASS(STRING) = ' "$root/wm-class.txt" && grep -q 'Icon (' "$root/wm-icon.txt"; do
+  kill -0 \$pid 2> /dev/null && [ \$SECONDS -lt $((deadline - SECONDS)) ] || break
   sleep 0.2
+  xprop -name groundbreak WM_CLASS > "$root/wm-class.txt" 2> /dev/null
+  xprop -name groundbreak _NET_WM_ICON 2> /dev/null | head -n 1 > "$root/wm-icon.txt"
 done
-xprop -name groundbreak _NET_WM_ICON 2> /dev/null | head -n 1 > "$root/wm-icon.txt"
 # --level 0 presses through the menus into the battle, whose start the publisher stand-in notes.
-for i in \$(seq 1 600); do
-  [ -s "$notes" ] && break
+until [ -s "$notes" ]; do
+  kill -0 \$pid 2> /dev/null && [ \$SECONDS -lt $((deadline - SECONDS)) ] || break
   sleep 0.2
 done
-kill \$pid; wait \$pid || true
+kill -0 \$pid 2> /dev/null || echo "(the game ended by itself)" >> "$root/window.log"
+kill \$pid 2> /dev/null; wait \$pid || true
 SCRIPT
-    run_game env -u SDL_VIDEO_X11_WMCLASS LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
-      xvfb-run -a -n 201 -s '-screen 0 1024x1024x24' bash "$script"
+    : > "$root/wm-class.txt"
+    : > "$root/wm-icon.txt"
+    # Only X: were the display out of reach, SDL would fall back to a windowless driver and the
+    # game would play on unseen instead of failing.
+    run_game env -u SDL_VIDEO_X11_WMCLASS -u XAUTHORITY DISPLAY="$display" SDL_VIDEODRIVER=x11 \
+      XDG_RUNTIME_DIR="$own/runtime" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy bash "$script"
     grep -qx "WM_CLASS(STRING) = \"$id\", \"$id\"" "$root/wm-class.txt" ||
       fail "window class: $(cat "$root/wm-class.txt") (log: $(cat "$root/window.log"))"
     grep -q "Icon (128 x 128)" "$root/wm-icon.txt" || fail "window icon: $(cat "$root/wm-icon.txt")"
-    ls "$root/$step/data/groundbreak/"* > /dev/null 2>&1 || fail "the game saved nothing in \$XDG_DATA_HOME/groundbreak"
-    [[ -f $root/$step/cache/groundbreak/analytics.jsonl ]] || fail "no level notes in \$XDG_CACHE_HOME/groundbreak"
-    [[ ! -e $root/$step/data/groundbreak/analytics.jsonl ]] || fail "level notes among the saves"
+    ls "$own/data/groundbreak/"* > /dev/null 2>&1 || fail "the game saved nothing in \$XDG_DATA_HOME/groundbreak"
+    [[ -f $notes ]] || fail "no level notes in \$XDG_CACHE_HOME/groundbreak"
+    [[ ! -e $own/data/groundbreak/analytics.jsonl ]] || fail "level notes among the saves"
     ;;
   *)
     fail "unknown step"
