@@ -105,6 +105,9 @@ protected:
         SceneObject& sun = harness.GetScene().CreateObject("Sun");
         sun.GetTransform().SetLocalRotation(Quaternion::Euler(55, 25, 0)); // down and across the field
         sun.AddComponent<DirectionalLight>();
+        auto created = GlRenderer::Create(render->Meshes(), *font);
+        ASSERT_TRUE(created.IsOk()) << created.Error();
+        keptRenderer = std::move(created.Value());
     }
 
     // Builds the list the way a frame does, `builds` times (a caster turns still after a few).
@@ -136,6 +139,7 @@ protected:
     std::unique_ptr<PlatformWindow> window;
     std::unique_ptr<FontAtlas> font;
     RenderWorld* render = nullptr;
+    std::unique_ptr<GlRenderer> keptRenderer; ///< the renderer a test draws through, frame after frame
     SceneObject* brick = nullptr;
     std::shared_ptr<Material> ground = MakeMaterial("Ground", {0.9f, 0.5f, 0.4f, 1.0f});
     DrawListBuilder builder;
@@ -151,10 +155,8 @@ TEST_F(GlFixture, KeptStillShadowsMatchAFreshRendererAfterEveryChange)
     {
         return;
     }
-    Open();
-    auto created = GlRenderer::Create(render->Meshes(), *font);
-    ASSERT_TRUE(created.IsOk()) << created.Error();
-    GlRenderer& kept = *created.Value();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    GlRenderer& kept = *keptRenderer;
 
     Build(DrawListBuilder::kStillFrames + 1);
     ASSERT_TRUE(list.HasStillCasters());
@@ -188,10 +190,8 @@ TEST_F(GlFixture, MovingShadowsLeaveNothingBehind)
     {
         return;
     }
-    Open();
-    auto created = GlRenderer::Create(render->Meshes(), *font);
-    ASSERT_TRUE(created.IsOk()) << created.Error();
-    GlRenderer& kept = *created.Value();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    GlRenderer& kept = *keptRenderer;
     SceneObject& other = harness.GetScene().CreateObject("Other");
     other.GetTransform().SetLocalPosition({-2.0f, 0.6f, -2.0f});
     other.AddComponent<MeshRenderer>(MeshId::Bomb, ground);
@@ -218,10 +218,8 @@ TEST_F(GlFixture, ShadowFreePartsLookAsTheyDoWithTheShadowMap)
     {
         return;
     }
-    Open();
-    auto created = GlRenderer::Create(render->Meshes(), *font);
-    ASSERT_TRUE(created.IsOk()) << created.Error();
-    GlRenderer& renderer = *created.Value();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    GlRenderer& renderer = *keptRenderer;
     brick->GetTransform().SetLocalPosition({0.5f, 3.0f, -1.0f}); // high: its shadow falls tiles away
 
     DrawListOptions everyPartReads;

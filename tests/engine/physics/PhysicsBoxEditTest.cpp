@@ -31,6 +31,24 @@ bool Covers(const std::vector<Bounds>& boxes, float x, float z)
     return false;
 }
 
+// Stands every tile of the field and returns the tiles' merged boxes, as a level's load leaves them.
+std::vector<Bounds> WholeField(bool (&standing)[kSide][kSide])
+{
+    std::vector<Bounds> tiles;
+    for (int z = 0; z < kSide; ++z)
+    {
+        for (int x = 0; x < kSide; ++x)
+        {
+            standing[z][x] = true;
+            tiles.push_back(Tile(x, z));
+        }
+    }
+    std::vector<Bounds> merged;
+    box_merger::Merge(tiles, merged);
+    EXPECT_TRUE(box_merger::Disjoint(tiles, merged));
+    return merged;
+}
+
 // Compares `edited` with Merge of the standing tiles at every quarter of a tile (so a box
 // reaching half into a hole shows), and checks that no two edited boxes overlap.
 void ExpectSameCover(const std::vector<Bounds>& edited, const bool (&standing)[kSide][kSide],
@@ -97,18 +115,7 @@ TEST(PhysicsBoxEdit, CarvesAndRestoresCoverWhatAFullMergeCovers)
     for (const EditCase& c : cases)
     {
         bool standing[kSide][kSide];
-        std::vector<Bounds> tiles;
-        for (int z = 0; z < kSide; ++z)
-        {
-            for (int x = 0; x < kSide; ++x)
-            {
-                standing[z][x] = true;
-                tiles.push_back(Tile(x, z));
-            }
-        }
-        std::vector<Bounds> edited;
-        box_merger::Merge(tiles, edited);
-        ASSERT_TRUE(box_merger::Disjoint(tiles, edited));
+        std::vector<Bounds> edited = WholeField(standing);
         for (std::size_t step = 0; step < c.toggles.size(); ++step)
         {
             const auto [x, z] = c.toggles[step];
@@ -131,17 +138,7 @@ TEST(PhysicsBoxEdit, CarvesAndRestoresCoverWhatAFullMergeCovers)
 TEST(PhysicsBoxEdit, AFieldCarvedAwayAndRebuiltEndsAsOneBox)
 {
     bool standing[kSide][kSide];
-    std::vector<Bounds> tiles;
-    for (int z = 0; z < kSide; ++z)
-    {
-        for (int x = 0; x < kSide; ++x)
-        {
-            standing[z][x] = true;
-            tiles.push_back(Tile(x, z));
-        }
-    }
-    std::vector<Bounds> edited;
-    box_merger::Merge(tiles, edited);
+    std::vector<Bounds> edited = WholeField(standing);
     for (int pass = 0; pass < 2; ++pass)
     {
         for (int k = 0; k < kSide * kSide; ++k)
