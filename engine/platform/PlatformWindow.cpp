@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cassert>
+#include <string>
 #include <unordered_map>
 
 namespace engine
@@ -158,6 +159,29 @@ Status SetIcon(SDL_Window* window, const WindowIcon& icon)
     SDL_FreeSurface(surface);
     return Status::Ok();
 }
+
+// When no display can be reached SDL falls through its list of video drivers to one that draws
+// into memory, and the game would play on with nothing on screen; only a driver asked for by
+// name (SDL_VIDEODRIVER, say for a test) may draw where nobody sees it.
+Status CheckDriverShows()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy")
+    {
+        return Status::Ok();
+    }
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && std::string(asked).find(name) != std::string::npos)
+    {
+        return Status::Ok();
+    }
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    return Status::Fail(std::string("cannot open a window: no display could be reached (DISPLAY=") +
+                        (x ? x : "unset") + ", WAYLAND_DISPLAY=" + (wayland ? wayland : "unset") +
+                        "); run with --headless to play without one");
+}
 } // namespace
 
 PlatformWindow::PlatformWindow(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
@@ -169,6 +193,11 @@ Result<std::unique_ptr<PlatformWindow>> PlatformWindow::Create(const WindowSetti
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
     {
         return R::Fail(std::string("cannot start SDL video: ") + SDL_GetError());
+    }
+    if (const Status shown = CheckDriverShows(); !shown)
+    {
+        SDL_Quit();
+        return R::Fail(shown.Error());
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

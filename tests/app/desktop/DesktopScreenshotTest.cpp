@@ -92,6 +92,29 @@ TEST(AppDesktop, UnknownOptionPrintsUsageAndExitsWithTwo)
     EXPECT_NE(ReadAll(log).find("groundbreak "), std::string::npos);
 }
 
+// A display that cannot be reached ends the start with a message naming it, instead of a game
+// playing on in memory where nobody sees it (SDL's last-resort offscreen driver).
+TEST(AppDesktop, AnUnreachableDisplayIsAnErrorNotAnInvisibleGame)
+{
+    if (std::filesystem::exists("/dev/dri"))
+    {
+        GTEST_SKIP() << "with a GPU device SDL may draw on the console instead";
+    }
+    const auto dir = std::filesystem::temp_directory_path() / ("gb-nodisplay-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string log = (dir / "run.log").string();
+    const int rc = RunShell("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:59999 XDG_RUNTIME_DIR='" +
+                            dir.string() + "' XDG_DATA_HOME='" + dir.string() +
+                            "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" + GB_GROUNDBREAK_EXE +
+                            "' --screenshot '" + (dir / "shot.png").string() + "' --frames 5 > '" + log + "' 2>&1");
+    const std::string out = ReadAll(log);
+    EXPECT_NE(rc, 0) << out;
+    EXPECT_NE(out.find("no display could be reached (DISPLAY=:59999"), std::string::npos) << out;
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png")) << "a picture nobody was shown";
+    std::filesystem::remove_all(dir);
+}
+
 struct ShotSize
 {
     int width;
