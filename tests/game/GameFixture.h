@@ -410,4 +410,18 @@ private:
     engine::FocusPresser m_KeyPresses;
 };
 
+/// Copies the store's files (the database and its journal) from `from` to `to` as they are on disk
+/// this moment: what a run killed now leaves behind.
+inline void CopyStoreFiles(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    const std::string database = engine::StoreOptions{}.fileName;
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+    {
+        if (entry.path().filename().string().rfind(database, 0) == 0)
+        {
+            std::filesystem::copy_file(entry.path(), to / entry.path().filename());
+        }
+    }
+}
+
 } // namespace gbtest

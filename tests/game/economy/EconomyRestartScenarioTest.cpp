@@ -13,18 +13,6 @@ namespace
 
 using namespace GameFlow;
 
-/// Copies the store files as they are on disk this moment: what a run killed now leaves behind.
-void CopyStoreFiles(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    for (const auto& entry : std::filesystem::directory_iterator(from))
-    {
-        if (entry.path().filename().string().rfind("groundbreak.db", 0) == 0)
-        {
-            std::filesystem::copy_file(entry.path(), to / entry.path().filename());
-        }
-    }
-}
-
 // Win the first level, go back to the menu and buy upgrades between two more matches lost on
 // time (which pay half the reward and keep the level progress, so the upgrades stay), then
 // start the game again on what the disk holds at the moment of the last purchase.
@@ -86,7 +74,7 @@ TEST_F(EconomyScenario, GoldLevelsAndStatsSurviveARestartRightAfterThePurchases)
         EXPECT_FLOAT_EQ(stats->MoveSpeed(), 6.3f);
 
         // Still on the menu: nothing has been stored by leaving it.
-        CopyStoreFiles(data.Path(), killed.Path());
+        gbtest::CopyStoreFiles(data.Path(), killed.Path());
     }
 
     for (const auto* directory : {&killed, &data})

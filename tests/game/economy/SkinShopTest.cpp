@@ -18,18 +18,6 @@ namespace
 
 using namespace GameFlow;
 
-// Copies the store files as they are on disk this moment: what a run killed now leaves behind.
-void CopyStoreFiles(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    for (const auto& entry : std::filesystem::directory_iterator(from))
-    {
-        if (entry.path().filename().string().rfind("groundbreak.db", 0) == 0)
-        {
-            std::filesystem::copy_file(entry.path(), to / entry.path().filename());
-        }
-    }
-}
-
 // The shop through its screen, on saves in a data folder so that a restart reads them back.
 class EconomySkinShop : public gbtest::GameFixture
 {
@@ -78,7 +66,7 @@ TEST_F(EconomySkinShop, APurchaseAndAPutOnSurviveARestartAndAKillRightAfterThePu
     EXPECT_EQ(shop.m_GoldText->GetText(), "1000");
 
     ASSERT_TRUE(Press(&Item("Mint")));
-    CopyStoreFiles(data.Path(), killed.Path());
+    gbtest::CopyStoreFiles(data.Path(), killed.Path());
     EXPECT_EQ(Message(), "Bought Mint!");
     EXPECT_EQ(Wallet().TotalGold(), 850);
     EXPECT_EQ(shop.m_GoldText->GetText(), "850");
