@@ -690,7 +690,20 @@ void BulletBackend::StepAlone(int id, float dt)
 
 void BulletBackend::Step(float dt)
 {
-    m->world.stepSimulation(dt, 0, dt);
+    // Most steps of a match have no body moving in the world (a broken tile's copy flies for a
+    // moment, then rests or falls out of it): a step then changes no pose, velocity or sleep
+    // state, and Bullet would still refresh its broadphase, islands and solver for nothing.
+    // Contacts of a body woken later are found in its first step, as they would be anyway.
+    const btAlignedObjectArray<btRigidBody*>& moving = m->world.getNonStaticRigidBodies();
+    bool anyAwake = false;
+    for (int i = 0; i < moving.size() && !anyAwake; ++i)
+    {
+        anyAwake = moving[i]->isActive();
+    }
+    if (anyAwake)
+    {
+        m->world.stepSimulation(dt, 0, dt);
+    }
     // A kinematic body takes its new pose at the step, in the world (from its motion state) or
     // out of it, so sweeps between steps meet it where the simulation has it either way.
     for (const auto& b : m->bodies)
