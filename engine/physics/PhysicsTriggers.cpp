@@ -3,15 +3,44 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
 
+#include <cmath>
+
 namespace engine
 {
 
+void PhysicsWorld::UpdateTriggerFloors()
+{
+    m_TriggerFloorsStale = false;
+    for (int layer = 0; layer < 32; ++layer)
+    {
+        float floor = kNoFloor;
+        for (int other = 0; other < 32; ++other)
+        {
+            if ((m_LayerMasks[layer] & LayerBit(other)) != 0)
+            {
+                floor = std::fmin(floor, m_LowestTrigger[other]);
+            }
+        }
+        m_TriggerFloor[layer] = floor;
+    }
+}
+
 void PhysicsWorld::FindTriggerContacts()
 {
+    if (m_TriggerFloorsStale)
+    {
+        UpdateTriggerFloors();
+    }
     m_Pairs.Begin();
     for (const std::uint32_t slot : m_Movers)
     {
         const ColliderRecord& r = m_Colliders[slot];
+        // A solid meets triggers only, and one wholly below every trigger its layer could meet
+        // (a broken tile's copy falling away under the field) has nothing to look for.
+        if (!r.trigger && r.bounds.max.y < m_TriggerFloor[r.layer & 31])
+        {
+            continue;
+        }
         const SceneObject* owner = &r.collider->GetSceneObject();
         m_Index.Query(r.bounds,
                       [&](const IndexEntry& entry)

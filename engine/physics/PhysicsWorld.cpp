@@ -69,10 +69,13 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     {
         m = 0xffffffffu;
     }
+    std::fill(std::begin(m_LowestTrigger), std::end(m_LowestTrigger), kNoFloor);
+    std::fill(std::begin(m_TriggerFloor), std::end(m_TriggerFloor), kNoFloor);
     m_Backend->SetGravity(m_Gravity);
     // Lists that grow with what touches what: room up front keeps the first crowded moments
     // of a match from allocating.
     m_Partners.reserve(64);
+    m_PendingPoses.reserve(16);
     m_SweepOthers.reserve(16);
     m_PartnerStack.reserve(64);
     m_SolidParts.reserve(8);
@@ -127,6 +130,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide)
         m_LayerMasks[a & 31] &= ~LayerBit(b);
         m_LayerMasks[b & 31] &= ~LayerBit(a);
     }
+    m_TriggerFloorsStale = true;
     m_Backend->SetLayerMasks(m_LayerMasks);
 }
 
@@ -169,6 +173,10 @@ void PhysicsWorld::RegisterCollider(Collider& c)
     r.version = t.GetVersion();
     r.layer = c.GetSceneObject().GetLayer();
     r.trigger = c.IsTrigger();
+    if (r.trigger)
+    {
+        NoteTriggerBottom(r);
+    }
     WatchRecord& watch = Watch(t);
     r.nextOnObject = watch.firstCollider;
     watch.firstCollider = static_cast<std::int32_t>(slot);
@@ -245,7 +253,7 @@ void PhysicsWorld::OnColliderChanged(Collider& c)
     const auto slot = static_cast<std::uint32_t>(c.m_Slot);
     ColliderRecord& r = m_Colliders[slot];
     r.trigger = c.IsTrigger();
-    RefreshShape(slot);
+    RefreshShape(slot, true);
     if (r.body >= 0)
     {
         MarkBodyDirty(r.body);
@@ -334,13 +342,35 @@ void PhysicsWorld::OnBodyChanged(Rigidbody& b)
 
 // --- keeping Bullet in step ------------------------------------------------------------------
 
-void PhysicsWorld::RefreshShape(std::uint32_t slot)
+// A character turning on the spot, or a ball spinning, moves its transform but not its bounds:
+// the index keeps what it holds then (a changed collider's switches always reach it).
+void PhysicsWorld::RefreshShape(std::uint32_t slot, bool changed)
 {
     ColliderRecord& r = m_Colliders[slot];
+    const Bounds before = r.bounds;
+    const bool exactBefore = (MakeTag(r) & kTagExactBounds) != 0;
     r.shape = r.collider->ComputeWorldShape();
     r.bounds = r.shape.ComputeBounds();
     r.version = r.collider->GetTransform().GetVersion();
-    m_Index.Update(slot, r.bounds, MakeTag(r));
+    const std::uint32_t tag = MakeTag(r);
+    if (r.trigger)
+    {
+        NoteTriggerBottom(r);
+    }
+    if (changed || exactBefore != ((tag & kTagExactBounds) != 0) || !SameBounds(before, r.bounds))
+    {
+        m_Index.Update(slot, r.bounds, tag);
+    }
+}
+
+void PhysicsWorld::NoteTriggerBottom(const ColliderRecord& r)
+{
+    float& lowest = m_LowestTrigger[r.layer & 31];
+    if (r.bounds.min.y < lowest)
+    {
+        lowest = r.bounds.min.y;
+        m_TriggerFloorsStale = true;
+    }
 }
 
 void PhysicsWorld::MarkSimDirty(std::uint32_t slot)
@@ -528,8 +558,22 @@ void PhysicsWorld::SyncMovedTransform(Transform& t)
         BodyRecord& rec = m_Bodies[static_cast<std::size_t>(watch->body)];
         if (rec.backendId >= 0 && rec.writtenVersion != t.GetVersion())
         {
-            m_Backend->SetBodyPose(rec.backendId, t.GetPosition(), t.GetRotation());
             rec.writtenVersion = t.GetVersion();
+            if (rec.body->GetBodyType() == BodyType::Kinematic)
+            {
+                // Bullet reads a kinematic body's new pose only when it steps, and sweeps meet
+                // the pose of the last step: a character moved several times a step hands over
+                // its last pose once.
+                if (!rec.posePending)
+                {
+                    rec.posePending = true;
+                    m_PendingPoses.push_back(watch->body);
+                }
+            }
+            else
+            {
+                m_Backend->SetBodyPose(rec.backendId, t.GetPosition(), t.GetRotation());
+            }
         }
     }
 }
@@ -558,6 +602,7 @@ void PhysicsWorld::SyncTransforms()
     }
     if (!m_DirtyBodies.empty())
     {
+        FlushPendingPoses(); // a rebuilt body starts from its newest pose
         for (std::size_t i = 0; i < m_DirtyBodies.size(); ++i)
         {
             RebuildBody(m_DirtyBodies[i]);
@@ -567,11 +612,27 @@ void PhysicsWorld::SyncTransforms()
     m_Backend->RebuildDirtyChunks();
 }
 
+void PhysicsWorld::FlushPendingPoses()
+{
+    for (const std::int32_t body : m_PendingPoses)
+    {
+        BodyRecord& rec = m_Bodies[static_cast<std::size_t>(body)];
+        if (rec.live && rec.posePending && rec.backendId >= 0)
+        {
+            const Transform& t = rec.body->GetTransform();
+            m_Backend->SetBodyPose(rec.backendId, t.GetPosition(), t.GetRotation());
+        }
+        rec.posePending = false;
+    }
+    m_PendingPoses.clear();
+}
+
 // --- the fixed step --------------------------------------------------------------------------
 
 void PhysicsWorld::OnFixedStep(float dt)
 {
     SyncTransforms();
+    FlushPendingPoses();
     for (BodyRecord& rec : m_Bodies)
     {
         if (!rec.live || rec.backendId < 0 || rec.body->GetBodyType() != BodyType::Dynamic)

@@ -138,6 +138,7 @@ private:
         bool live = false;
         bool alone = false;  // dynamic, moved on its own out of Bullet's world (fallen, or passing through)
         bool parked = false; // kinematic or static that no simulated body could meet: out of Bullet's world
+        bool posePending = false; // kinematic moved since its pose was last handed to Bullet
     };
 
     // What sits on one watched transform, so that a moved transform finds its colliders and
@@ -165,13 +166,21 @@ private:
     void UnregisterBody(Rigidbody& b);
     void OnBodyChanged(Rigidbody& b);
 
-    void RefreshShape(std::uint32_t slot);
+    void RefreshShape(std::uint32_t slot, bool changed = false);
+    void NoteTriggerBottom(const ColliderRecord& r);
+    void UpdateTriggerFloors();
+    static bool SameBounds(const Bounds& a, const Bounds& b)
+    {
+        return a.min.x == b.min.x && a.min.y == b.min.y && a.min.z == b.min.z && a.max.x == b.max.x &&
+               a.max.y == b.max.y && a.max.z == b.max.z;
+    }
     void MarkSimDirty(std::uint32_t slot);
     void MarkBodyDirty(std::int32_t body);
     void RemovePresence(ColliderRecord& r);
     void ApplyPresence(std::uint32_t slot);
     void RebuildBody(std::int32_t body);
     void SyncMovedTransform(Transform& t);
+    void FlushPendingPoses();
     WatchRecord* FindWatch(const Transform& t);
     WatchRecord& Watch(Transform& t);
     void ReleaseWatchIfEmpty(Transform& t);
@@ -217,6 +226,7 @@ private:
     std::vector<std::int32_t> m_StaticOwner;
     std::vector<std::uint32_t> m_SimDirty;
     std::vector<std::int32_t> m_DirtyBodies;
+    std::vector<std::int32_t> m_PendingPoses; // kinematic bodies whose pose Bullet has yet to take
     std::vector<Transform*> m_Changed;
     std::vector<TriggerPairs::Change> m_Changes;
     std::vector<std::uint32_t> m_Partners;
@@ -227,7 +237,11 @@ private:
     std::vector<std::pair<std::uint32_t, Collider*>> m_Found;
     std::vector<std::pair<int, int>> m_SweepOthers; // (backend hit kind, id) of the solids near a sweep
     Vector3 m_Gravity{0.0f, -9.81f, 0.0f};
-    float m_LowestSolid = 3.0e38f; // the lowest bottom of any static solid ever placed
+    static constexpr float kNoFloor = 3.0e38f;
+    float m_LowestSolid = kNoFloor; // the lowest bottom of any static solid ever placed
+    float m_LowestTrigger[32];      // per layer, the lowest bottom any trigger on it ever had
+    float m_TriggerFloor[32];       // per layer, the lowest of m_LowestTrigger over the layers it meets
+    bool m_TriggerFloorsStale = true;
     std::uint32_t m_LayerMasks[32];
     std::uint32_t m_NextSerial = 0;
 };

@@ -238,6 +238,47 @@ TEST_F(PhysicsBody, GravitySwitchAndKinematicVelocity)
     EXPECT_NEAR(carried.GetTransform().GetPosition().y, 5.0f, 1e-4f);
 }
 
+// Bullet takes a kinematic body's pose when it steps: however often the body moves between two
+// steps (queries reading it in between), the step pushes with its last pose.
+TEST_F(PhysicsBody, AKinematicBodyMovedSeveralTimesInAStepPushesAsIfMovedOnce)
+{
+    std::vector<SceneObject*> pushers;
+    std::vector<Rigidbody*> boxes;
+    for (int i = 0; i < 2; ++i)
+    {
+        const float z = 10.0f * static_cast<float>(i); // each far from the others
+        pushers.push_back(&AddKinematicSphere("pusher", {2.0f, 0.5f, z}, 0.5f));
+        SceneObject& loose = Scene().CreateObject("loose");
+        loose.GetTransform().SetPosition({3.0f, 0.5f, z});
+        loose.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+        Rigidbody& box = loose.AddComponent<Rigidbody>();
+        box.SetUseGravity(false);
+        boxes.push_back(&box);
+    }
+    m_Harness.StepSeconds(0.02f);
+    for (int step = 0; step < 10; ++step)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            Transform& t = pushers[static_cast<std::size_t>(i)]->GetTransform();
+            const Vector3 to{2.0f + 0.06f * static_cast<float>(step + 1), 0.5f, 10.0f * static_cast<float>(i)};
+            if (i == 1) // by way of two other places, each read by a query
+            {
+                std::vector<Collider*> found;
+                t.SetPosition(to + Vector3{0.5f, 0.0f, 0.0f});
+                Physics().OverlapSphere(to, 0.1f, found);
+                t.SetPosition(to - Vector3{0.3f, 0.0f, 0.0f});
+                Physics().OverlapSphere(to, 0.1f, found);
+            }
+            t.SetPosition(to);
+        }
+        m_Harness.StepSeconds(0.02f);
+    }
+    const float pushed = boxes[0]->GetTransform().GetPosition().x;
+    EXPECT_GT(pushed, 3.1f);
+    EXPECT_FLOAT_EQ(boxes[1]->GetTransform().GetPosition().x, pushed) << "moved three times a step";
+}
+
 TEST_F(PhysicsBody, ExplosionForceFallsToZeroAtTheRadius)
 {
     struct Case
@@ -464,6 +505,59 @@ TEST_F(PhysicsFreeFall, ABodyBelowTheGroundFallsOnItsOwnAsTheWorldWouldMoveIt)
     ball.SetVelocity({0.0f, 40.0f, 0.0f});
     m_Harness.StepSeconds(dt);
     EXPECT_EQ(Physics().GetSimulationObjectCount(), withBall) << "moving up, it is back in the world";
+}
+
+} // namespace
+
+namespace
+{
+
+// A solid falling below every trigger its layer meets is not looked at for contacts: one that
+// comes down to its depth later, placed there or moved there, must still meet it.
+TEST_F(PhysicsFreeFall, ATriggerThatComesDownToAFallingBodyStillMeetsIt)
+{
+    enum class Arrives
+    {
+        Placed,
+        Moved,
+    };
+    float ox = 0.0f; // each case on a field of its own
+    for (const Arrives arrives : {Arrives::Placed, Arrives::Moved})
+    {
+        SCOPED_TRACE(arrives == Arrives::Placed ? "placed" : "moved");
+        ox += 10.0f;
+        for (int z = 0; z < 3; ++z)
+        {
+            for (int x = 0; x < 3; ++x)
+            {
+                AddTile(static_cast<int>(ox) + x, z).SetTrigger(x == 1 && z == 1);
+            }
+        }
+        SceneObject& net = Scene().CreateObject("net");
+        net.GetTransform().SetPosition({ox + 20.0f, 0.5f, 20.0f}); // far off, above the ground
+        if (arrives == Arrives::Moved)
+        {
+            auto& volume = net.AddComponent<BoxCollider>();
+            volume.SetSize({4.0f, 4.0f, 4.0f});
+            volume.SetTrigger(true);
+        }
+        Rigidbody& ball = AddBall({ox + 1.5f, 0.5f, 1.5f});
+        ball.GetSceneObject().AddComponent<physics_test::TriggerRecorder>();
+        m_Harness.StepSeconds(2.0f); // about 20 m down, far below the hole's trigger
+        const float depth = ball.GetTransform().GetPosition().y;
+        ASSERT_LT(depth, -15.0f);
+        // Where the ball will be a few steps on, so that it falls into the net.
+        net.GetTransform().SetPosition({ox + 1.5f, depth - 1.5f, 1.5f});
+        if (arrives == Arrives::Placed)
+        {
+            auto& volume = net.AddComponent<BoxCollider>();
+            volume.SetSize({4.0f, 4.0f, 4.0f});
+            volume.SetTrigger(true);
+        }
+        m_Harness.StepSeconds(0.1f);
+        const auto& seen = ball.GetSceneObject().GetComponent<physics_test::TriggerRecorder>()->log;
+        EXPECT_NE(std::find(seen.begin(), seen.end(), "enter:net"), seen.end());
+    }
 }
 
 } // namespace
