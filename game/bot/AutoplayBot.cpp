@@ -103,6 +103,10 @@ bool AutoplayBot::Look(Sight& sight)
         {
             return false;
         }
+        // Sized here, with the lattice: picking a stand later allocates nothing.
+        m_EnemyGround.assign(static_cast<std::size_t>(m_Map.CellCount()), 0);
+        m_EnemyCount.assign(static_cast<std::size_t>(m_Map.Columns() + 1) * static_cast<std::size_t>(m_Map.Rows() + 1),
+                            0);
         FindSpawners();
         m_Aim.Reset();
         m_Plan = Plan::None;
@@ -405,6 +409,47 @@ void AutoplayBot::Act(const Sight& sight, float now)
     }
 }
 
+// Marks the cells of standing enemy tiles and counts them over the lattice (a summed-area table),
+// so that a stand with none within `reach` cells is passed over at once: it has nothing to aim at.
+void AutoplayBot::MarkEnemyGround(const Sight& sight)
+{
+    const std::int32_t columns = m_Map.Columns();
+    const std::int32_t rows = m_Map.Rows();
+    m_EnemyGround.assign(static_cast<std::size_t>(m_Map.CellCount()), 0);
+    m_EnemyCount.assign(static_cast<std::size_t>(columns + 1) * static_cast<std::size_t>(rows + 1), 0);
+    for (std::int32_t z = 0; z < rows; ++z)
+    {
+        std::int32_t row = 0;
+        for (std::int32_t x = 0; x < columns; ++x)
+        {
+            const std::int32_t cell = z * columns + x;
+            const Ground* tile = m_Map.TileAt(cell);
+            const bool enemy = tile && tile->IsWalkable() && tile->CurrentOwner() == sight.enemy;
+            m_EnemyGround[static_cast<std::size_t>(cell)] = enemy ? 1 : 0;
+            row += enemy ? 1 : 0;
+            m_EnemyCount[static_cast<std::size_t>((z + 1) * (columns + 1) + x + 1)] =
+                m_EnemyCount[static_cast<std::size_t>(z * (columns + 1) + x + 1)] + row;
+        }
+    }
+}
+
+bool AutoplayBot::EnemyGroundNear(std::int32_t cell, int reach) const
+{
+    const std::int32_t columns = m_Map.Columns();
+    const std::int32_t x0 = std::max(cell % columns - reach, 0);
+    const std::int32_t z0 = std::max(cell / columns - reach, 0);
+    const std::int32_t x1 = std::min(cell % columns + reach + 1, columns);
+    const std::int32_t z1 = std::min(cell / columns + reach + 1, m_Map.Rows());
+    const auto at = [&](std::int32_t x, std::int32_t z)
+    { return m_EnemyCount[static_cast<std::size_t>(z * (columns + 1) + x)]; };
+    return at(x1, z1) - at(x0, z1) - at(x1, z0) + at(x0, z0) > 0;
+}
+
+bool AutoplayBot::IsEnemyGround(std::int32_t cell) const
+{
+    return cell >= 0 && m_EnemyGround[static_cast<std::size_t>(cell)] != 0;
+}
+
 std::int32_t AutoplayBot::PickBombStand(const Sight& sight, std::int32_t& target)
 {
     const float radius = sight.character->GetCharacterBattleDataSO()
@@ -416,10 +461,15 @@ std::int32_t AutoplayBot::PickBombStand(const Sight& sight, std::int32_t& target
     float bestScore = 1e30f;
     target = -1;
     const bool careless = m_Random.Value() < (1.0f - m_Settings.skill) * 0.5f;
+    MarkEnemyGround(sight);
     for (std::int32_t stand = 0; stand < m_Map.CellCount(); ++stand)
     {
+        if (!m_Map.IsSafe(stand) || !IsMine(stand, sight) || !EnemyGroundNear(stand, reach))
+        {
+            continue;
+        }
         const std::int32_t cost = m_Map.Cost(stand);
-        if (cost == BattleWalkMap::kUnreachable || !m_Map.IsSafe(stand) || !IsMine(stand, sight))
+        if (cost == BattleWalkMap::kUnreachable)
         {
             continue;
         }
@@ -431,10 +481,8 @@ std::int32_t AutoplayBot::PickBombStand(const Sight& sight, std::int32_t& target
         {
             for (int dx = -reach; dx <= reach; ++dx)
             {
-                const std::int32_t c = m_Map.CellOf(
-                    from + Vector3{static_cast<float>(dx) * cell, 0.0f, static_cast<float>(dz) * cell});
-                const Ground* tile = m_Map.TileAt(c);
-                if (!tile || !tile->IsWalkable() || tile->CurrentOwner() != sight.enemy)
+                const std::int32_t c = m_Map.Offset(stand, dx, dz);
+                if (!IsEnemyGround(c))
                 {
                     continue;
                 }
@@ -458,9 +506,7 @@ std::int32_t AutoplayBot::PickBombStand(const Sight& sight, std::int32_t& target
             {
                 const std::int32_t c = m_Map.CellOf(
                     drop + Vector3{static_cast<float>(dx) * cell, 0.0f, static_cast<float>(dz) * cell});
-                const Ground* tile = m_Map.TileAt(c);
-                if (tile && tile->IsWalkable() && tile->CurrentOwner() == sight.enemy &&
-                    FlatDistance(m_Map.CenterOf(c), drop) <= radius)
+                if (IsEnemyGround(c) && FlatDistance(m_Map.CenterOf(c), drop) <= radius)
                 {
                     ++hits;
                 }
@@ -513,7 +559,7 @@ std::int32_t AutoplayBot::PickBuildStand(std::int32_t& hole) const
                 {
                     continue;
                 }
-                const std::int32_t cost = m_Map.Cost(c);
+                const std::int32_t cost = m_Map.CostBelow(c, bestCost);
                 if (cost < bestCost)
                 {
                     bestCost = cost;
@@ -537,9 +583,9 @@ std::int32_t AutoplayBot::PickSafeStand(const Sight& sight) const
         {
             continue;
         }
-        if (m_Map.Cost(c) < bestCost)
+        if (const std::int32_t cost = m_Map.CostBelow(c, bestCost); cost < bestCost)
         {
-            bestCost = m_Map.Cost(c);
+            bestCost = cost;
             best = c;
         }
     }

@@ -87,6 +87,9 @@ private:
     void AimPlan(const Sight& sight, float now);
     void Act(const Sight& sight, float now);
     std::int32_t PickBombStand(const Sight& sight, std::int32_t& target);
+    void MarkEnemyGround(const Sight& sight);
+    bool EnemyGroundNear(std::int32_t cell, int reach) const;
+    bool IsEnemyGround(std::int32_t cell) const;
     std::int32_t PickBuildStand(std::int32_t& hole) const;
     std::int32_t PickSafeStand(const Sight& sight) const;
     void Steer(const Sight& sight, engine::Vector3 toward, float magnitude);
@@ -100,6 +103,8 @@ private:
     CrosshairAim m_Aim;
     BattleWalkMap m_Map;
     std::vector<WalkDanger> m_Dangers;
+    std::vector<std::uint8_t> m_EnemyGround; // per cell: a standing enemy tile (PickBombStand)
+    std::vector<std::int32_t> m_EnemyCount;  // the same summed over the lattice, one row and column more
     CollectibleSpawner* m_BombSpawner = nullptr;
     CollectibleSpawner* m_BrickSpawner = nullptr;
     const InventoryItemDataSO* m_BombKind = nullptr;

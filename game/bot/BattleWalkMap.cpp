@@ -9,6 +9,8 @@
 #include "game/battle/Ground.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cmath>
 
 namespace
@@ -20,6 +22,12 @@ constexpr std::int32_t kNearEdge = 8;  // a cell beside a hole or the void
 constexpr std::int32_t kInDanger = 80; // a tile about to break: only to get out of it
 constexpr std::int32_t kMaxCellsPerSide = 640;
 constexpr int kLookAhead = 4;
+
+// The eight steps out of a cell, in the order a search tries them (bit i of a cell's moves).
+constexpr std::int32_t kStepX[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+constexpr std::int32_t kStepZ[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+constexpr std::int32_t kStepCost[8] = {kDiagonal, kStraight, kDiagonal, kStraight,
+                                       kStraight, kDiagonal, kStraight, kDiagonal};
 
 struct Rect
 {
@@ -80,6 +88,15 @@ bool BattleWalkMap::Build(engine::World& world)
             }
         }
     }
+    // A platform's footing never changes: a refresh reads the tiles of the other cells only.
+    m_TileCells.clear();
+    for (std::int32_t cell = 0; cell < CellCount(); ++cell)
+    {
+        if (m_Tiles[static_cast<std::size_t>(cell)] && m_Platform[static_cast<std::size_t>(cell)] == 0)
+        {
+            m_TileCells.push_back(cell);
+        }
+    }
     return true;
 }
 
@@ -103,6 +120,15 @@ void BattleWalkMap::SizeLattice(float gridMinX, float gridMinZ, float maxX, floa
     m_Walkable.assign(cells, 0);
     m_Danger.assign(cells, 0);
     m_Edge.assign(cells, 0);
+    m_Moves.assign(cells, 0);
+    m_EnterCost.assign(cells, 0);
+    m_Refooted.clear();
+    m_Refooted.reserve(cells);
+    m_Unrefreshed = true;
+    for (int i = 0; i < 8; ++i)
+    {
+        m_StepOffset[i] = kStepZ[i] * m_Columns + kStepX[i];
+    }
     m_Cost.assign(cells, kUnreachable);
     m_Previous.assign(cells, -1);
     m_QueueNext.assign(cells, -1);
@@ -112,6 +138,8 @@ void BattleWalkMap::SizeLattice(float gridMinX, float gridMinZ, float maxX, floa
     m_PreviousMarked.clear();
     m_PreviousMarked.reserve(cells);
     m_From = -1;
+    m_Settled = 0;
+    m_Waiting = 0;
     m_Changed = true;
 }
 
@@ -134,29 +162,58 @@ bool BattleWalkMap::IsBuiltFor(const BattlegroundManager* battleground) const
     return battleground && m_Battleground.Get() == battleground;
 }
 
-// Only what changed is redone: the edges when a cell's footing changed, the danger marks from
-// the previous list of marked cells; a refresh that changed nothing lets the next search from
-// the same cell keep the last one's answer.
+// Only what changed is redone: the edges around cells whose footing changed, the danger marks
+// from the previous list of marked cells; a refresh that changed nothing lets the next search
+// from the same cell keep the last one's answer.
 void BattleWalkMap::Refresh(const std::vector<WalkDanger>& dangers)
 {
-    bool footing = false;
-    for (std::size_t cell = 0; cell < m_Walkable.size(); ++cell)
+    m_Refooted.clear();
+    if (m_Unrefreshed)
     {
-        const Ground* tile = m_Tiles[cell];
-        const std::uint8_t walkable = m_Platform[cell] != 0 || (tile && tile->IsWalkable()) ? 1 : 0;
-        footing |= walkable != m_Walkable[cell];
-        m_Walkable[cell] = walkable;
-    }
-    if (footing)
-    {
-        MarkEdges();
+        m_Unrefreshed = false;
+        for (std::size_t cell = 0; cell < m_Walkable.size(); ++cell)
+        {
+            const Ground* tile = m_Tiles[cell];
+            m_Walkable[cell] = m_Platform[cell] != 0 || (tile && tile->IsWalkable()) ? 1 : 0;
+        }
+        for (std::int32_t cell = 0; cell < CellCount(); ++cell)
+        {
+            MarkEdges(cell);
+        }
         m_Changed = true;
+    }
+    else
+    {
+        for (const std::int32_t cell : m_TileCells)
+        {
+            const std::uint8_t walkable = m_Tiles[static_cast<std::size_t>(cell)]->IsWalkable() ? 1 : 0;
+            if (walkable != m_Walkable[static_cast<std::size_t>(cell)])
+            {
+                m_Walkable[static_cast<std::size_t>(cell)] = walkable;
+                m_Refooted.push_back(cell);
+            }
+        }
+        // A cell's edge mark and steps read its own footing and its eight neighbours'.
+        for (const std::int32_t cell : m_Refooted)
+        {
+            for (int dz = -1; dz <= 1; ++dz)
+            {
+                for (int dx = -1; dx <= 1; ++dx)
+                {
+                    if (const std::int32_t near = Offset(cell, dx, dz); near >= 0)
+                    {
+                        MarkEdges(near);
+                    }
+                }
+            }
+        }
+        m_Changed |= !m_Refooted.empty();
     }
     m_Marked.swap(m_PreviousMarked);
     m_Marked.clear();
     for (const std::int32_t cell : m_PreviousMarked)
     {
-        m_Danger[static_cast<std::size_t>(cell)] = 0;
+        SetDanger(cell, false);
     }
     for (const WalkDanger& danger : dangers)
     {
@@ -166,26 +223,43 @@ void BattleWalkMap::Refresh(const std::vector<WalkDanger>& dangers)
 }
 
 // Cells beside a hole or the void cost more to enter, so paths keep a cell's width off edges.
-void BattleWalkMap::MarkEdges()
+// The steps out of a cell are kept with it: onto a walkable cell, and a diagonal one only past
+// two walkable corners.
+void BattleWalkMap::MarkEdges(std::int32_t cell)
 {
-    for (std::int32_t z = 0; z < m_Rows; ++z)
+    const std::int32_t x = cell % m_Columns;
+    const std::int32_t z = cell / m_Columns;
+    bool edge = !IsWalkable(cell);
+    std::uint8_t moves = 0;
+    bool open[8];
+    for (int i = 0; i < 8; ++i)
     {
-        for (std::int32_t x = 0; x < m_Columns; ++x)
+        const std::int32_t nx = x + kStepX[i];
+        const std::int32_t nz = z + kStepZ[i];
+        open[i] = nx >= 0 && nz >= 0 && nx < m_Columns && nz < m_Rows && IsWalkable(nz * m_Columns + nx);
+        edge |= !open[i];
+    }
+    for (int i = 0; i < 8; ++i)
+    {
+        // The diagonal steps' corners: the straight steps beside them (bits 1, 3, 4, 6).
+        const bool corners = kStepX[i] == 0 || kStepZ[i] == 0 ||
+                             (open[kStepZ[i] < 0 ? 1 : 6] && open[kStepX[i] < 0 ? 3 : 4]);
+        if (open[i] && corners)
         {
-            bool edge = false;
-            for (int dz = -1; dz <= 1 && !edge; ++dz)
-            {
-                for (int dx = -1; dx <= 1 && !edge; ++dx)
-                {
-                    const std::int32_t nx = x + dx;
-                    const std::int32_t nz = z + dz;
-                    edge = nx < 0 || nz < 0 || nx >= m_Columns || nz >= m_Rows ||
-                           !IsWalkable(nz * m_Columns + nx);
-                }
-            }
-            m_Edge[static_cast<std::size_t>(z * m_Columns + x)] = edge ? 1 : 0;
+            moves |= static_cast<std::uint8_t>(1u << i);
         }
     }
+    m_Moves[static_cast<std::size_t>(cell)] = moves;
+    m_Edge[static_cast<std::size_t>(cell)] = edge ? 1 : 0;
+    m_EnterCost[static_cast<std::size_t>(cell)] =
+        static_cast<std::uint8_t>((edge ? kNearEdge : 0) + (m_Danger[static_cast<std::size_t>(cell)] != 0 ? kInDanger : 0));
+}
+
+void BattleWalkMap::SetDanger(std::int32_t cell, bool danger)
+{
+    m_Danger[static_cast<std::size_t>(cell)] = danger ? 1 : 0;
+    m_EnterCost[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(
+        (m_Edge[static_cast<std::size_t>(cell)] != 0 ? kNearEdge : 0) + (danger ? kInDanger : 0));
 }
 
 // A blast breaks every tile its sphere touches: a cell is in danger when the nearest point of its
@@ -212,14 +286,14 @@ void BattleWalkMap::MarkDanger(const WalkDanger& danger)
             if (tile && tile->CurrentOwner() != danger.owner && m_Danger[static_cast<std::size_t>(cell)] == 0 &&
                 dx * dx + dz * dz <= danger.radius * danger.radius)
             {
-                m_Danger[static_cast<std::size_t>(cell)] = 1;
+                SetDanger(cell, true);
                 m_Marked.push_back(cell);
             }
         }
     }
 }
 
-void BattleWalkMap::Enqueue(std::int32_t cell, std::int32_t cost)
+void BattleWalkMap::Enqueue(std::int32_t cell, std::int32_t cost) const
 {
     std::int32_t& head = m_Bucket[cost & (kRing - 1)];
     m_QueuePrev[static_cast<std::size_t>(cell)] = -1;
@@ -231,7 +305,7 @@ void BattleWalkMap::Enqueue(std::int32_t cell, std::int32_t cost)
     head = cell;
 }
 
-void BattleWalkMap::Dequeue(std::int32_t cell, std::int32_t cost)
+void BattleWalkMap::Dequeue(std::int32_t cell, std::int32_t cost) const
 {
     const std::int32_t prev = m_QueuePrev[static_cast<std::size_t>(cell)];
     const std::int32_t next = m_QueueNext[static_cast<std::size_t>(cell)];
@@ -244,7 +318,8 @@ void BattleWalkMap::Dequeue(std::int32_t cell, std::int32_t cost)
 
 // Dijkstra's search with a bucket queue (Dial's): the step costs are small integers, so the
 // cheapest waiting cell is found by walking the ring forward instead of keeping a heap, which
-// matters on big fields where every look searches every cell.
+// matters on big fields. It goes one cost at a time and only as far as the questions asked
+// need: the bot mostly asks the way to a goal a few cells off.
 void BattleWalkMap::Search(std::int32_t from)
 {
     static_assert(kDiagonal + kInDanger + kNearEdge < kRing, "a step must stay within the ring");
@@ -256,6 +331,8 @@ void BattleWalkMap::Search(std::int32_t from)
     std::fill(m_Cost.begin(), m_Cost.end(), kUnreachable);
     std::fill(m_Previous.begin(), m_Previous.end(), -1);
     m_From = from;
+    m_Settled = 0;
+    m_Waiting = 0;
     if (from < 0)
     {
         return;
@@ -263,82 +340,64 @@ void BattleWalkMap::Search(std::int32_t from)
     std::fill(std::begin(m_Bucket), std::end(m_Bucket), -1);
     m_Cost[static_cast<std::size_t>(from)] = 0;
     Enqueue(from, 0);
-    std::int32_t waiting = 1;
-    for (std::int32_t cost = 0; waiting > 0; ++cost)
+    m_Waiting = 1;
+}
+
+// Takes every cell of the cost m_Settled out of the queue and offers its neighbours theirs: each
+// costs more than it, so afterwards every cell of a cost up to m_Settled + 1 is final.
+void BattleWalkMap::SettleNextCost() const
+{
+    const std::int32_t cost = m_Settled;
+    while (true)
     {
-        while (true)
+        const std::int32_t cell = m_Bucket[cost & (kRing - 1)];
+        if (cell < 0)
         {
-            const std::int32_t cell = m_Bucket[cost & (kRing - 1)];
-            if (cell < 0)
+            break;
+        }
+        Dequeue(cell, cost);
+        --m_Waiting;
+        for (std::uint32_t moves = m_Moves[static_cast<std::size_t>(cell)]; moves != 0; moves &= moves - 1)
+        {
+            const int i = std::countr_zero(moves);
+            const std::int32_t next = cell + m_StepOffset[i];
+            const std::int32_t total = cost + kStepCost[i] + m_EnterCost[static_cast<std::size_t>(next)];
+            std::int32_t& known = m_Cost[static_cast<std::size_t>(next)];
+            if (total < known)
             {
-                break;
-            }
-            Dequeue(cell, cost);
-            --waiting;
-            const std::int32_t x = cell % m_Columns;
-            const std::int32_t z = cell / m_Columns;
-            for (int dz = -1; dz <= 1; ++dz)
-            {
-                for (int dx = -1; dx <= 1; ++dx)
+                // With no negative step, a cell still improvable has not left the queue.
+                if (known != kUnreachable)
                 {
-                    const std::int32_t nx = x + dx;
-                    const std::int32_t nz = z + dz;
-                    if ((dx == 0 && dz == 0) || nx < 0 || nz < 0 || nx >= m_Columns || nz >= m_Rows)
-                    {
-                        continue;
-                    }
-                    const std::int32_t next = nz * m_Columns + nx;
-                    if (!IsWalkable(next))
-                    {
-                        continue;
-                    }
-                    // A diagonal step squeezes past two corners: both must hold.
-                    if (dx != 0 && dz != 0 &&
-                        (!IsWalkable(z * m_Columns + nx) || !IsWalkable(nz * m_Columns + x)))
-                    {
-                        continue;
-                    }
-                    std::int32_t step = dx != 0 && dz != 0 ? kDiagonal : kStraight;
-                    step += m_Danger[static_cast<std::size_t>(next)] != 0 ? kInDanger : 0;
-                    step += m_Edge[static_cast<std::size_t>(next)] != 0 ? kNearEdge : 0;
-                    const std::int32_t total = cost + step;
-                    std::int32_t& known = m_Cost[static_cast<std::size_t>(next)];
-                    if (total < known)
-                    {
-                        // With no negative step, a cell still improvable has not left the queue.
-                        if (known != kUnreachable)
-                        {
-                            Dequeue(next, known);
-                        }
-                        else
-                        {
-                            ++waiting;
-                        }
-                        known = total;
-                        m_Previous[static_cast<std::size_t>(next)] = cell;
-                        Enqueue(next, total);
-                    }
+                    Dequeue(next, known);
                 }
+                else
+                {
+                    ++m_Waiting;
+                }
+                known = total;
+                m_Previous[static_cast<std::size_t>(next)] = cell;
+                Enqueue(next, total);
             }
         }
     }
+    ++m_Settled;
 }
 
-std::int32_t BattleWalkMap::CellOf(engine::Vector3 world) const
+// A waiting cell's cost only falls while cells of lower costs are taken out, so a cell is final
+// once its cost is at most m_Settled, and one still open then costs more than m_Settled.
+std::int32_t BattleWalkMap::CostBelow(std::int32_t cell, std::int32_t bound) const
 {
-    const float fx = (world.x - m_MinX) / m_CellSize;
-    const float fz = (world.z - m_MinZ) / m_CellSize;
-    if (!(fx >= 0.0f && fz >= 0.0f && fx < static_cast<float>(m_Columns) && fz < static_cast<float>(m_Rows)))
+    if (cell < 0)
     {
-        return -1;
+        return kUnreachable;
     }
-    return static_cast<std::int32_t>(fz) * m_Columns + static_cast<std::int32_t>(fx);
-}
-
-engine::Vector3 BattleWalkMap::CenterOf(std::int32_t cell) const
-{
-    return {m_MinX + (static_cast<float>(cell % m_Columns) + 0.5f) * m_CellSize, 0.0f,
-            m_MinZ + (static_cast<float>(cell / m_Columns) + 0.5f) * m_CellSize};
+    const std::int32_t& cost = m_Cost[static_cast<std::size_t>(cell)];
+    assert((m_Waiting == 0 || !m_Changed) && "a search goes on over the map it began on: search again after a refresh");
+    while (m_Waiting > 0 && cost > m_Settled && m_Settled < bound - 1)
+    {
+        SettleNextCost();
+    }
+    return m_Waiting == 0 || cost <= m_Settled ? (cost < bound ? cost : kUnreachable) : kUnreachable;
 }
 
 bool BattleWalkMap::StraightWalk(std::int32_t from, std::int32_t to, bool safeOnly) const
@@ -361,7 +420,7 @@ bool BattleWalkMap::StraightWalk(std::int32_t from, std::int32_t to, bool safeOn
 
 std::int32_t BattleWalkMap::NextWaypoint(std::int32_t goal) const
 {
-    if (goal < 0 || m_From < 0 || m_Cost[static_cast<std::size_t>(goal)] == kUnreachable)
+    if (goal < 0 || m_From < 0 || Cost(goal) == kUnreachable)
     {
         return -1;
     }
