@@ -1,6 +1,6 @@
 #include "engine/assets/DocumentCache.h"
 
-#include <system_error>
+#include <sys/stat.h>
 
 namespace engine
 {
@@ -9,21 +9,23 @@ Result<std::shared_ptr<const JsonDocument>> DocumentCache::Load(const std::files
                                                                 std::size_t maxBytes)
 {
     using R = Result<std::shared_ptr<const JsonDocument>>;
-    // What the file is now: anything but a regular file (or one that cannot be looked at) goes
-    // the direct way, which names the fault.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    const bool regular = !error && std::filesystem::is_regular_file(status);
-    const std::uintmax_t size = regular ? std::filesystem::file_size(file, error) : 0;
-    const std::filesystem::file_time_type written =
-        regular && !error ? std::filesystem::last_write_time(file, error) : std::filesystem::file_time_type();
-    const bool known = regular && !error;
+    // What the file is now, in one stat() (a batch's level select asks for every level file each
+    // match): anything but a regular file (or one that cannot be looked at) goes the direct way,
+    // which names the fault.
+    struct stat info
+    {
+    };
+    const bool known = ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const Stamp stamp = known ? Stamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                                      static_cast<std::int64_t>(info.st_size),
+                                      static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                                      static_cast<std::int64_t>(info.st_mtim.tv_nsec)}
+                              : Stamp{};
     const std::string key = file.string();
     if (known)
     {
         const std::lock_guard<std::mutex> hold(m_Lock);
-        if (const auto it = m_Files.find(key); it != m_Files.end() && it->second.size == size &&
-                                               it->second.written == written &&
+        if (const auto it = m_Files.find(key); it != m_Files.end() && it->second.stamp == stamp &&
                                                it->second.maxBytes == maxBytes)
         {
             return R::Ok(it->second.document);
@@ -40,7 +42,7 @@ Result<std::shared_ptr<const JsonDocument>> DocumentCache::Load(const std::files
     auto document = std::make_shared<const JsonDocument>(std::move(read.Value()));
     if (known)
     {
-        m_Files[key] = Entry{size, written, maxBytes, document};
+        m_Files[key] = Entry{stamp, maxBytes, document};
     }
     return R::Ok(std::move(document));
 }

@@ -17,7 +17,7 @@ namespace engine
 /// Parsed content files shared by the worlds of one process (an autoplay batch boots a world a
 /// match, and each boot read and parsed the same files again). A file is parsed once and handed
 /// out while it is the same regular file of the same size and modification time; a file that
-/// changed is read again, and a failed read is never kept, so every fault is reported as a
+/// changed (or was replaced by another) is read again, and a failed read is never kept, so every fault is reported as a
 /// direct read reports it. Thread-safe: batch jobs share one. Ownership: holds the documents;
 /// callers share them (immutable).
 class DocumentCache
@@ -31,10 +31,20 @@ public:
     std::size_t Reads() const;
 
 private:
+    // What identifies a file's contents without reading them: one stat() of it.
+    struct Stamp
+    {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t writtenSeconds = 0;
+        std::int64_t writtenNanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
     struct Entry
     {
-        std::uintmax_t size = 0;
-        std::filesystem::file_time_type written;
+        Stamp stamp;
         std::size_t maxBytes = 0;
         std::shared_ptr<const JsonDocument> document;
     };

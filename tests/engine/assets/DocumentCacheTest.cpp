@@ -42,6 +42,25 @@ TEST(AssetsDocumentCache, ParsesAFileOnceWhileItStaysTheSame)
     EXPECT_EQ(cache.Reads(), 2u);
 }
 
+// A file put in place by a rename (how files are saved whole) is another file even when its
+// size and time are the old one's.
+TEST(AssetsDocumentCache, AFileReplacedByAnotherOfTheSameSizeAndTimeIsReadAgain)
+{
+    engine::testing::TempDirectory dir("gb-documents");
+    const fs::path file = dir.Path() / "a.json";
+    const fs::path next = dir.Path() / "a.json.tmp";
+    Write(file, R"({"n": 1})");
+    DocumentCache cache;
+    ASSERT_TRUE(cache.Load(file));
+    Write(next, R"({"n": 2})");
+    fs::last_write_time(next, fs::last_write_time(file));
+    fs::rename(next, file);
+    const auto replaced = cache.Load(file);
+    ASSERT_TRUE(replaced) << replaced.Error();
+    EXPECT_EQ(replaced.Value()->Root()["n"], 2);
+    EXPECT_EQ(cache.Reads(), 2u);
+}
+
 // Every fault reads as a direct read reports it, and none is kept: the fixed file then loads.
 TEST(AssetsDocumentCache, ReportsEveryFaultAsADirectReadAndKeepsNone)
 {
