@@ -110,6 +110,14 @@ Status GlRenderer::BuildPrograms()
     m_Sky = std::move(sky.Value());
     m_SkyTop = m_Sky.Uniform("uTop");
     m_SkyBottom = m_Sky.Uniform("uBottom");
+    auto present = GlProgram::Build("present", glsl::kSkyVertex, glsl::kPresentFragment);
+    if (!present)
+    {
+        return Status::Fail(present.Error());
+    }
+    m_Present = std::move(present.Value());
+    glUseProgram(m_Present.Id());
+    glUniform1i(m_Present.Uniform("uPicture"), kPresentUnit);
     return Status::Ok();
 }
 
@@ -453,19 +461,44 @@ void GlRenderer::DrawSky(const RenderView& view)
     glEnable(GL_CULL_FACE);
 }
 
+// A full-screen triangle of the picture's texels rather than glBlitFramebuffer: Mesa copies
+// between the picture's format and the window's with a blit shader of its own, which llvmpipe
+// compiles anew at every start (its disk cache keeps only the programs the game builds) —
+// ~40 ms before the first frame. Texel for texel, so the window shows the picture unchanged.
 void GlRenderer::Present() const
 {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Targets.FinalFramebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, m_Targets.Width(), m_Targets.Height(), 0, 0, m_Targets.Width(), m_Targets.Height(),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_Targets.Width(), m_Targets.Height());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(m_Present.Id());
+    glActiveTexture(GL_TEXTURE0 + kPresentUnit);
+    glBindTexture(GL_TEXTURE_2D, m_Targets.FinalTexture());
+    glBindVertexArray(m_EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Unbound again: the next frame draws into this texture.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
 }
 
 Bitmap GlRenderer::ReadFinal() const
 {
+    return ReadPicture(m_Targets.FinalFramebuffer());
+}
+
+Bitmap GlRenderer::ReadShown() const
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    return ReadPicture(0);
+}
+
+Bitmap GlRenderer::ReadPicture(unsigned int framebuffer) const
+{
     Bitmap img = Bitmap::Blank(m_Targets.Width(), m_Targets.Height());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Targets.FinalFramebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -55,6 +55,8 @@ public:
     void Present() const;
     /// Reads the final picture back (waits for the GPU).
     Bitmap ReadFinal() const;
+    /// Reads back the window's back buffer, the picture as Present left it (waits for the GPU).
+    Bitmap ReadShown() const;
     /// Waits until every command so far has run (benchmarks time whole frames with it).
     void Finish() const;
 
@@ -71,6 +73,8 @@ private:
     // Lit-pass shader variants: bit 0 bevel, bit 1 cracks, bit 2 no shadow; kBillboard on its own.
     static constexpr int kBillboard = 8;
     static constexpr int kVariants = 9;
+    // The texture unit Present reads the final picture from (the frame's own use 0 to 2).
+    static constexpr int kPresentUnit = 3;
 
     struct SceneUniforms
     {
@@ -92,6 +96,7 @@ private:
     void DrawBatches(const DrawList& list, bool opaque);
     void DrawSky(const RenderView& view);
     void EndPass(double& ms);
+    Bitmap ReadPicture(unsigned int framebuffer) const;
 
     GlMeshStore m_Meshes;
     GlTargets m_Targets;
@@ -102,6 +107,7 @@ private:
     GlProgram m_Sky;
     int m_SkyTop = -1;
     int m_SkyBottom = -1;
+    GlProgram m_Present;
     std::unique_ptr<GlCanvasRenderer> m_Canvas;
     std::vector<std::size_t> m_FirstInstance;
     unsigned int m_EmptyVao = 0;

@@ -273,6 +273,12 @@ void main() {
 }
 )";
 
+const char* const kPresentFragment = R"(#version 330 core
+uniform sampler2D uPicture;
+out vec4 oColor;
+void main() { oColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 const char* const kCanvasVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aLocal;

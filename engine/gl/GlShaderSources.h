@@ -15,6 +15,9 @@ extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 /// Full-screen backdrop gradient (fragment stage).
 extern const char* const kSkyFragment;
+/// The final picture copied texel for texel onto the window (fragment stage; kSkyVertex draws
+/// the full-screen triangle).
+extern const char* const kPresentFragment;
 /// 2D canvas quads: rounded boxes, soft shadows, circles, distance-field text (vertex stage).
 extern const char* const kCanvasVertex;
 /// 2D canvas quads (fragment stage).

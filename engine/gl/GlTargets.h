@@ -34,6 +34,8 @@ public:
     void ResolveSceneToFinal() const;
     /// Framebuffer of the final picture.
     unsigned int FinalFramebuffer() const { return m_FinalFbo; }
+    /// Colour texture of the final picture.
+    unsigned int FinalTexture() const { return m_FinalColor; }
     /// Final picture width (the window's drawable width).
     int Width() const { return m_Width; }
     /// Final picture height.

@@ -181,6 +181,29 @@ TEST_F(GlFixture, KeptStillShadowsMatchAFreshRendererAfterEveryChange)
     EXPECT_LT(StrongDifferences(Draw(kept, ViewAt(40)), Fresh(ViewAt(40))), kSamePicture) << "a view far away";
 }
 
+// The window shows the final picture texel for texel, and presenting it leaves nothing that
+// changes the next frame.
+TEST_F(GlFixture, PresentShowsTheFinalPictureUnchanged)
+{
+    if (RunUnderXvfb())
+    {
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(Open());
+    GlRenderer& kept = *keptRenderer;
+    Build(DrawListBuilder::kStillFrames + 1);
+    for (const float x : {0.0f, 2.0f})
+    {
+        const Bitmap frame = Draw(kept, ViewAt(x));
+        kept.Present();
+        const Bitmap shown = kept.ReadShown();
+        ASSERT_EQ(shown.width, frame.width);
+        ASSERT_EQ(shown.height, frame.height);
+        EXPECT_EQ(shown.rgba, frame.rgba) << "view at " << x;
+        EXPECT_EQ(Draw(kept, ViewAt(x)).rgba, frame.rgba) << "the same frame again after presenting, view at " << x;
+    }
+}
+
 // What moves is drawn over the still shadows each frame and only the texels it covered are put
 // back the next: a caster moving a step a frame (over still ones, and then standing still a
 // frame while another moves) leaves no shadow behind at any of its old places.
