@@ -8,6 +8,7 @@
 #include "engine/gl/GlRenderer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/mixer/MixerAudioBackend.h"
+#include "engine/platform/GlDriverPreload.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderWorld.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 
 namespace app
 {
@@ -97,8 +99,12 @@ engine::Result<std::unique_ptr<DesktopLoop>> DesktopLoop::Create(const AppOption
 }
 
 // The font, the window, the session's world with the window's services, the renderer, sound.
+// The GL driver loads and the icon is drawn on threads of their own meanwhile: the window waits
+// for both, the font for neither.
 engine::Status DesktopLoop::Open()
 {
+    const engine::GlDriverPreload driver = engine::GlDriverPreload::Start();
+    std::future<engine::WindowIcon> icon = std::async(std::launch::async, [] { return IconArt::ForWindow(128); });
     const bool capture = !m_Options.screenshot.empty();
     auto fontPath = engine::FontAtlas::FindFontFile("DejaVuSans-Bold.ttf");
     // The baked atlas is kept in the cache folder: later starts read it instead of baking.
@@ -120,7 +126,7 @@ engine::Status DesktopLoop::Open()
         ws.height = m_Options.height;
     }
     ws.appId = IconArt::kDesktopId;
-    ws.icon = IconArt::ForWindow(128);
+    ws.icon = icon.get();
     auto window = engine::PlatformWindow::Create(ws);
     if (!window)
     {
