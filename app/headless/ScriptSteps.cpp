@@ -15,6 +15,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -146,10 +148,11 @@ std::pair<std::string, int> SplitIndex(const std::string& name)
     return {name, 1};
 }
 
-std::string ShownScreen(GameSession& session)
+// The shown screen's name, or empty; read every frame while a step waits for a screen, so no copy.
+std::string_view ShownScreen(GameSession& session)
 {
     const GameFlow::View* view = session.CurrentView();
-    return view ? view->GetSceneObject().GetName() : std::string();
+    return view ? std::string_view(view->GetSceneObject().GetName()) : std::string_view();
 }
 
 // ---- the steps --------------------------------------------------------------------------
@@ -198,7 +201,7 @@ Status ParseExpect(const Words& words, ScriptStep& step)
 
 bool RunExpect(ScriptRunner& runner, const ScriptStep& step)
 {
-    const std::string shown = ShownScreen(runner.Session());
+    const std::string_view shown = ShownScreen(runner.Session());
     for (const std::string& name : step.names)
     {
         if (name == shown)
@@ -209,7 +212,7 @@ bool RunExpect(ScriptRunner& runner, const ScriptStep& step)
     if (runner.Elapsed() > step.seconds)
     {
         runner.Fail(step,
-                    (shown.empty() ? std::string("no screen is shown") : "the screen shown is " + shown) +
+                    (shown.empty() ? std::string("no screen is shown") : "the screen shown is " + std::string(shown)) +
                         " after " + std::to_string(static_cast<int>(step.seconds)) + " s");
     }
     return false;
@@ -420,7 +423,7 @@ bool RunLevel(ScriptRunner& runner, const ScriptStep& step)
         if (runner.Elapsed() > step.seconds)
         {
             runner.Fail(step, "the level select did not show its levels; the screen shown is " +
-                                  ShownScreen(runner.Session()));
+                                  std::string(ShownScreen(runner.Session())));
         }
         return false;
     }

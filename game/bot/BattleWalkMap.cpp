@@ -343,8 +343,7 @@ void BattleWalkMap::Search(std::int32_t from)
     m_Waiting = 1;
 }
 
-// Takes every cell of the cost m_Settled out of the queue and offers its neighbours theirs: each
-// costs more than it, so afterwards every cell of a cost up to m_Settled + 1 is final.
+// Takes every cell of the cost m_Settled out of the queue and offers its neighbours theirs.
 void BattleWalkMap::SettleNextCost() const
 {
     const std::int32_t cost = m_Settled;
@@ -383,8 +382,9 @@ void BattleWalkMap::SettleNextCost() const
     ++m_Settled;
 }
 
-// A waiting cell's cost only falls while cells of lower costs are taken out, so a cell is final
-// once its cost is at most m_Settled, and one still open then costs more than m_Settled.
+// Every cell still waiting costs at least m_Settled, and no step costs less than a straight one,
+// so a cost the search can still offer is at least m_Settled + kStraight: a cell costing no more
+// than that is final, and one still open will cost at least that much.
 std::int32_t BattleWalkMap::CostBelow(std::int32_t cell, std::int32_t bound) const
 {
     if (cell < 0)
@@ -393,11 +393,12 @@ std::int32_t BattleWalkMap::CostBelow(std::int32_t cell, std::int32_t bound) con
     }
     const std::int32_t& cost = m_Cost[static_cast<std::size_t>(cell)];
     assert((m_Waiting == 0 || !m_Changed) && "a search goes on over the map it began on: search again after a refresh");
-    while (m_Waiting > 0 && cost > m_Settled && m_Settled < bound - 1)
+    while (m_Waiting > 0 && cost > m_Settled + kStraight && m_Settled + kStraight < bound)
     {
         SettleNextCost();
     }
-    return m_Waiting == 0 || cost <= m_Settled ? (cost < bound ? cost : kUnreachable) : kUnreachable;
+    const bool final = m_Waiting == 0 || cost <= m_Settled + kStraight;
+    return final && cost < bound ? cost : kUnreachable;
 }
 
 bool BattleWalkMap::StraightWalk(std::int32_t from, std::int32_t to, bool safeOnly) const

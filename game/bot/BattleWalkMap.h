@@ -150,7 +150,7 @@ private:
     mutable std::vector<std::int32_t> m_QueueNext; // per cell
     mutable std::vector<std::int32_t> m_QueuePrev; // per cell
     mutable std::int32_t m_Bucket[kRing] = {};     // first cell of each bucket, -1 when empty
-    mutable std::int32_t m_Settled = 0;            // every cell of a cost up to this one is final
+    mutable std::int32_t m_Settled = 0;            // the cost whose cells leave the queue next
     mutable std::int32_t m_Waiting = 0;            // cells in the queue
     std::int32_t m_From = -1;
     std::vector<std::int32_t> m_Marked;         // cells in danger, as refreshed
