@@ -143,8 +143,9 @@ AutoplayRun::Run(const AutoplayRunOptions& options,
     std::atomic<std::int32_t> next{0};
     std::int32_t done = 0;
     std::mutex lock;
-    // Every match boots a world of its own from the same content files: they are parsed once.
-    const auto documents = std::make_shared<engine::DocumentCache>();
+    // Every match boots a world of its own from the same content files: they are parsed once, and
+    // every match plays on them as the batch first read them.
+    const auto documents = std::make_shared<engine::DocumentCache>(engine::DocumentCache::Freshness::FirstRead);
     const auto start = std::chrono::steady_clock::now();
     auto work = [&](std::int32_t job)
     {

@@ -9,6 +9,15 @@ Result<std::shared_ptr<const JsonDocument>> DocumentCache::Load(const std::files
                                                                 std::size_t maxBytes)
 {
     using R = Result<std::shared_ptr<const JsonDocument>>;
+    const std::string key = file.string();
+    if (m_Freshness == Freshness::FirstRead)
+    {
+        const std::lock_guard<std::mutex> hold(m_Lock);
+        if (const auto it = m_Files.find(key); it != m_Files.end() && it->second.maxBytes == maxBytes)
+        {
+            return R::Ok(it->second.document);
+        }
+    }
     // What the file is now, in one stat() (a batch's level select asks for every level file each
     // match): anything but a regular file (or one that cannot be looked at) goes the direct way,
     // which names the fault.
@@ -21,7 +30,6 @@ Result<std::shared_ptr<const JsonDocument>> DocumentCache::Load(const std::files
                                       static_cast<std::int64_t>(info.st_mtim.tv_sec),
                                       static_cast<std::int64_t>(info.st_mtim.tv_nsec)}
                               : Stamp{};
-    const std::string key = file.string();
     if (known)
     {
         const std::lock_guard<std::mutex> hold(m_Lock);

@@ -61,6 +61,25 @@ TEST(AssetsDocumentCache, AFileReplacedByAnotherOfTheSameSizeAndTimeIsReadAgain)
     EXPECT_EQ(cache.Reads(), 2u);
 }
 
+// A cache keeping first reads hands out what it read first, however the file changed since; a
+// read that failed is not kept, so the file is read again once it is there.
+TEST(AssetsDocumentCache, KeepingFirstReadsHoldsTheFirstGoodReadOnly)
+{
+    engine::testing::TempDirectory dir("gb-documents");
+    const fs::path file = dir.Path() / "a.json";
+    DocumentCache cache(DocumentCache::Freshness::FirstRead);
+    ASSERT_FALSE(cache.Load(file)) << "missing";
+    Write(file, R"({"n": 1})");
+    const auto first = cache.Load(file);
+    ASSERT_TRUE(first) << first.Error();
+    Write(file, R"({"n": 22})");
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(1));
+    const auto later = cache.Load(file);
+    ASSERT_TRUE(later) << later.Error();
+    EXPECT_EQ(later.Value(), first.Value());
+    EXPECT_EQ(cache.Reads(), 2u) << "the failed read and the first good one";
+}
+
 // Every fault reads as a direct read reports it, and none is kept: the fixed file then loads.
 TEST(AssetsDocumentCache, ReportsEveryFaultAsADirectReadAndKeepsNone)
 {
