@@ -5,9 +5,23 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace engine
 {
+
+namespace
+{
+// Movers set the same pose frame after frame while nothing moves them (a character standing,
+// turned the way it already faces); such a set changes nothing, so it dirties nothing: no
+// world matrix rebuilt, no child walk, no moved-transform notice for the physics to sync.
+// Compared bit for bit, so -0 against +0 or a NaN still counts as a change.
+template <typename T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
 
 void Transform::MarkDirty()
 {
@@ -26,24 +40,40 @@ void Transform::MarkDirty()
 
 void Transform::SetLocalPosition(Vector3 p)
 {
+    if (SameBits(p, m_LocalPosition))
+    {
+        return;
+    }
     m_LocalPosition = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quaternion r)
 {
+    if (SameBits(r, m_LocalRotation))
+    {
+        return;
+    }
     m_LocalRotation = r;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vector3 s)
 {
+    if (SameBits(s, m_LocalScale))
+    {
+        return;
+    }
     m_LocalScale = s;
     MarkDirty();
 }
 
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion r)
 {
+    if (SameBits(p, m_LocalPosition) && SameBits(r, m_LocalRotation))
+    {
+        return;
+    }
     m_LocalPosition = p;
     m_LocalRotation = r;
     MarkDirty();
@@ -76,8 +106,7 @@ Vector3 Transform::GetPosition() const
 
 void Transform::SetPosition(Vector3 p)
 {
-    m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p;
-    MarkDirty();
+    SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::GetRotation() const
@@ -88,23 +117,20 @@ Quaternion Transform::GetRotation() const
 
 void Transform::SetRotation(Quaternion r)
 {
-    m_LocalRotation = m_Parent ? (m_Parent->GetRotation().Inverse() * r).Normalized() : r;
-    MarkDirty();
+    SetLocalRotation(m_Parent ? (m_Parent->GetRotation().Inverse() * r).Normalized() : r);
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion r)
 {
     if (m_Parent)
     {
-        m_LocalPosition = m_Parent->InverseTransformPoint(p);
-        m_LocalRotation = (m_Parent->GetRotation().Inverse() * r).Normalized();
+        SetLocalPositionAndRotation(m_Parent->InverseTransformPoint(p),
+                                    (m_Parent->GetRotation().Inverse() * r).Normalized());
     }
     else
     {
-        m_LocalPosition = p;
-        m_LocalRotation = r;
+        SetLocalPositionAndRotation(p, r);
     }
-    MarkDirty();
 }
 
 Vector3 Transform::GetLossyScale() const
