@@ -30,9 +30,10 @@ void GroundBuilder::Update()
         return;
     }
     m_NextTimeToBuild = now + static_cast<double>(m_BuildInterval);
-    if (!CarriesAnything())
+    if (!CarriesBuildMaterial())
     {
-        return; // no tile can take a brick from an empty inventory: the search would find nothing to do
+        // No tile can take a brick from an inventory without one: the search would find nothing to do.
+        return;
     }
 
     const engine::Vector3 position = GetTransform().GetPosition();
@@ -74,7 +75,7 @@ void GroundBuilder::Update()
     }
 }
 
-bool GroundBuilder::CarriesAnything() const
+bool GroundBuilder::CarriesBuildMaterial() const
 {
     const BattleInventorySystem* inventory = m_BattleInventorySystem.Get();
     if (!inventory)
@@ -82,6 +83,8 @@ bool GroundBuilder::CarriesAnything() const
         return false;
     }
     const std::vector<InventoryItem>& held = inventory->Inventory();
+    const InventoryItemDataSO* material = m_BuildMaterial.get();
     return std::any_of(held.begin(), held.end(),
-                       [](const InventoryItem& item) { return item.StackSize() > 0; });
+                       [material](const InventoryItem& item)
+                       { return item.StackSize() > 0 && (!material || item.InventoryItemDataSO().get() == material); });
 }

@@ -288,7 +288,9 @@ void BuildCharacter(SceneObject& root, const Content& content, const Side& side)
     ledger.m_GameStartEventSO = content.gameStart;
     ledger.m_BattleProgressUpdateEventSO = content.battleProgress;
 
-    root.AddComponent<GroundBuilder>().m_LayerMask = GameLayers::kGroundMask;
+    auto& builder = root.AddComponent<GroundBuilder>();
+    builder.m_LayerMask = GameLayers::kGroundMask;
+    builder.m_BuildMaterial = content.brick; // what BuildTile's tiles ask for
 
     if (side.player)
     {
