@@ -22,8 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GB_HOMEPAGE}")
 # dpkg-shlibdeps adds the libraries the executable links; the rest is loaded at run time: the
-# font by path and OpenGL through libepoxy's dlopen of the GL dispatcher.
+# font by path, OpenGL through libepoxy's dlopen of the GL dispatcher, and SDL2_mixer when the
+# sound opens (engine/mixer's MixerLibrary).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libsdl2-mixer-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

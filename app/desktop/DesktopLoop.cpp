@@ -152,18 +152,27 @@ engine::Status DesktopLoop::Open()
     m_Bridge.emplace(engine::InputSystem::Of(world));
     engine::UiSystem::Of(world);
     engine::Display::Of(world).SetSize(m_Window->DrawableWidth(), m_Window->DrawableHeight());
-    OpenSound(world);
     return engine::Status::Ok();
 }
 
-// Without a sound device the game plays on silently, and says so in one line; the audio
-// libraries' own reasons go to the log's history, not the terminal.
+// Sound opens once the first frame is on screen: loading the mixer library, opening the device
+// and synthesising the clips then take nothing from the start, and nothing plays that early
+// (the music begins with the main menu, after the splash). Without a sound device, or without
+// the mixer library, the game plays on silently and says so in one line; the audio libraries'
+// own reasons go to the log's history, not the terminal.
 void DesktopLoop::OpenSound(engine::World& world)
 {
+    m_SoundOpened = true;
     auto mixer = engine::MixerAudioBackend::Create();
     if (mixer)
     {
-        engine::AudioSystem::Of(world).SetBackend(std::move(mixer.Value()));
+        engine::AudioSystem& audio = engine::AudioSystem::Of(world);
+        if (audio.VoiceCount() > 0)
+        {
+            world.GetLog().Warning("sound: " + std::to_string(audio.VoiceCount()) +
+                                   " voices began before the sound opened and stay silent");
+        }
+        audio.SetBackend(std::move(mixer.Value()));
         return;
     }
     world.GetLog().Info("sound: " + mixer.Error());
@@ -411,6 +420,10 @@ int DesktopLoop::Run()
     // A pilot's quit step ends the session itself.
     while (PollEvents() && !QuitRequested(*m_Session) && !m_Session->HasQuit())
     {
+        if (m_Frame > 0 && !m_SoundOpened)
+        {
+            OpenSound(m_Session->GetWorld());
+        }
         const double now = m_Window->Seconds();
         Step(capture ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1)));
         last = now;

@@ -80,6 +80,7 @@ private:
     std::vector<engine::PlatformEvent> m_Events;
     engine::Handle<GameFlow::SaveManager> m_FullscreenSource;
     int m_Frame = 0;
+    bool m_SoundOpened = false;
 };
 
 } // namespace app

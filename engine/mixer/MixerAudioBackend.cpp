@@ -1,7 +1,8 @@
 #include "engine/mixer/MixerAudioBackend.h"
 
+#include "engine/mixer/MixerLibrary.h"
+
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #ifdef GB_HAVE_ALSA
 #include <alsa/asoundlib.h>
@@ -17,14 +18,18 @@ namespace engine
 
 struct MixerAudioBackend::Clip
 {
+    const MixerLibrary& mix;
     PcmClip pcm;
     Mix_Chunk* chunk = nullptr;
     float peak = 0.0f;
+    explicit Clip(const MixerLibrary& library) : mix(library) {}
+    Clip(const Clip&) = delete;
+    Clip& operator=(const Clip&) = delete;
     ~Clip()
     {
         if (chunk)
         {
-            Mix_FreeChunk(chunk);
+            mix.FreeChunk(chunk);
         }
     }
 };
@@ -64,26 +69,34 @@ float PeakOf(const std::vector<std::int16_t>& samples)
 
 } // namespace
 
+MixerAudioBackend::MixerAudioBackend(const MixerLibrary& mix) : m_Mix(mix) {}
+
 Result<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::Create()
 {
     using R = Result<std::unique_ptr<MixerAudioBackend>>;
+    const Result<const MixerLibrary*> library = MixerLibrary::Load();
+    if (!library)
+    {
+        return R::Fail(library.Error());
+    }
+    const MixerLibrary& mix = *library.Value();
     KeepAudioLibrariesQuiet();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         return R::Fail(std::string(kNoDevice) + " (" + SDL_GetError() + ")");
     }
-    if (Mix_OpenAudio(ClipSynth::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0)
+    if (mix.OpenAudio(ClipSynth::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0)
     {
-        std::string err = std::string(kNoDevice) + " (" + Mix_GetError() + ")";
+        std::string err = std::string(kNoDevice) + " (" + SDL_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return R::Fail(err);
     }
     int freq = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
-    std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
-    Mix_AllocateChannels(kChannels);
+    mix.QuerySpec(&freq, &format, &channels);
+    std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend(mix));
+    mix.AllocateChannels(kChannels);
     b->m_Channels.resize(kChannels);
     b->m_Convert = freq != ClipSynth::kSampleRate || format != AUDIO_S16SYS || channels != 2;
     if (b->m_Convert)
@@ -122,7 +135,7 @@ void MixerAudioBackend::TakeClips() const
     }
     for (PcmClip& pcm : m_Synthesis.get())
     {
-        auto clip = std::make_unique<Clip>();
+        auto clip = std::make_unique<Clip>(m_Mix);
         clip->pcm = std::move(pcm);
         // Measured before any conversion: the peak is the clip's, as a share of full scale.
         clip->peak = PeakOf(clip->pcm.samples);
@@ -132,12 +145,12 @@ void MixerAudioBackend::TakeClips() const
                          clip->pcm.name.c_str(), SDL_GetError());
             continue;
         }
-        clip->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip->pcm.samples.data()),
+        clip->chunk = m_Mix.QuickLoadRaw(reinterpret_cast<Uint8*>(clip->pcm.samples.data()),
                                         static_cast<Uint32>(clip->pcm.samples.size() * sizeof(std::int16_t)));
         if (!clip->chunk)
         {
             std::fprintf(stderr, "groundbreak: cannot hand sound '%s' to the mixer: %s\n", clip->pcm.name.c_str(),
-                         Mix_GetError());
+                         SDL_GetError());
             continue;
         }
         const std::uint32_t key = StringHash(clip->pcm.name).Value();
@@ -174,9 +187,9 @@ MixerAudioBackend::~MixerAudioBackend()
     {
         m_Synthesis.wait();
     }
-    Mix_HaltChannel(-1);
+    m_Mix.HaltChannel(-1);
     m_Clips.clear();
-    Mix_CloseAudio();
+    m_Mix.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -205,7 +218,7 @@ float MixerAudioBackend::Loudness() const
     for (int c = 0; c < kChannels; ++c)
     {
         const Channel& channel = m_Channels[static_cast<std::size_t>(c)];
-        if (channel.generation != 0 && Mix_Playing(c) != 0)
+        if (channel.generation != 0 && m_Mix.Playing(c) != 0)
         {
             sum += channel.volume * channel.peak;
         }
@@ -221,7 +234,7 @@ float MixerAudioBackend::OutputPeak() const
 void MixerAudioBackend::ApplyVolume(int channel)
 {
     const float v = m_Channels[static_cast<std::size_t>(channel)].volume * m_Master * m_Gain;
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    m_Mix.Volume(channel, static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void MixerAudioBackend::ApplyAll()
@@ -255,7 +268,7 @@ VoiceId MixerAudioBackend::Play(StringHash id, std::string_view name, bool loop,
     }
     // The channel is chosen and turned to its volume before the sound starts, so the mixer
     // never plays its first samples at the previous sound's volume.
-    const int channel = Mix_GroupAvailable(-1);
+    const int channel = m_Mix.GroupAvailable(-1);
     if (channel < 0 || channel >= kChannels)
     {
         return 0; // every channel is busy: the sound is dropped, as a phone would
@@ -277,7 +290,7 @@ VoiceId MixerAudioBackend::Play(StringHash id, std::string_view name, bool loop,
     {
         ApplyVolume(channel);
     }
-    if (Mix_PlayChannel(channel, it->second->chunk, loop ? -1 : 0) != channel)
+    if (m_Mix.PlayChannelTimed(channel, it->second->chunk, loop ? -1 : 0, -1) != channel)
     {
         c.generation = 0;
         return 0;
@@ -289,7 +302,7 @@ void MixerAudioBackend::Stop(VoiceId voice)
 {
     if (const int channel = ChannelOf(voice); channel >= 0)
     {
-        Mix_HaltChannel(channel);
+        m_Mix.HaltChannel(channel);
         m_Channels[static_cast<std::size_t>(channel)].generation = 0;
     }
 }
@@ -307,7 +320,7 @@ void MixerAudioBackend::SetVolume(VoiceId voice, float volume)
 bool MixerAudioBackend::IsPlaying(VoiceId voice) const
 {
     const int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && m_Mix.Playing(channel) != 0;
 }
 
 void MixerAudioBackend::SetMasterVolume(float volume)

@@ -14,7 +14,9 @@
 namespace engine
 {
 
-/// Sound through SDL2_mixer. At start every clip of ClipSynth is synthesised on a thread of its
+struct MixerLibrary;
+
+/// Sound through SDL2_mixer (loaded when the first backend is made, see MixerLibrary). At start every clip of ClipSynth is synthesised on a thread of its
 /// own and handed to the mixer when the first sound is played (or counted); a voice is a mixer
 /// channel tagged with a generation so that a finished voice never controls the next sound on
 /// its channel.
@@ -31,8 +33,9 @@ public:
     /// The start of the failure message when no audio device could be opened.
     static constexpr std::string_view kNoDevice = "no audio device";
 
-    /// Opens the default audio device and starts making every clip; the message says why it
-    /// failed (beginning with kNoDevice when there is no device to play on). The audio
+    /// Loads SDL2_mixer, opens the default audio device and starts making every clip; the
+    /// message says why it failed (beginning with kNoDevice when there is no device to play
+    /// on; naming the library when it cannot be loaded). The audio
     /// libraries' own error printing is kept off the terminal.
     static Result<std::unique_ptr<MixerAudioBackend>> Create();
     ~MixerAudioBackend() override;
@@ -73,7 +76,7 @@ private:
         float volume = 1.0f;
         float peak = 0.0f;
     };
-    MixerAudioBackend() = default;
+    explicit MixerAudioBackend(const MixerLibrary& mix);
     int ChannelOf(VoiceId voice) const;
     void TakeClips() const;
     bool ConvertClip(PcmClip& pcm) const;
@@ -82,6 +85,7 @@ private:
     void ApplyAll();
     void TightenHeadroom();
 
+    const MixerLibrary& m_Mix;
     mutable std::future<std::vector<PcmClip>> m_Synthesis; // until the clips are taken
     mutable std::unordered_map<std::uint32_t, std::unique_ptr<Clip>> m_Clips;
     bool m_Convert = false; // the device's format differs from the synthesis's

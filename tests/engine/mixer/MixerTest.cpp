@@ -1,5 +1,6 @@
 #include "engine/mixer/ClipSynth.h"
 #include "engine/mixer/MixerAudioBackend.h"
+#include "engine/mixer/MixerLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,39 @@ TEST(MixerClips, MusicLoopsWithoutAClickAndClipsRepeatExactly)
         << "the battle has a loop of its own";
     EXPECT_EQ(ClipSynth::Make("CoinSound").samples, ClipSynth::Make("CoinSound").samples);
     EXPECT_TRUE(ClipSynth::Make("NoSuchSound").samples.empty());
+}
+
+// The mixer library is loaded when sound opens: a file that is missing or is not the mixer is
+// a message naming it (the desktop then plays silently), and the real one loads once.
+TEST(MixerLibraryLoad, NamesWhatCannotBeLoaded)
+{
+    struct Case
+    {
+        const char* file;
+        const char* says; // nullptr: loads
+    };
+    const Case cases[] = {
+        {"libno-such-mixer.so.0", "the sound library libno-such-mixer.so.0 cannot be loaded: "},
+        {"libz.so.1", "the sound library libz.so.1 has no Mix_OpenAudio"},
+        {MixerLibrary::kFile, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const auto loaded = MixerLibrary::Load(c.file);
+        if (c.says == nullptr)
+        {
+            ASSERT_TRUE(loaded.IsOk()) << loaded.Error();
+            EXPECT_NE(loaded.Value()->PlayChannelTimed, nullptr);
+            const auto again = MixerLibrary::Load(c.file);
+            ASSERT_TRUE(again.IsOk());
+            EXPECT_EQ(again.Value(), loaded.Value()) << "loaded once";
+        }
+        else
+        {
+            ASSERT_FALSE(loaded.IsOk()) << c.file;
+            EXPECT_EQ(loaded.Error().rfind(c.says, 0), 0u) << loaded.Error();
+        }
+    }
 }
 
 // The dummy audio driver mixes without a sound card, so the backend's voice bookkeeping runs
