@@ -51,6 +51,8 @@ bool MatchStats::Attach()
         m_Player = player->GetCharacter();
         m_Player->CharacterFellEvent.Connect<&MatchStats::OnFell>(this);
     }
+    m_Inventories[0] = FindInventory(true);
+    m_Inventories[1] = FindInventory(false);
     m_LastBombs[0] = CarriedBombs(true);
     m_LastBombs[1] = CarriedBombs(false);
     m_Attached = true;
@@ -107,12 +109,21 @@ void MatchStats::OnTileChanged(Ground& tile, GroundState state)
     }
 }
 
-std::int32_t MatchStats::CarriedBombs(bool player) const
+BattleInventorySystem* MatchStats::FindInventory(bool player) const
 {
     const engine::Component* side =
         player ? static_cast<const engine::Component*>(PlayerController::Instance(m_World))
                : static_cast<const engine::Component*>(AIController::Instance(m_World));
-    const auto* inventory = side ? side->GetComponent<BattleInventorySystem>() : nullptr;
+    return side ? side->GetComponent<BattleInventorySystem>() : nullptr;
+}
+
+std::int32_t MatchStats::CarriedBombs(bool player) const
+{
+    const BattleInventorySystem* inventory = m_Inventories[player ? 0 : 1].Get();
+    if (!inventory)
+    {
+        inventory = FindInventory(player);
+    }
     if (!inventory)
     {
         return 0;

@@ -13,6 +13,7 @@ namespace engine
 class World;
 } // namespace engine
 
+class BattleInventorySystem;
 class BattlegroundManager;
 class Character;
 class Ground;
@@ -84,6 +85,7 @@ private:
     void OnFell();
     void OnGold(std::int32_t gold);
     void End(MatchResult result);
+    BattleInventorySystem* FindInventory(bool player) const;
     std::int32_t CarriedBombs(bool player) const;
 
     engine::World& m_World;
@@ -93,6 +95,9 @@ private:
     engine::Handle<Character> m_Player;
     engine::Handle<BattlegroundManager> m_Battleground;
     MatchFigures m_Figures;
+    // The sides' inventories, found once when the battle is attached: the bomb counts are read
+    // every frame.
+    engine::Handle<BattleInventorySystem> m_Inventories[2];
     std::int32_t m_LastBombs[2] = {0, 0};
     double m_StartSeconds = 0.0;
     bool m_Attached = false;
