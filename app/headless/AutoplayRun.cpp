@@ -80,6 +80,13 @@ AutoplayMatchReport AutoplayRun::PlayOne(const AutoplayRunOptions& options, std:
                                          const std::filesystem::path& dataDirectory,
                                          std::shared_ptr<engine::DocumentCache> documents)
 {
+    return Play(options, index, dataDirectory, std::move(documents), PilotScript::Match(options.level, true));
+}
+
+AutoplayMatchReport AutoplayRun::Play(const AutoplayRunOptions& options, std::int32_t index,
+                                      const std::filesystem::path& dataDirectory,
+                                      std::shared_ptr<engine::DocumentCache> documents, const SessionScript& pilot)
+{
     AutoplayMatchReport report;
     report.index = index;
     report.seed = options.seed + static_cast<std::uint64_t>(index);
@@ -98,8 +105,7 @@ AutoplayMatchReport AutoplayRun::PlayOne(const AutoplayRunOptions& options, std:
         report.error = booted.Error();
         return report;
     }
-    const SessionScript script = PilotScript::Match(options.level, true);
-    ScriptRunner runner(game, script, [](const std::string&) {});
+    ScriptRunner runner(game, pilot, [](const std::string&) {});
     const auto maxFrames = static_cast<std::int64_t>(options.maxSessionSeconds / session.frameDelta);
     while (true)
     {
@@ -146,13 +152,14 @@ AutoplayRun::Run(const AutoplayRunOptions& options,
     // Every match boots a world of its own from the same content files: they are parsed once, and
     // every match plays on them as the batch first read them.
     const auto documents = std::make_shared<engine::DocumentCache>(engine::DocumentCache::Freshness::FirstRead);
+    const SessionScript pilot = PilotScript::Match(options.level, true); // every match plays it
     const auto start = std::chrono::steady_clock::now();
     auto work = [&](std::int32_t job)
     {
         const std::filesystem::path folder = options.dataDirectory / ("job-" + std::to_string(job));
         for (std::int32_t i = next++; i < options.matches && app::StopSignals::Received() == 0; i = next++)
         {
-            AutoplayMatchReport match = PlayOne(options, i, folder, documents);
+            AutoplayMatchReport match = Play(options, i, folder, documents, pilot);
             const std::lock_guard<std::mutex> hold(lock);
             report.matches[static_cast<std::size_t>(i)] = match;
             ++done;

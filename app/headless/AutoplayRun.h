@@ -15,6 +15,8 @@ namespace engine
 class DocumentCache;
 } // namespace engine
 
+struct SessionScript;
+
 /// A batch of autoplay matches.
 struct AutoplayRunOptions
 {
@@ -80,4 +82,9 @@ public:
     static std::string Table(const AutoplayRunReport& report);
     /// The batch as one JSON document.
     static std::string Json(const AutoplayRunReport& report);
+
+private:
+    static AutoplayMatchReport Play(const AutoplayRunOptions& options, std::int32_t index,
+                                    const std::filesystem::path& dataDirectory,
+                                    std::shared_ptr<engine::DocumentCache> documents, const SessionScript& pilot);
 };
