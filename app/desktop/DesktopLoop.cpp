@@ -98,24 +98,23 @@ engine::Result<std::unique_ptr<DesktopLoop>> DesktopLoop::Create(const AppOption
     return R::Ok(std::move(loop));
 }
 
-// The font, the window, the session's world with the window's services, the renderer, sound.
-// The GL driver loads and the icon is drawn on threads of their own meanwhile: the window waits
-// for both, the font for neither.
+// The window, the font, the session's world with the window's services, the renderer. While the
+// window system starts, the GL driver loads, the icon is drawn and the font found and loaded on
+// threads of their own; the app id goes into the environment before any of them runs.
 engine::Status DesktopLoop::Open()
 {
+    engine::PlatformWindow::ClaimAppId(IconArt::kDesktopId);
     const engine::GlDriverPreload driver = engine::GlDriverPreload::Start();
     std::future<engine::WindowIcon> icon = std::async(std::launch::async, [] { return IconArt::ForWindow(128); });
-    const bool capture = !m_Options.screenshot.empty();
-    auto fontPath = engine::FontAtlas::FindFontFile("DejaVuSans-Bold.ttf");
     // The baked atlas is kept in the cache folder: later starts read it instead of baking.
-    auto font =
-        fontPath ? engine::FontAtlas::Load(fontPath.Value(), 48.0f, engine::FontAtlasCache::DefaultFolder())
-                 : engine::Result<std::unique_ptr<engine::FontAtlas>>::Fail(fontPath.Error());
-    if (!font)
-    {
-        return engine::Status::Fail(font.Error());
-    }
-    m_Font = std::move(font.Value());
+    std::future<engine::Result<std::unique_ptr<engine::FontAtlas>>> font = std::async(
+        std::launch::async, [cache = engine::FontAtlasCache::DefaultFolder()]
+        {
+            auto fontPath = engine::FontAtlas::FindFontFile("DejaVuSans-Bold.ttf");
+            return fontPath ? engine::FontAtlas::Load(fontPath.Value(), 48.0f, cache)
+                            : engine::Result<std::unique_ptr<engine::FontAtlas>>::Fail(fontPath.Error());
+        });
+    const bool capture = !m_Options.screenshot.empty();
     engine::WindowSettings ws;
     // Hidden until the saves say where it goes (and for good when it only takes a picture).
     ws.hidden = true;
@@ -133,6 +132,12 @@ engine::Status DesktopLoop::Open()
         return engine::Status::Fail(window.Error());
     }
     m_Window = std::move(window.Value());
+    auto loaded = font.get();
+    if (!loaded)
+    {
+        return engine::Status::Fail(loaded.Error());
+    }
+    m_Font = std::move(loaded.Value());
     m_Session = std::make_unique<GameSession>(SessionOptions(m_Options));
     engine::World& world = m_Session->GetWorld();
     auto& render = world.EmplaceService<engine::RenderWorld>();
@@ -423,6 +428,10 @@ int DesktopLoop::Run()
         if (m_Frame > 0 && !m_SoundOpened)
         {
             OpenSound(m_Session->GetWorld());
+            if (const engine::Status pads = m_Window->OpenPads(); !pads)
+            {
+                m_Session->GetWorld().GetLog().Warning(pads.Error());
+            }
         }
         const double now = m_Window->Seconds();
         Step(capture ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1)));

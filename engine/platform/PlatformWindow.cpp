@@ -124,20 +124,6 @@ PadAxis MapAxis(Uint8 a)
     }
 }
 
-// SDL 2 takes the X11 WM_CLASS and the Wayland app_id from these variables when its video
-// subsystem starts; docks match either against the desktop entry's id to group the window
-// with its launcher and show its icon. A value already in the environment wins, so a launcher
-// or a sandbox that names the window itself keeps its name.
-void ClaimAppId(const std::string& appId)
-{
-    if (appId.empty())
-    {
-        return;
-    }
-    SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
-    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
-}
-
 // SDL copies the pixels, so the surface only borrows the icon's bytes for the call. With valid
 // sizes the surface fails only when memory runs out.
 Status SetIcon(SDL_Window* window, const WindowIcon& icon)
@@ -186,11 +172,25 @@ Status CheckDriverShows()
 
 PlatformWindow::PlatformWindow(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
 
+// SDL 2 takes the X11 WM_CLASS and the Wayland app_id from these variables when its video
+// subsystem starts; docks match either against the desktop entry's id to group the window
+// with its launcher and show its icon. A value already in the environment wins, so a launcher
+// or a sandbox that names the window itself keeps its name (and a second call changes nothing).
+void PlatformWindow::ClaimAppId(const std::string& appId)
+{
+    if (appId.empty())
+    {
+        return;
+    }
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
 Result<std::unique_ptr<PlatformWindow>> PlatformWindow::Create(const WindowSettings& settings)
 {
     using R = Result<std::unique_ptr<PlatformWindow>>;
     ClaimAppId(settings.appId);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         return R::Fail(std::string("cannot start SDL video: ") + SDL_GetError());
     }
@@ -242,6 +242,23 @@ Result<std::unique_ptr<PlatformWindow>> PlatformWindow::Create(const WindowSetti
     std::unique_ptr<PlatformWindow> window(new PlatformWindow(std::move(impl)));
     window->m_Fullscreen = settings.fullscreen;
     return R::Ok(std::move(window));
+}
+
+// Starting SDL's game controllers scans the input devices and hidraw nodes (through udev, which
+// SDL loads for it): left out of the window's start. Pads plugged in already arrive as
+// connections at the next PollEvents, as later ones do; without the subsystem the game plays
+// on keyboard, mouse and touch, so a failure is only the message.
+Status PlatformWindow::OpenPads()
+{
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
+    {
+        return Status::Ok();
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    {
+        return Status::Fail(std::string("gamepads are not available: ") + SDL_GetError());
+    }
+    return Status::Ok();
 }
 
 PlatformWindow::~PlatformWindow()

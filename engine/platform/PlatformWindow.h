@@ -63,12 +63,18 @@ class PlatformWindow
 public:
     /// Opens the window; the message names what SDL or the driver refused.
     static Result<std::unique_ptr<PlatformWindow>> Create(const WindowSettings& settings);
+    /// Names the window's app id to SDL through the environment (`Create` does it too): call it
+    /// before starting threads that read the environment, which setting it must not race.
+    static void ClaimAppId(const std::string& appId);
     ~PlatformWindow();
     PlatformWindow(const PlatformWindow&) = delete;
     PlatformWindow& operator=(const PlatformWindow&) = delete;
 
     /// Appends every pending event to `out`.
     void PollEvents(std::vector<PlatformEvent>& out);
+    /// Starts watching for gamepads (those plugged in already then arrive as connections); the
+    /// window opens without, so a start does not wait for the device scan. Once is enough.
+    Status OpenPads();
     /// Shows the frame drawn into the default framebuffer.
     void SwapBuffers();
     /// Switches to desktop fullscreen or back to the window.
