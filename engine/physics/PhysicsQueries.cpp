@@ -196,9 +196,9 @@ bool PhysicsWorld::SweepGround(Vector3 p1, Vector3 p2, float radius, Vector3 dir
                       {
                           return;
                       }
-                      const ColliderRecord& r = m_Colliders[entry.slot];
-                      if (r.presence != Presence::Field)
+                      if ((entry.tag & kTagField) == 0)
                       {
+                          const ColliderRecord& r = m_Colliders[entry.slot];
                           std::pair<int, int> other{-1, -1};
                           if (r.presence == Presence::Static)
                           {
@@ -225,15 +225,15 @@ bool PhysicsWorld::SweepGround(Vector3 p1, Vector3 p2, float radius, Vector3 dir
                           return;
                       }
                       // Equal distances (a contact on the seam of two tiles) go to the older tile.
-                      if (!found || c.distance < hit.distance || (c.distance == hit.distance && r.serial < bestSerial))
+                      if (!found || c.distance < hit.distance || (c.distance == hit.distance && entry.order < bestSerial))
                       {
                           found = true;
-                          bestSerial = r.serial;
+                          bestSerial = entry.order;
                           hit.distance = c.distance;
                           hit.fraction = c.distance / maxDistance;
                           hit.point = c.point;
                           hit.normal = c.normal;
-                          hit.collider = r.collider;
+                          hit.collider = static_cast<Collider*>(const_cast<void*>(entry.user));
                       }
                   });
     return found;

@@ -180,7 +180,6 @@ void PhysicsWorld::RegisterCollider(Collider& c)
     WatchRecord& watch = Watch(t);
     r.nextOnObject = watch.firstCollider;
     watch.firstCollider = static_cast<std::int32_t>(slot);
-    m_Index.Insert(IndexEntry{slot, r.serial, r.bounds, MakeTag(r), &c});
     if (Rigidbody* body = c.GetComponent<Rigidbody>(); body && body->m_World == this && body->m_Slot >= 0)
     {
         r.body = body->m_Slot;
@@ -191,6 +190,7 @@ void PhysicsWorld::RegisterCollider(Collider& c)
     {
         MarkSimDirty(slot);
     }
+    m_Index.Insert(IndexEntry{slot, r.serial, r.bounds, MakeTag(r), &c});
 }
 
 void PhysicsWorld::UnregisterCollider(Collider& c)
@@ -286,6 +286,7 @@ void PhysicsWorld::RegisterBody(Rigidbody& b)
             ColliderRecord& r = m_Colliders[cs];
             RemovePresence(r);
             r.body = slot;
+            m_Index.Update(cs, r.bounds, MakeTag(r));
             m_Movers.push_back(cs);
         }
     }
@@ -314,6 +315,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody& b)
             if (r.live && r.body == slot)
             {
                 r.body = -1;
+                m_Index.Update(static_cast<std::uint32_t>(s), r.bounds, MakeTag(r));
                 MarkSimDirty(static_cast<std::uint32_t>(s));
             }
         }
@@ -348,7 +350,7 @@ void PhysicsWorld::RefreshShape(std::uint32_t slot, bool changed)
 {
     ColliderRecord& r = m_Colliders[slot];
     const Bounds before = r.bounds;
-    const bool exactBefore = (MakeTag(r) & kTagExactBounds) != 0;
+    const std::uint32_t tagBefore = MakeTag(r); // a switch changed since is the `changed` case
     r.shape = r.collider->ComputeWorldShape();
     r.bounds = r.shape.ComputeBounds();
     r.version = r.collider->GetTransform().GetVersion();
@@ -357,7 +359,7 @@ void PhysicsWorld::RefreshShape(std::uint32_t slot, bool changed)
     {
         NoteTriggerBottom(r);
     }
-    if (changed || exactBefore != ((tag & kTagExactBounds) != 0) || !SameBounds(before, r.bounds))
+    if (changed || tag != tagBefore || !SameBounds(before, r.bounds))
     {
         m_Index.Update(slot, r.bounds, tag);
     }

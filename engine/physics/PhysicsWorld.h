@@ -197,15 +197,19 @@ private:
     // m_SweepOthers for Bullet, and `fieldNear` (out) tells whether a field box is near.
     bool SweepGround(Vector3 p1, Vector3 p2, float radius, Vector3 dir, float maxDistance, LayerMask mask,
                      std::int32_t ignoreBody, bool exactField, SweepHit& hit, bool& fieldNear);
-    // Filter bits the index keeps beside each entry: the layer, the trigger switch, and whether
-    // the entry's bounds are its exact volume (an axis-aligned box).
+    // Filter bits the index keeps beside each entry: the layer, the trigger switch, whether the
+    // entry's bounds are its exact volume (an axis-aligned box), and whether it is a box of the
+    // merged static ground (its presence once the step's changes are applied), so that sweeps
+    // over the ground never read the collider's record.
     static constexpr std::uint32_t kTagLayerMask = 31u;
     static constexpr std::uint32_t kTagTrigger = 1u << 5u;
     static constexpr std::uint32_t kTagExactBounds = 1u << 6u;
+    static constexpr std::uint32_t kTagField = 1u << 7u;
     static std::uint32_t MakeTag(const ColliderRecord& r)
     {
+        const bool exact = r.shape.kind == ShapeKind::Box && r.shape.axisAligned;
         return (static_cast<std::uint32_t>(r.layer) & kTagLayerMask) | (r.trigger ? kTagTrigger : 0u) |
-               (r.shape.kind == ShapeKind::Box && r.shape.axisAligned ? kTagExactBounds : 0u);
+               (exact ? kTagExactBounds : 0u) | (exact && !r.trigger && r.body < 0 ? kTagField : 0u);
     }
     static bool PassesFilter(std::uint32_t tag, LayerMask mask, QueryTriggers triggers)
     {

@@ -142,6 +142,37 @@ TEST_F(PhysicsOverlap, CapsuleCastStopsOnTheGroundAndNamesTheTile)
     EXPECT_FALSE(Physics().CapsuleCast({1.5f, 1.3f, 1.5f}, {1.5f, 2.0f, 1.5f}, 0.3f, {0, -1, 0}, 5.0f, hit));
 }
 
+// A box standing on the ground counts as part of it only while no body is on its object: one
+// that gets a body is the caster's own (skipped) or swept as a body, and one that loses its body
+// is ground again, met by every sweep.
+TEST_F(PhysicsOverlap, CapsuleCastFollowsABoxGainingAndLosingItsBody)
+{
+    SceneObject& crate = Scene().CreateObject("crate");
+    crate.GetTransform().SetPosition({3.5f, 0.5f, 3.5f});
+    crate.AddComponent<BoxCollider>().SetSize({1.0f, 1.0f, 1.0f});
+    // From the west along +x, the capsule's front 1.5 units from the crate's west face.
+    const auto sweep = [&](const Rigidbody* ignore, SweepHit& hit)
+    {
+        return Physics().CapsuleCast({1.7f, 0.5f, 3.5f}, {1.7f, 0.9f, 3.5f}, 0.3f, {1, 0, 0}, 5.0f, hit,
+                                     kAllLayers, ignore);
+    };
+    SweepHit hit;
+    ASSERT_TRUE(sweep(nullptr, hit)) << "ground box";
+    EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+    EXPECT_EQ(hit.collider->GetSceneObject().GetName(), "crate");
+
+    auto& body = crate.AddComponent<Rigidbody>();
+    body.SetBodyType(BodyType::Kinematic);
+    EXPECT_FALSE(sweep(&body, hit)) << "the caster's own body";
+    ASSERT_TRUE(sweep(nullptr, hit)) << "someone else's body";
+    EXPECT_NEAR(hit.distance, 1.0f, 2e-3f);
+
+    body.SetEnabled(false);
+    ASSERT_TRUE(sweep(&body, hit)) << "ground again";
+    EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+    EXPECT_EQ(hit.collider->GetSceneObject().GetName(), "crate");
+}
+
 TEST(PhysicsScreenRay, CentreOfTheScreenLooksAtTheTarget)
 {
     const Matrix4 view = Matrix4::LookAt({0, 10, -10}, {0, 0, 0}, Vector3::Up());
