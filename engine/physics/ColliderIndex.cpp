@@ -14,7 +14,10 @@ namespace
 constexpr float kQuerySlack = 1e-4f;
 } // namespace
 
-ColliderIndex::ColliderIndex(float cellSize) : m_CellSize(cellSize > 0.0f ? cellSize : 1.0f) {}
+ColliderIndex::ColliderIndex(float cellSize)
+    : m_CellSize(cellSize > 0.0f ? cellSize : 1.0f), m_InverseCellSize(1.0f / m_CellSize)
+{
+}
 
 void ColliderIndex::SetCellSize(float cellSize)
 {
@@ -22,6 +25,7 @@ void ColliderIndex::SetCellSize(float cellSize)
     if (m_Count == 0 && cellSize > 0.0f)
     {
         m_CellSize = cellSize;
+        m_InverseCellSize = 1.0f / cellSize;
         ClearCells();
         m_Width = 0;
         m_Depth = 0;
@@ -45,7 +49,9 @@ int ColliderIndex::ToCell(float v, bool ceiling) const
 {
     // A body flung toward the end of the float range (or a NaN from a broken computation) must
     // not overflow the conversion; cells that far out never fit the grid anyway.
-    const float cell = v / m_CellSize;
+    // A multiply where a division would do: the rounding may differ in the last bit, but the
+    // same monotonic mapping files every entry and bounds every query, so none is missed.
+    const float cell = v * m_InverseCellSize;
     constexpr float kFar = static_cast<float>(kFarCell);
     if (!(cell > -kFar))
     {

@@ -236,6 +236,7 @@ private:
     std::vector<IndexEntry> m_Oversize;
     std::size_t m_Count = 0;
     float m_CellSize;
+    float m_InverseCellSize;
     int m_MinX = 0;
     int m_MinZ = 0;
     int m_Width = 0;

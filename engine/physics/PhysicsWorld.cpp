@@ -131,6 +131,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide)
         m_LayerMasks[b & 31] &= ~LayerBit(a);
     }
     m_TriggerFloorsStale = true;
+    m_ParkStale = true;
     m_Backend->SetLayerMasks(m_LayerMasks);
 }
 
@@ -325,6 +326,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody& b)
                    m_Movers.end());
     b.m_Velocity = Vector3::Zero();
     rec = BodyRecord{};
+    m_ParkStale = true;
     b.m_Slot = -1;
     if (WatchRecord* watch = FindWatch(b.GetTransform()))
     {
@@ -492,6 +494,7 @@ void PhysicsWorld::RebuildBody(std::int32_t body)
     rec.alone = false; // a rebuilt body is back in the world
     rec.parked = false;
     rec.writtenVersion = t.GetVersion();
+    m_ParkStale = true;
 }
 
 PhysicsWorld::WatchRecord* PhysicsWorld::FindWatch(const Transform& t)
@@ -690,6 +693,12 @@ Bounds PhysicsWorld::BodyBounds(std::int32_t body)
 // body is back as soon as a body it could push exists.
 void PhysicsWorld::ParkUnmetBodies()
 {
+    // Who is parked changes only with the bodies, their parts and types, and the layer matrix.
+    if (!m_ParkStale)
+    {
+        return;
+    }
+    m_ParkStale = false;
     std::uint32_t simulatedLayers = 0;
     for (const BodyRecord& rec : m_Bodies)
     {

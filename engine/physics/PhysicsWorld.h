@@ -246,6 +246,7 @@ private:
     float m_LowestTrigger[32];      // per layer, the lowest bottom any trigger on it ever had
     float m_TriggerFloor[32];       // per layer, the lowest of m_LowestTrigger over the layers it meets
     bool m_TriggerFloorsStale = true;
+    bool m_ParkStale = true; // bodies or layers changed since ParkUnmetBodies last sorted them
     std::uint32_t m_LayerMasks[32];
     std::uint32_t m_NextSerial = 0;
 };
