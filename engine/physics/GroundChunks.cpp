@@ -167,9 +167,11 @@ struct GroundChunks::State
     // Made when the chunk is first laid, with all its boxes: merging never yields more boxes
     // than there are, so shapes for each and a child list that long, made now, serve every later
     // re-merge and edit without an allocation.
+    // The compound keeps a bounds tree of its boxes: a body resting among a chunk's boxes is
+    // then tested against the few under it each step, not against every box of the chunk.
     static void MakeCompound(Chunk& chunk)
     {
-        chunk.compound = std::make_unique<btCompoundShape>(false);
+        chunk.compound = std::make_unique<btCompoundShape>(true);
         btTransform identity;
         identity.setIdentity();
         while (chunk.shapes.size() < chunk.boxes.size())
