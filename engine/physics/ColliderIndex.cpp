@@ -104,6 +104,7 @@ void ColliderIndex::Reserve(std::size_t slots, const Bounds& area)
 
 void ColliderIndex::Insert(const IndexEntry& entry)
 {
+    ++m_Version;
     if (entry.slot >= m_Placements.size())
     {
         m_Placements.resize(entry.slot + 1);
@@ -192,6 +193,7 @@ void ColliderIndex::ClearCells()
 
 void ColliderIndex::Update(std::uint32_t slot, const Bounds& b, std::uint32_t tag)
 {
+    ++m_Version;
     Placement& p = m_Placements[slot];
     assert(p.present);
     int x0;
@@ -228,6 +230,7 @@ void ColliderIndex::Update(std::uint32_t slot, const Bounds& b, std::uint32_t ta
 
 void ColliderIndex::Remove(std::uint32_t slot)
 {
+    ++m_Version;
     Placement& p = m_Placements[slot];
     if (!p.present)
     {

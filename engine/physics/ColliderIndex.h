@@ -51,6 +51,8 @@ public:
     void Remove(std::uint32_t slot);
     /// Number of entries.
     std::size_t Count() const { return m_Count; }
+    /// A number that changes whenever an entry is inserted, updated or removed.
+    std::uint64_t GetVersion() const { return m_Version; }
     /// Number of entries in the side list (too large or too far for the grid).
     std::size_t SideListCount() const { return m_Oversize.size(); }
 
@@ -242,6 +244,7 @@ private:
     int m_Width = 0;
     int m_Depth = 0;
     std::uint32_t m_Stamp = 0;
+    std::uint64_t m_Version = 0;
     bool m_Reanchoring = false;
 };
 

@@ -162,8 +162,8 @@ bool PhysicsWorld::CapsuleCast(Vector3 p1, Vector3 p2, float radius, Vector3 dir
     }
     for (const auto& [kind, id] : m_SweepOthers)
     {
-        if (m_Backend->SweepCapsuleAgainst(static_cast<BackendHit::Kind>(kind), id, p1, p2, radius, dir * maxDistance,
-                                           bh))
+        if (m_Backend->SweepCapsuleAgainst(static_cast<BackendHit::Kind>(kind), id, p1, p2, radius,
+                                           dir * maxDistance, bh))
         {
             take(bh);
         }
@@ -171,8 +171,9 @@ bool PhysicsWorld::CapsuleCast(Vector3 p1, Vector3 p2, float radius, Vector3 dir
     return found;
 }
 
-bool PhysicsWorld::SweepGround(Vector3 p1, Vector3 p2, float radius, Vector3 dir, float maxDistance, LayerMask mask,
-                               std::int32_t ignoreBody, bool exactField, SweepHit& hit, bool& fieldNear)
+bool PhysicsWorld::SweepGround(Vector3 p1, Vector3 p2, float radius, Vector3 dir, float maxDistance,
+                               LayerMask mask, std::int32_t ignoreBody, bool exactField, SweepHit& hit,
+                               bool& fieldNear)
 {
     const Vector3 reach{radius, radius, radius};
     Bounds swept{p1, p1};
@@ -187,56 +188,83 @@ bool PhysicsWorld::SweepGround(Vector3 p1, Vector3 p2, float radius, Vector3 dir
     fieldNear = false;
     bool found = false;
     std::uint32_t bestSerial = 0;
-    m_Index.Query(swept,
+    const std::vector<IndexEntry>& near = SolidsNear(swept);
+    for (const IndexEntry& entry : near)
+    {
+        // What shares a cell with the swept volume but not a point of its bounds
+        // cannot be met: turned away on the cell's copy of the bounds.
+        if (!PassesFilter(entry.tag, mask, QueryTriggers::Ignore) || !entry.bounds.Intersects(swept))
+        {
+            continue;
+        }
+        if ((entry.tag & kTagField) == 0)
+        {
+            const ColliderRecord& r = m_Colliders[entry.slot];
+            std::pair<int, int> other{-1, -1};
+            if (r.presence == Presence::Static)
+            {
+                other = {static_cast<int>(BackendHit::Kind::Static), r.presenceId};
+            }
+            else if (r.body >= 0 && r.body != ignoreBody)
+            {
+                other = {static_cast<int>(BackendHit::Kind::Body),
+                         m_Bodies[static_cast<std::size_t>(r.body)].backendId};
+            }
+            if (other.second >= 0 &&
+                std::find(m_SweepOthers.begin(), m_SweepOthers.end(), other) == m_SweepOthers.end())
+            {
+                m_SweepOthers.push_back(other);
+            }
+            continue;
+        }
+        fieldNear = true;
+        capsule_sweep::Contact c;
+        if (!exactField || !capsule_sweep::Sweep(bottom, height, radius, dir,
+                                                 found ? hit.distance : maxDistance, entry.bounds, c))
+        {
+            continue;
+        }
+        // Equal distances (a contact on the seam of two tiles) go to the older tile.
+        if (!found || c.distance < hit.distance || (c.distance == hit.distance && entry.order < bestSerial))
+        {
+            found = true;
+            bestSerial = entry.order;
+            hit.distance = c.distance;
+            hit.fraction = c.distance / maxDistance;
+            hit.point = c.point;
+            hit.normal = c.normal;
+            hit.collider = static_cast<Collider*>(const_cast<void*>(entry.user));
+        }
+    }
+    return found;
+}
+
+// The index's solid entries that meet `area`, in the order a query visits them. Kept for the
+// next sweep while the index is unchanged and the sweep stays inside the area looked at, which
+// reaches a little beyond the first sweep asking.
+const std::vector<IndexEntry>& PhysicsWorld::SolidsNear(const Bounds& area)
+{
+    const bool inside = area.min.x >= m_SweepNearArea.min.x && area.min.y >= m_SweepNearArea.min.y &&
+                        area.min.z >= m_SweepNearArea.min.z && area.max.x <= m_SweepNearArea.max.x &&
+                        area.max.y <= m_SweepNearArea.max.y && area.max.z <= m_SweepNearArea.max.z;
+    if (inside && m_SweepNearVersion == m_Index.GetVersion())
+    {
+        return m_SweepNear;
+    }
+    constexpr float kReach = 0.25f;
+    const Vector3 e{kReach, kReach, kReach};
+    m_SweepNearArea = Bounds{area.min - e, area.max + e};
+    m_SweepNearVersion = m_Index.GetVersion();
+    m_SweepNear.clear();
+    m_Index.Query(m_SweepNearArea,
                   [&](const IndexEntry& entry)
                   {
-                      // What shares a cell with the swept volume but not a point of its bounds
-                      // cannot be met: turned away on the cell's copy of the bounds.
-                      if (!PassesFilter(entry.tag, mask, QueryTriggers::Ignore) || !entry.bounds.Intersects(swept))
+                      if ((entry.tag & kTagTrigger) == 0 && entry.bounds.Intersects(m_SweepNearArea))
                       {
-                          return;
-                      }
-                      if ((entry.tag & kTagField) == 0)
-                      {
-                          const ColliderRecord& r = m_Colliders[entry.slot];
-                          std::pair<int, int> other{-1, -1};
-                          if (r.presence == Presence::Static)
-                          {
-                              other = {static_cast<int>(BackendHit::Kind::Static), r.presenceId};
-                          }
-                          else if (r.body >= 0 && r.body != ignoreBody)
-                          {
-                              other = {static_cast<int>(BackendHit::Kind::Body),
-                                       m_Bodies[static_cast<std::size_t>(r.body)].backendId};
-                          }
-                          if (other.second >= 0 &&
-                              std::find(m_SweepOthers.begin(), m_SweepOthers.end(), other) == m_SweepOthers.end())
-                          {
-                              m_SweepOthers.push_back(other);
-                          }
-                          return;
-                      }
-                      fieldNear = true;
-                      capsule_sweep::Contact c;
-                      if (!exactField ||
-                          !capsule_sweep::Sweep(bottom, height, radius, dir, found ? hit.distance : maxDistance,
-                                                entry.bounds, c))
-                      {
-                          return;
-                      }
-                      // Equal distances (a contact on the seam of two tiles) go to the older tile.
-                      if (!found || c.distance < hit.distance || (c.distance == hit.distance && entry.order < bestSerial))
-                      {
-                          found = true;
-                          bestSerial = entry.order;
-                          hit.distance = c.distance;
-                          hit.fraction = c.distance / maxDistance;
-                          hit.point = c.point;
-                          hit.normal = c.normal;
-                          hit.collider = static_cast<Collider*>(const_cast<void*>(entry.user));
+                          m_SweepNear.push_back(entry);
                       }
                   });
-    return found;
+    return m_SweepNear;
 }
 
 Collider* PhysicsWorld::ResolveSweepHit(int kind, int id, Vector3 point, Vector3 normal)

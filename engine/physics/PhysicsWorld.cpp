@@ -77,6 +77,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     m_Partners.reserve(64);
     m_PendingPoses.reserve(16);
     m_SweepOthers.reserve(16);
+    m_SweepNear.reserve(64);
     m_PartnerStack.reserve(64);
     m_SolidParts.reserve(8);
     m_TriggerParts.reserve(8);

@@ -192,6 +192,7 @@ private:
     void FindTriggerContacts();
     void DeliverTrigger(SceneObject& target, Collider& other, bool enter);
     Collider* ResolveSweepHit(int kind, int id, Vector3 point, Vector3 normal);
+    const std::vector<IndexEntry>& SolidsNear(const Bounds& area);
     // The solids near a sweep: the exact sweep of an upright capsule (`exactField`) against the
     // field boxes among them; every other solid (not of the body `ignoreBody`) goes to
     // m_SweepOthers for Bullet, and `fieldNear` (out) tells whether a field box is near.
@@ -240,6 +241,11 @@ private:
     std::vector<TriggerEvent> m_Events;
     std::vector<std::pair<std::uint32_t, Collider*>> m_Found;
     std::vector<std::pair<int, int>> m_SweepOthers; // (backend hit kind, id) of the solids near a sweep
+    // The solids around the last sweeps, kept while the index holds still: a character's lift,
+    // walk and ground probe in one step look at nearly the same place.
+    std::vector<IndexEntry> m_SweepNear;
+    Bounds m_SweepNearArea;
+    std::uint64_t m_SweepNearVersion = ~std::uint64_t{0};
     Vector3 m_Gravity{0.0f, -9.81f, 0.0f};
     static constexpr float kNoFloor = 3.0e38f;
     float m_LowestSolid = kNoFloor; // the lowest bottom of any static solid ever placed

@@ -173,6 +173,34 @@ TEST_F(PhysicsOverlap, CapsuleCastFollowsABoxGainingAndLosingItsBody)
     EXPECT_EQ(hit.collider->GetSceneObject().GetName(), "crate");
 }
 
+// Sweeps in a row look at nearly the same place, and may share what they found there: a change
+// there between two sweeps, or a sweep somewhere else, must still be met.
+TEST_F(PhysicsOverlap, CapsuleCastsInARowSeeWhatChangedBetweenThem)
+{
+    const auto down = [&](float x, SweepHit& hit)
+    { return Physics().CapsuleCast({x, 1.3f, 3.5f}, {x, 2.0f, 3.5f}, 0.3f, {0, -1, 0}, 5.0f, hit); };
+    SweepHit hit;
+    ASSERT_TRUE(down(3.5f, hit));
+    EXPECT_EQ(hit.collider->GetSceneObject().GetName(), "tile 3,3");
+
+    // A crate put down right under the capsule.
+    SceneObject& crate = Scene().CreateObject("crate");
+    crate.GetTransform().SetPosition({3.5f, 0.25f, 3.5f});
+    crate.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    ASSERT_TRUE(down(3.5f, hit));
+    EXPECT_EQ(hit.collider->GetSceneObject().GetName(), "crate");
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-3f);
+
+    // The crate gone and the tile under it a hole: the sweep falls through.
+    crate.SetActive(false);
+    Tile(3, 3, 4).SetTrigger(true);
+    EXPECT_FALSE(down(3.5f, hit));
+
+    // A tile farther along the row, beyond what the last sweeps looked at.
+    ASSERT_TRUE(down(0.5f, hit));
+    EXPECT_EQ(hit.collider->GetSceneObject().GetName(), "tile 0,3");
+}
+
 TEST(PhysicsScreenRay, CentreOfTheScreenLooksAtTheTarget)
 {
     const Matrix4 view = Matrix4::LookAt({0, 10, -10}, {0, 0, 0}, Vector3::Up());
