@@ -8,7 +8,6 @@
 #include "engine/gl/GlRenderer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/mixer/MixerAudioBackend.h"
-#include "engine/platform/GlDriverPreload.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderWorld.h"
@@ -99,12 +98,12 @@ engine::Result<std::unique_ptr<DesktopLoop>> DesktopLoop::Create(const AppOption
 }
 
 // The window, the font, the session's world with the window's services, the renderer. While the
-// window system starts, the GL driver loads, the icon is drawn and the font found and loaded on
-// threads of their own; the app id goes into the environment before any of them runs.
+// window opens (its GL driver loading on a thread of its own), the icon is drawn and the font
+// found and loaded on threads of their own; the app id goes into the environment before any of
+// them runs.
 engine::Status DesktopLoop::Open()
 {
     engine::PlatformWindow::ClaimAppId(IconArt::kDesktopId);
-    const engine::GlDriverPreload driver = engine::GlDriverPreload::Start();
     std::future<engine::WindowIcon> icon = std::async(std::launch::async, [] { return IconArt::ForWindow(128); });
     // The baked atlas is kept in the cache folder: later starts read it instead of baking.
     std::future<engine::Result<std::unique_ptr<engine::FontAtlas>>> font = std::async(

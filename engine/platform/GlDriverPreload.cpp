@@ -13,6 +13,8 @@ namespace
 {
 // SDL opens GL as "libGL.so.1" on X11; the same flags, so its own dlopen is a count bump.
 constexpr const char* kLibGl = "libGL.so.1";
+// The dispatcher's vendor library for Mesa, which it loads at the first GLX call.
+constexpr const char* kMesaGlx = "libGLX_mesa.so.0";
 constexpr const char* kDriverName = "swrast_dri.so";
 
 std::filesystem::path FolderOf(void* library)
@@ -67,6 +69,7 @@ GlDriverPreload GlDriverPreload::Start()
             std::error_code ignored;
             if (handles->gl != nullptr && driver && std::filesystem::exists(*driver, ignored))
             {
+                handles->glx = dlopen(kMesaGlx, RTLD_NOW | RTLD_LOCAL);
                 // Mesa's loader opens its driver with these flags.
                 handles->driver = dlopen(driver->c_str(), RTLD_NOW | RTLD_GLOBAL);
             }
@@ -85,6 +88,10 @@ GlDriverPreload::~GlDriverPreload()
         if (m_Handles->driver != nullptr)
         {
             dlclose(m_Handles->driver);
+        }
+        if (m_Handles->glx != nullptr)
+        {
+            dlclose(m_Handles->glx);
         }
         if (m_Handles->gl != nullptr)
         {

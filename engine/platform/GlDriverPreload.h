@@ -41,6 +41,7 @@ private:
     struct Handles
     {
         void* gl = nullptr;
+        void* glx = nullptr;
         void* driver = nullptr;
     };
     std::thread m_Thread;

@@ -1,5 +1,7 @@
 #include "engine/platform/PlatformWindow.h"
 
+#include "engine/platform/GlDriverPreload.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cassert>
@@ -190,9 +192,19 @@ Result<std::unique_ptr<PlatformWindow>> PlatformWindow::Create(const WindowSetti
 {
     using R = Result<std::unique_ptr<PlatformWindow>>;
     ClaimAppId(settings.appId);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    // SDL connects to D-Bus (loading libdbus) in its first init, and the dynamic loader does one
+    // load at a time: the GL libraries start loading only after it, while SDL's video subsystem
+    // talks to the X server, which loads nothing.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0)
     {
-        return R::Fail(std::string("cannot start SDL video: ") + SDL_GetError());
+        return R::Fail(std::string("cannot start SDL: ") + SDL_GetError());
+    }
+    const GlDriverPreload preload = GlDriverPreload::Start();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        std::string err = std::string("cannot start SDL video: ") + SDL_GetError();
+        SDL_Quit();
+        return R::Fail(err);
     }
     if (const Status shown = CheckDriverShows(); !shown)
     {
