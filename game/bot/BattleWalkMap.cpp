@@ -395,6 +395,12 @@ std::int32_t BattleWalkMap::CostBelow(std::int32_t cell, std::int32_t bound) con
     assert((m_Waiting == 0 || !m_Changed) && "a search goes on over the map it began on: search again after a refresh");
     while (m_Waiting > 0 && cost > m_Settled + kStraight && m_Settled + kStraight < bound)
     {
+        // Most costs are met by no cell (steps cost 10, 14 and more): pass their buckets quickly.
+        if (m_Bucket[m_Settled & (kRing - 1)] < 0)
+        {
+            ++m_Settled;
+            continue;
+        }
         SettleNextCost();
     }
     const bool final = m_Waiting == 0 || cost <= m_Settled + kStraight;
