@@ -251,8 +251,12 @@ const std::vector<IndexEntry>& PhysicsWorld::SolidsNear(const Bounds& area)
     {
         return m_SweepNear;
     }
-    constexpr float kReach = 0.25f;
-    const Vector3 e{kReach, kReach, kReach};
+    // Up and down more than across: a step's walk moves a character a few centimetres across,
+    // its lift and ground probe a few decimetres up and down, and only the reach across can
+    // take in more grid cells.
+    constexpr float kAcross = 0.15f;
+    constexpr float kUpDown = 0.5f;
+    const Vector3 e{kAcross, kUpDown, kAcross};
     m_SweepNearArea = Bounds{area.min - e, area.max + e};
     m_SweepNearVersion = m_Index.GetVersion();
     m_SweepNear.clear();
