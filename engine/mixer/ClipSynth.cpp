@@ -314,13 +314,13 @@ struct ClipRecipe
     PcmClip (*make)();
 };
 
-// Every clip the game plays, each made by its own recipe.
+// Every clip the game plays, each made by its own recipe. The music loops come last: they are
+// most of the synthesis, and a backend making the clips in this order (the mixer's) hands out
+// each one as soon as it is made.
 const ClipRecipe kRecipes[] = {
     {"CoinSound", &MakeCoinSound},
     {"KeySound", &MakeKeySound},
     {"ButtonSound", &MakeButtonSound},
-    {"MenuMusic", &MenuMusic},
-    {"BattleMusic", &BattleMusic},
     {"DrawSound", &MakeDrawSound},
     {"BloodSound", &MakeBloodSound},
     {"GlassBreakSound", &MakeGlassBreakSound},
@@ -333,6 +333,8 @@ const ClipRecipe kRecipes[] = {
     {"LoseJingle", &MakeLoseJingle},
     {"TileRebuilt", &MakeTileRebuilt},
     {"CountdownTick", &MakeCountdownTick},
+    {"MenuMusic", &MenuMusic},
+    {"BattleMusic", &BattleMusic},
 };
 
 } // namespace

@@ -27,7 +27,8 @@ public:
     /// Sample rate of every clip (Hz).
     static constexpr int kSampleRate = 44100;
 
-    /// The names of every clip it can make (the game's sound ids and the battle sounds).
+    /// The names of every clip it can make (the game's sound ids and the battle sounds), the
+    /// short sounds first and the music loops last.
     static const std::vector<std::string_view>& Names();
     /// The clip named `name`; an empty clip for a name it does not know.
     static PcmClip Make(std::string_view name);

@@ -112,50 +112,68 @@ Result<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::Create()
         b->m_Frequency = freq;
         b->m_ChannelCount = channels;
     }
-    // Synthesising every clip takes a good part of a start; it runs beside the rest of the start
-    // and the clips are handed to the mixer when the first sound is asked for.
-    b->m_Synthesis = std::async(std::launch::async, [] {
-        std::vector<PcmClip> clips;
-        for (const std::string_view name : ClipSynth::Names())
+    // Synthesising every clip takes a quarter of a second on one core; it runs beside the game,
+    // short sounds first, and a sound asked for meanwhile waits only until its own clip is made.
+    std::vector<std::promise<PcmClip>> made(ClipSynth::Names().size());
+    for (std::size_t i = 0; i < made.size(); ++i)
+    {
+        b->m_Pending.push_back({StringHash(ClipSynth::Names()[i]).Value(), made[i].get_future()});
+    }
+    b->m_Synthesis = std::thread(
+        [made = std::move(made)]() mutable
         {
-            clips.push_back(ClipSynth::Make(name));
-        }
-        return clips;
-    });
+            for (std::size_t i = 0; i < made.size(); ++i)
+            {
+                made[i].set_value(ClipSynth::Make(ClipSynth::Names()[i]));
+            }
+        });
     return R::Ok(std::move(b));
+}
+
+void MixerAudioBackend::TakeClips() const
+{
+    for (Pending& pending : m_Pending)
+    {
+        Adopt(pending.clip.get());
+    }
+    m_Pending.clear();
+}
+
+void MixerAudioBackend::TakeClip(std::uint32_t key) const
+{
+    const auto it =
+        std::find_if(m_Pending.begin(), m_Pending.end(), [key](const Pending& p) { return p.key == key; });
+    if (it != m_Pending.end())
+    {
+        Adopt(it->clip.get());
+        m_Pending.erase(it);
+    }
 }
 
 // A clip that cannot be converted or handed over is left out with a message: the game plays on
 // without that sound, as it does without a sound device.
-void MixerAudioBackend::TakeClips() const
+void MixerAudioBackend::Adopt(PcmClip pcm) const
 {
-    if (!m_Synthesis.valid())
+    auto clip = std::make_unique<Clip>(m_Mix);
+    clip->pcm = std::move(pcm);
+    // Measured before any conversion: the peak is the clip's, as a share of full scale.
+    clip->peak = PeakOf(clip->pcm.samples);
+    if (m_Convert && !ConvertClip(clip->pcm))
     {
+        std::fprintf(stderr, "groundbreak: cannot convert sound '%s' to the device format: %s\n",
+                     clip->pcm.name.c_str(), SDL_GetError());
         return;
     }
-    for (PcmClip& pcm : m_Synthesis.get())
+    clip->chunk = m_Mix.QuickLoadRaw(reinterpret_cast<Uint8*>(clip->pcm.samples.data()),
+                                    static_cast<Uint32>(clip->pcm.samples.size() * sizeof(std::int16_t)));
+    if (!clip->chunk)
     {
-        auto clip = std::make_unique<Clip>(m_Mix);
-        clip->pcm = std::move(pcm);
-        // Measured before any conversion: the peak is the clip's, as a share of full scale.
-        clip->peak = PeakOf(clip->pcm.samples);
-        if (m_Convert && !ConvertClip(clip->pcm))
-        {
-            std::fprintf(stderr, "groundbreak: cannot convert sound '%s' to the device format: %s\n",
-                         clip->pcm.name.c_str(), SDL_GetError());
-            continue;
-        }
-        clip->chunk = m_Mix.QuickLoadRaw(reinterpret_cast<Uint8*>(clip->pcm.samples.data()),
-                                        static_cast<Uint32>(clip->pcm.samples.size() * sizeof(std::int16_t)));
-        if (!clip->chunk)
-        {
-            std::fprintf(stderr, "groundbreak: cannot hand sound '%s' to the mixer: %s\n", clip->pcm.name.c_str(),
-                         SDL_GetError());
-            continue;
-        }
-        const std::uint32_t key = StringHash(clip->pcm.name).Value();
-        m_Clips.emplace(key, std::move(clip));
+        std::fprintf(stderr, "groundbreak: cannot hand sound '%s' to the mixer: %s\n", clip->pcm.name.c_str(),
+                     SDL_GetError());
+        return;
     }
+    const std::uint32_t key = StringHash(clip->pcm.name).Value();
+    m_Clips.emplace(key, std::move(clip));
 }
 
 bool MixerAudioBackend::ConvertClip(PcmClip& pcm) const
@@ -183,9 +201,9 @@ bool MixerAudioBackend::ConvertClip(PcmClip& pcm) const
 
 MixerAudioBackend::~MixerAudioBackend()
 {
-    if (m_Synthesis.valid())
+    if (m_Synthesis.joinable())
     {
-        m_Synthesis.wait();
+        m_Synthesis.join();
     }
     m_Mix.HaltChannel(-1);
     m_Clips.clear();
@@ -260,7 +278,10 @@ void MixerAudioBackend::TightenHeadroom()
 VoiceId MixerAudioBackend::Play(StringHash id, std::string_view name, bool loop, float volume)
 {
     (void)name;
-    TakeClips();
+    if (!m_Pending.empty())
+    {
+        TakeClip(id.Value());
+    }
     const auto it = m_Clips.find(id.Value());
     if (it == m_Clips.end() || !it->second->chunk)
     {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <future>
+#include <thread>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -16,8 +17,9 @@ namespace engine
 
 struct MixerLibrary;
 
-/// Sound through SDL2_mixer (loaded when the first backend is made, see MixerLibrary). At start every clip of ClipSynth is synthesised on a thread of its
-/// own and handed to the mixer when the first sound is played (or counted); a voice is a mixer
+/// Sound through SDL2_mixer (loaded when the first backend is made, see MixerLibrary). When it is
+/// made every clip of ClipSynth is synthesised on a thread of its own, in ClipSynth's order, and
+/// each is handed to the mixer when first played (waiting for that clip only) or counted; a voice is a mixer
 /// channel tagged with a generation so that a finished voice never controls the next sound on
 /// its channel.
 ///
@@ -79,6 +81,8 @@ private:
     explicit MixerAudioBackend(const MixerLibrary& mix);
     int ChannelOf(VoiceId voice) const;
     void TakeClips() const;
+    void TakeClip(std::uint32_t key) const;
+    void Adopt(PcmClip pcm) const;
     bool ConvertClip(PcmClip& pcm) const;
     float Loudness() const;
     void ApplyVolume(int channel);
@@ -86,7 +90,13 @@ private:
     void TightenHeadroom();
 
     const MixerLibrary& m_Mix;
-    mutable std::future<std::vector<PcmClip>> m_Synthesis; // until the clips are taken
+    struct Pending
+    {
+        std::uint32_t key = 0;     // hash of the clip's name
+        std::future<PcmClip> clip; // ready once the synthesis thread made it
+    };
+    mutable std::vector<Pending> m_Pending; // clips not handed to the mixer yet
+    std::thread m_Synthesis;
     mutable std::unordered_map<std::uint32_t, std::unique_ptr<Clip>> m_Clips;
     bool m_Convert = false; // the device's format differs from the synthesis's
     std::uint16_t m_Format = 0;

@@ -42,6 +42,20 @@ TEST(MixerClips, EverySoundIdHasAnAudibleBoundedClip)
     }
 }
 
+// The clips are made in this order on the mixer's thread: the short sounds come before the
+// music loops, which are most of the work, so a click never waits for a song.
+TEST(MixerClips, ShortSoundsComeBeforeTheMusic)
+{
+    bool musicSeen = false;
+    for (const std::string_view name : ClipSynth::Names())
+    {
+        const bool loop = ClipSynth::Make(name).loopable;
+        EXPECT_TRUE(loop || !musicSeen) << name << " comes after a music loop";
+        musicSeen = musicSeen || loop;
+    }
+    EXPECT_TRUE(musicSeen);
+}
+
 TEST(MixerClips, MusicLoopsWithoutAClickAndClipsRepeatExactly)
 {
     for (const char* name : {"MenuMusic", "BattleMusic"})
@@ -128,6 +142,19 @@ TEST_F(MixerBackend, PlaysStopsAndForgetsVoices)
     EXPECT_NE(next, music);
     EXPECT_FALSE(backend->IsPlaying(music));
     EXPECT_FALSE(backend->IsPlaying(0));
+}
+
+// Each clip is handed over when it is first played, out of the order it is made in, without
+// the others: every one plays, and the count still finds all of them.
+TEST_F(MixerBackend, EachClipPlaysWhenFirstAskedFor)
+{
+    const auto& names = ClipSynth::Names();
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+    {
+        const std::string name(*it);
+        EXPECT_NE(backend->Play(StringHash(name), name, false, 0.1f), 0u) << name;
+    }
+    EXPECT_EQ(backend->ClipCount(), names.size());
 }
 
 // Five blasts at once add up to far more than full scale; the backend turns everything down
