@@ -766,7 +766,12 @@ void PhysicsWorld::SortOutFallingBodies()
         return;
     }
     const float groundLine = m_LowestSolid - kReach;
-    // The lowest bottom of the bodies still up among the solids.
+    // The lowest bottom of the bodies still up among the solids (plain comparisons: std::fmin
+    // is a library call on the baseline instruction set). Their bounds serve the second pass.
+    if (m_BodyTops.size() < m_Bodies.size())
+    {
+        m_BodyTops.resize(m_Bodies.size());
+    }
     float lowestUp = 3.0e38f;
     for (std::size_t i = 0; i < m_Bodies.size(); ++i)
     {
@@ -776,12 +781,14 @@ void PhysicsWorld::SortOutFallingBodies()
             continue;
         }
         const Bounds b = BodyBounds(static_cast<std::int32_t>(i));
-        if (b.max.y >= groundLine)
+        m_BodyTops[i] = b.max.y;
+        if (b.max.y >= groundLine && b.min.y < lowestUp)
         {
-            lowestUp = std::fmin(lowestUp, b.min.y);
+            lowestUp = b.min.y;
         }
     }
-    const float line = std::fmin(groundLine, lowestUp - kReach);
+    const float reachable = lowestUp - kReach;
+    const float line = reachable < groundLine ? reachable : groundLine;
     for (std::size_t i = 0; i < m_Bodies.size(); ++i)
     {
         BodyRecord& rec = m_Bodies[i];
@@ -792,7 +799,7 @@ void PhysicsWorld::SortOutFallingBodies()
         }
         const bool falling = m_Backend->GetLinearVelocity(rec.backendId).y <= 0.0f;
         const bool alone = falling && m_Backend->IsAwake(rec.backendId) &&
-                           BodyBounds(static_cast<std::int32_t>(i)).max.y < line;
+                           (rec.alone ? BodyBounds(static_cast<std::int32_t>(i)).max.y : m_BodyTops[i]) < line;
         if (alone != rec.alone)
         {
             m_Backend->SetBodyInWorld(rec.backendId, !alone);

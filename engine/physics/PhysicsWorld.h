@@ -232,6 +232,7 @@ private:
     std::vector<std::uint32_t> m_SimDirty;
     std::vector<std::int32_t> m_DirtyBodies;
     std::vector<std::int32_t> m_PendingPoses; // kinematic bodies whose pose Bullet has yet to take
+    std::vector<float> m_BodyTops;            // SortOutFallingBodies' scratch: each body's top this step
     std::vector<Transform*> m_Changed;
     std::vector<TriggerPairs::Change> m_Changes;
     std::vector<std::uint32_t> m_Partners;
