@@ -476,7 +476,11 @@ void GlRenderer::Present() const
     glActiveTexture(GL_TEXTURE0 + kPresentUnit);
     glBindTexture(GL_TEXTURE_2D, m_Targets.FinalTexture());
     glBindVertexArray(m_EmptyVao);
+    // A driver that dithers could otherwise nudge the texels it copies; the frame keeps GL's
+    // default for its own passes.
+    glDisable(GL_DITHER);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DITHER);
     // Unbound again: the next frame draws into this texture.
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
