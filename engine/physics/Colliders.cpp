@@ -32,6 +32,33 @@ Vector3 AbsVec(Vector3 v)
 {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
+
+// `q * Vector3::Right()`, `q * Vector3::Up()` and `q * Vector3::Forward()` as Quaternion's
+// operator* works them out (t = 2 u × v, v + w t + u × t), its products with the unit axes' zero
+// components left out: the same roundings, a third of the work. Every moving box comes here
+// each step.
+void RotatedAxes(Quaternion q, Vector3 (&axis)[3])
+{
+    const float x = q.x;
+    const float y = q.y;
+    const float z = q.z;
+    const float w = q.w;
+    {
+        const float ty = z * 2.0f;
+        const float tz = -y * 2.0f;
+        axis[0] = {1.0f + (y * tz - z * ty), ty * w - x * tz, tz * w + x * ty};
+    }
+    {
+        const float tx = -z * 2.0f;
+        const float tz = x * 2.0f;
+        axis[1] = {tx * w + y * tz, 1.0f + (z * tx - x * tz), tz * w - y * tx};
+    }
+    {
+        const float tx = y * 2.0f;
+        const float ty = -x * 2.0f;
+        axis[2] = {tx * w - z * ty, ty * w + z * tx, 1.0f + (x * ty - y * tx)};
+    }
+}
 } // namespace
 
 // --- Collider --------------------------------------------------------------------------------
@@ -104,9 +131,7 @@ WorldShape BoxCollider::BuildShape(Vector3 center, Quaternion rotation, Vector3 
     WorldShape s;
     s.kind = ShapeKind::Box;
     s.center = center;
-    s.axis[0] = rotation * Vector3::Right();
-    s.axis[1] = rotation * Vector3::Up();
-    s.axis[2] = rotation * Vector3::Forward();
+    RotatedAxes(rotation, s.axis);
     s.half = Vector3::Scale(AbsVec(scale), m_Size) * 0.5f;
     s.axisAligned = IsAxisAligned(s.axis);
     if (s.axisAligned)

@@ -201,6 +201,36 @@ TEST_F(PhysicsOverlap, CapsuleCastsInARowSeeWhatChangedBetweenThem)
     EXPECT_EQ(hit.collider->GetSceneObject().GetName(), "tile 0,3");
 }
 
+// A box's axes are worked out without the general rotation of a vector, and must come out as
+// that rotation would make them, to the bit: queries and bodies built from them must not
+// depend on which way they were computed.
+TEST_F(PhysicsOverlap, ABoxsAxesAreItsRotationsOfTheUnitAxes)
+{
+    const Quaternion turns[] = {
+        Quaternion::AngleAxis(37.0f, Vector3{1.0f, 2.0f, 3.0f}.Normalized()),
+        Quaternion::AngleAxis(-123.5f, Vector3{-0.3f, 0.9f, 0.1f}.Normalized()),
+        Quaternion::AngleAxis(179.0f, Vector3{0.0f, 0.0f, 1.0f}),
+        Quaternion::AngleAxis(1.5f, Vector3{0.7f, -0.7f, 0.0f}.Normalized()),
+        Quaternion{0.1f, -0.7f, 0.3f, 0.64f}.Normalized(),
+    };
+    SceneObject& o = Scene().CreateObject("turned");
+    auto& box = o.AddComponent<BoxCollider>();
+    for (const Quaternion& q : turns)
+    {
+        o.GetTransform().SetRotation(q);
+        const Quaternion r = o.GetTransform().GetRotation();
+        const WorldShape shape = box.ComputeWorldShape();
+        ASSERT_FALSE(shape.axisAligned);
+        const Vector3 expected[3] = {r * Vector3::Right(), r * Vector3::Up(), r * Vector3::Forward()};
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(shape.axis[i].x, expected[i].x) << "axis " << i;
+            EXPECT_EQ(shape.axis[i].y, expected[i].y) << "axis " << i;
+            EXPECT_EQ(shape.axis[i].z, expected[i].z) << "axis " << i;
+        }
+    }
+}
+
 TEST(PhysicsScreenRay, CentreOfTheScreenLooksAtTheTarget)
 {
     const Matrix4 view = Matrix4::LookAt({0, 10, -10}, {0, 0, 0}, Vector3::Up());
