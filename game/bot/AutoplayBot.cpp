@@ -500,13 +500,20 @@ std::int32_t AutoplayBot::PickBombStand(const Sight& sight, std::int32_t& target
         }
         const Vector3 drop = from + Flat(m_Map.CenterOf(aim) - from).Normalized() * kDropDistance;
         int hits = 0;
+        // The cells about the drop point, a row at a time (the lattice's row and column of a point
+        // are apart, so a cell costs one division, not two).
         for (int dz = -reach; dz <= reach; ++dz)
         {
+            const std::int32_t row = m_Map.RowAt(drop.z + static_cast<float>(dz) * cell);
+            if (row < 0)
+            {
+                continue;
+            }
             for (int dx = -reach; dx <= reach; ++dx)
             {
-                const std::int32_t c = m_Map.CellOf(
-                    drop + Vector3{static_cast<float>(dx) * cell, 0.0f, static_cast<float>(dz) * cell});
-                if (IsEnemyGround(c) && FlatDistance(m_Map.CenterOf(c), drop) <= radius)
+                const std::int32_t column = m_Map.ColumnAt(drop.x + static_cast<float>(dx) * cell);
+                if (IsEnemyGround(m_Map.CellAt(column, row)) &&
+                    FlatDistance(m_Map.CenterAt(column, row), drop) <= radius)
                 {
                     ++hits;
                 }
@@ -551,11 +558,16 @@ std::int32_t AutoplayBot::PickBuildStand(std::int32_t& hole) const
         }
         for (int dz = -reach; dz <= reach; ++dz)
         {
+            const std::int32_t row = m_Map.RowAt(at.z + static_cast<float>(dz) * cell);
+            if (row < 0)
+            {
+                continue;
+            }
             for (int dx = -reach; dx <= reach; ++dx)
             {
-                const std::int32_t c = m_Map.CellOf(
-                    at + Vector3{static_cast<float>(dx) * cell, 0.0f, static_cast<float>(dz) * cell});
-                if (!m_Map.IsSafe(c) || FlatDistance(m_Map.CenterOf(c), at) > kBuildReach)
+                const std::int32_t column = m_Map.ColumnAt(at.x + static_cast<float>(dx) * cell);
+                const std::int32_t c = m_Map.CellAt(column, row);
+                if (!m_Map.IsSafe(c) || FlatDistance(m_Map.CenterAt(column, row), at) > kBuildReach)
                 {
                     continue;
                 }

@@ -280,7 +280,7 @@ void BattleWalkMap::MarkDanger(const WalkDanger& danger)
         {
             const std::int32_t cell = z * m_Columns + x;
             const Ground* tile = m_Tiles[static_cast<std::size_t>(cell)];
-            const engine::Vector3 c = CenterOf(cell);
+            const engine::Vector3 c = CenterAt(x, z);
             const float dx = std::max(std::fabs(c.x - danger.center.x) - half, 0.0f);
             const float dz = std::max(std::fabs(c.z - danger.center.z) - half, 0.0f);
             if (tile && tile->CurrentOwner() != danger.owner && m_Danger[static_cast<std::size_t>(cell)] == 0 &&

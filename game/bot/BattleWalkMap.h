@@ -50,23 +50,33 @@ public:
     /// unsafe) over the map as refreshed last; the costs are settled as they are asked for.
     void Search(std::int32_t from);
 
-    /// The lattice cell under a world point, or −1 off the lattice.
-    std::int32_t CellOf(engine::Vector3 world) const
+    /// The lattice column under world `x`, or −1 off the lattice.
+    std::int32_t ColumnAt(float x) const
     {
-        const float fx = (world.x - m_MinX) / m_CellSize;
-        const float fz = (world.z - m_MinZ) / m_CellSize;
-        if (!(fx >= 0.0f && fz >= 0.0f && fx < static_cast<float>(m_Columns) && fz < static_cast<float>(m_Rows)))
-        {
-            return -1;
-        }
-        return static_cast<std::int32_t>(fz) * m_Columns + static_cast<std::int32_t>(fx);
+        const float fx = (x - m_MinX) / m_CellSize;
+        return fx >= 0.0f && fx < static_cast<float>(m_Columns) ? static_cast<std::int32_t>(fx) : -1;
+    }
+    /// The lattice row under world `z`, or −1 off the lattice.
+    std::int32_t RowAt(float z) const
+    {
+        const float fz = (z - m_MinZ) / m_CellSize;
+        return fz >= 0.0f && fz < static_cast<float>(m_Rows) ? static_cast<std::int32_t>(fz) : -1;
+    }
+    /// The cell of a column and a row (either −1: off the lattice, −1).
+    std::int32_t CellAt(std::int32_t column, std::int32_t row) const
+    {
+        return column >= 0 && row >= 0 ? row * m_Columns + column : -1;
+    }
+    /// The lattice cell under a world point, or −1 off the lattice.
+    std::int32_t CellOf(engine::Vector3 world) const { return CellAt(ColumnAt(world.x), RowAt(world.z)); }
+    /// The centre of the cell of a column and a row on the ground plane (world).
+    engine::Vector3 CenterAt(std::int32_t column, std::int32_t row) const
+    {
+        return {m_MinX + (static_cast<float>(column) + 0.5f) * m_CellSize, 0.0f,
+                m_MinZ + (static_cast<float>(row) + 0.5f) * m_CellSize};
     }
     /// The centre of a cell on the ground plane (world).
-    engine::Vector3 CenterOf(std::int32_t cell) const
-    {
-        return {m_MinX + (static_cast<float>(cell % m_Columns) + 0.5f) * m_CellSize, 0.0f,
-                m_MinZ + (static_cast<float>(cell / m_Columns) + 0.5f) * m_CellSize};
-    }
+    engine::Vector3 CenterOf(std::int32_t cell) const { return CenterAt(cell % m_Columns, cell / m_Columns); }
     /// The cell `dx` columns and `dz` rows from `cell`, or −1 off the lattice.
     std::int32_t Offset(std::int32_t cell, std::int32_t dx, std::int32_t dz) const
     {
