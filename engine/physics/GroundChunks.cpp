@@ -171,20 +171,10 @@ struct GroundChunks::State
     // then tested against the few under it each step, not against every box of the chunk.
     static void MakeCompound(Chunk& chunk)
     {
-        chunk.compound = std::make_unique<btCompoundShape>(true);
-        btTransform identity;
-        identity.setIdentity();
+        chunk.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(chunk.boxes.size()));
         while (chunk.shapes.size() < chunk.boxes.size())
         {
             chunk.shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
-        }
-        for (const auto& shape : chunk.shapes)
-        {
-            chunk.compound->addChildShape(identity, shape.get());
-        }
-        for (int i = chunk.compound->getNumChildShapes() - 1; i >= 0; --i)
-        {
-            chunk.compound->removeChildShapeByIndex(i);
         }
         const std::size_t room = chunk.shapes.size() * 2 + 8;
         chunk.merged.reserve(room);
