@@ -85,7 +85,8 @@ AutoplayMatchReport AutoplayRun::PlayOne(const AutoplayRunOptions& options, std:
 
 AutoplayMatchReport AutoplayRun::Play(const AutoplayRunOptions& options, std::int32_t index,
                                       const std::filesystem::path& dataDirectory,
-                                      std::shared_ptr<engine::DocumentCache> documents, const SessionScript& pilot)
+                                      std::shared_ptr<engine::DocumentCache> documents,
+                                      const SessionScript& pilot)
 {
     AutoplayMatchReport report;
     report.index = index;
@@ -151,7 +152,8 @@ AutoplayRun::Run(const AutoplayRunOptions& options,
     std::mutex lock;
     // Every match boots a world of its own from the same content files: they are parsed once, and
     // every match plays on them as the batch first read them.
-    const auto documents = std::make_shared<engine::DocumentCache>(engine::DocumentCache::Freshness::FirstRead);
+    const auto documents =
+        std::make_shared<engine::DocumentCache>(engine::DocumentCache::Freshness::FirstRead);
     const SessionScript pilot = PilotScript::Match(options.level, true); // every match plays it
     const auto start = std::chrono::steady_clock::now();
     auto work = [&](std::int32_t job)

@@ -86,5 +86,6 @@ public:
 private:
     static AutoplayMatchReport Play(const AutoplayRunOptions& options, std::int32_t index,
                                     const std::filesystem::path& dataDirectory,
-                                    std::shared_ptr<engine::DocumentCache> documents, const SessionScript& pilot);
+                                    std::shared_ptr<engine::DocumentCache> documents,
+                                    const SessionScript& pilot);
 };

@@ -196,7 +196,8 @@ engine::Result<BalanceReport> BalanceRun::Run(const BalanceRunOptions& options,
     std::atomic<std::size_t> next{0};
     std::mutex lock;
     // Every match reads the same content, as the run first read it.
-    const auto documents = std::make_shared<engine::DocumentCache>(engine::DocumentCache::Freshness::FirstRead);
+    const auto documents =
+        std::make_shared<engine::DocumentCache>(engine::DocumentCache::Freshness::FirstRead);
     std::int32_t done = 0;
     auto work = [&](std::int32_t job)
     {

@@ -211,9 +211,9 @@ bool RunExpect(ScriptRunner& runner, const ScriptStep& step)
     }
     if (runner.Elapsed() > step.seconds)
     {
-        runner.Fail(step,
-                    (shown.empty() ? std::string("no screen is shown") : "the screen shown is " + std::string(shown)) +
-                        " after " + std::to_string(static_cast<int>(step.seconds)) + " s");
+        runner.Fail(step, (shown.empty() ? std::string("no screen is shown")
+                                         : "the screen shown is " + std::string(shown)) +
+                              " after " + std::to_string(static_cast<int>(step.seconds)) + " s");
     }
     return false;
 }

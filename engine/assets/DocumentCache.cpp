@@ -25,16 +25,16 @@ Result<std::shared_ptr<const JsonDocument>> DocumentCache::Load(const std::files
     {
     };
     const bool known = ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    const Stamp stamp = known ? Stamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                                      static_cast<std::int64_t>(info.st_size),
-                                      static_cast<std::int64_t>(info.st_mtim.tv_sec),
-                                      static_cast<std::int64_t>(info.st_mtim.tv_nsec)}
-                              : Stamp{};
+    const Stamp stamp =
+        known ? Stamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                      static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                      static_cast<std::int64_t>(info.st_mtim.tv_nsec)}
+              : Stamp{};
     if (known)
     {
         const std::lock_guard<std::mutex> hold(m_Lock);
-        if (const auto it = m_Files.find(key); it != m_Files.end() && it->second.stamp == stamp &&
-                                               it->second.maxBytes == maxBytes)
+        if (const auto it = m_Files.find(key);
+            it != m_Files.end() && it->second.stamp == stamp && it->second.maxBytes == maxBytes)
         {
             return R::Ok(it->second.document);
         }

@@ -105,8 +105,8 @@ bool AutoplayBot::Look(Sight& sight)
         }
         // Sized here, with the lattice: picking a stand later allocates nothing.
         m_EnemyGround.assign(static_cast<std::size_t>(m_Map.CellCount()), 0);
-        m_EnemyCount.assign(static_cast<std::size_t>(m_Map.Columns() + 1) * static_cast<std::size_t>(m_Map.Rows() + 1),
-                            0);
+        m_EnemyCount.assign(
+            static_cast<std::size_t>(m_Map.Columns() + 1) * static_cast<std::size_t>(m_Map.Rows() + 1), 0);
         FindSpawners();
         m_Aim.Reset();
         m_Plan = Plan::None;

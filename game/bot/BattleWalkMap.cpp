@@ -242,8 +242,8 @@ void BattleWalkMap::MarkEdges(std::int32_t cell)
     for (int i = 0; i < 8; ++i)
     {
         // The diagonal steps' corners: the straight steps beside them (bits 1, 3, 4, 6).
-        const bool corners = kStepX[i] == 0 || kStepZ[i] == 0 ||
-                             (open[kStepZ[i] < 0 ? 1 : 6] && open[kStepX[i] < 0 ? 3 : 4]);
+        const bool corners =
+            kStepX[i] == 0 || kStepZ[i] == 0 || (open[kStepZ[i] < 0 ? 1 : 6] && open[kStepX[i] < 0 ? 3 : 4]);
         if (open[i] && corners)
         {
             moves |= static_cast<std::uint8_t>(1u << i);
@@ -251,8 +251,8 @@ void BattleWalkMap::MarkEdges(std::int32_t cell)
     }
     m_Moves[static_cast<std::size_t>(cell)] = moves;
     m_Edge[static_cast<std::size_t>(cell)] = edge ? 1 : 0;
-    m_EnterCost[static_cast<std::size_t>(cell)] =
-        static_cast<std::uint8_t>((edge ? kNearEdge : 0) + (m_Danger[static_cast<std::size_t>(cell)] != 0 ? kInDanger : 0));
+    m_EnterCost[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(
+        (edge ? kNearEdge : 0) + (m_Danger[static_cast<std::size_t>(cell)] != 0 ? kInDanger : 0));
 }
 
 void BattleWalkMap::SetDanger(std::int32_t cell, bool danger)
@@ -392,7 +392,8 @@ std::int32_t BattleWalkMap::CostBelow(std::int32_t cell, std::int32_t bound) con
         return kUnreachable;
     }
     const std::int32_t& cost = m_Cost[static_cast<std::size_t>(cell)];
-    assert((m_Waiting == 0 || !m_Changed) && "a search goes on over the map it began on: search again after a refresh");
+    assert((m_Waiting == 0 || !m_Changed) &&
+           "a search goes on over the map it began on: search again after a refresh");
     while (m_Waiting > 0 && cost > m_Settled + kStraight && m_Settled + kStraight < bound)
     {
         // Most costs are met by no cell (steps cost 10, 14 and more): pass their buckets quickly.

@@ -136,18 +136,18 @@ private:
     float m_MinZ = 0.0f;
     std::int32_t m_Columns = 0;
     std::int32_t m_Rows = 0;
-    std::vector<Ground*> m_Tiles;            // per cell
-    std::vector<Ground*> m_TileList;         // every tile
-    std::vector<std::int32_t> m_TileCells;   // the cells whose footing is a tile's (no platform)
-    std::vector<std::uint8_t> m_Platform;    // per cell: over a platform
-    std::vector<std::uint8_t> m_Walkable;    // per cell, as refreshed
-    std::vector<std::uint8_t> m_Danger;      // per cell, as refreshed
-    std::vector<std::uint8_t> m_Edge;        // per cell: beside a hole or the void, as refreshed
-    std::vector<std::uint8_t> m_Moves;       // per cell: the steps out of it onto walkable cells (bits)
-    std::vector<std::uint8_t> m_EnterCost;   // per cell: what entering it costs over a plain step
-    std::vector<std::int32_t> m_Refooted;    // cells whose footing changed in this refresh
-    bool m_Unrefreshed = true;               // no refresh since the lattice was laid
-    std::int32_t m_StepOffset[8] = {};       // index offset of each step (bit) out of a cell
+    std::vector<Ground*> m_Tiles;          // per cell
+    std::vector<Ground*> m_TileList;       // every tile
+    std::vector<std::int32_t> m_TileCells; // the cells whose footing is a tile's (no platform)
+    std::vector<std::uint8_t> m_Platform;  // per cell: over a platform
+    std::vector<std::uint8_t> m_Walkable;  // per cell, as refreshed
+    std::vector<std::uint8_t> m_Danger;    // per cell, as refreshed
+    std::vector<std::uint8_t> m_Edge;      // per cell: beside a hole or the void, as refreshed
+    std::vector<std::uint8_t> m_Moves;     // per cell: the steps out of it onto walkable cells (bits)
+    std::vector<std::uint8_t> m_EnterCost; // per cell: what entering it costs over a plain step
+    std::vector<std::int32_t> m_Refooted;  // cells whose footing changed in this refresh
+    bool m_Unrefreshed = true;             // no refresh since the lattice was laid
+    std::int32_t m_StepOffset[8] = {};     // index offset of each step (bit) out of a cell
     // The search's state is settled lazily by the const questions (Cost, NextWaypoint), hence
     // mutable: each answer is what the whole search would give.
     mutable std::vector<std::int32_t> m_Cost;     // per cell, from the last search

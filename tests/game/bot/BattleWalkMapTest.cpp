@@ -74,7 +74,8 @@ TEST_F(WalkMap, CostsDoNotDependOnWhatIsAskedFirst)
     {
         tiles[i]->TakeDamage(tiles[i]->MaxHealth() * 2);
     }
-    const std::vector<WalkDanger> dangers{{tiles[tiles.size() / 2]->GetTransform().GetPosition(), 1.5f, nullptr}};
+    const std::vector<WalkDanger> dangers{
+        {tiles[tiles.size() / 2]->GetTransform().GetPosition(), 1.5f, nullptr}};
     const std::int32_t from = full.CellOf(tiles[1]->GetTransform().GetPosition());
     for (BattleWalkMap* map : {&full, &lazy, &way})
     {
@@ -145,7 +146,8 @@ TEST_F(WalkMap, ARefreshAfterChangesSeesWhatAFreshMapSees)
         fresh.Search(from);
         for (std::int32_t cell = 0; cell < kept.CellCount(); ++cell)
         {
-            ASSERT_EQ(kept.IsWalkable(cell), fresh.IsWalkable(cell)) << "cell " << cell << (mend ? ", mended" : "");
+            ASSERT_EQ(kept.IsWalkable(cell), fresh.IsWalkable(cell))
+                << "cell " << cell << (mend ? ", mended" : "");
             ASSERT_EQ(kept.Cost(cell), fresh.Cost(cell)) << "cell " << cell << (mend ? ", mended" : "");
         }
     }
