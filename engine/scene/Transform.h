@@ -13,8 +13,10 @@ namespace engine
 class SceneObject;
 
 /// Position, orientation and scale of a scene object relative to its parent, with the world
-/// pose derived lazily. Ownership: embedded in its SceneObject; the parent and child links are
-/// non-owning and kept consistent by the scene (a destroyed object leaves its parent's list).
+/// pose derived lazily. A set to the local value it already has (bit for bit) is no change: the
+/// version stays, nothing below it is dirtied and no moved-transform notice goes out.
+/// Ownership: embedded in its SceneObject; the parent and child links are non-owning and kept
+/// consistent by the scene (a destroyed object leaves its parent's list).
 class Transform
 {
 public:
