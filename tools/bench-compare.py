@@ -34,6 +34,10 @@ class RowError(Exception):
     pass
 
 
+class MissingCounter(RowError):
+    """A benchmark that ran but reported no such counter: on the baseline, one it did not have yet."""
+
+
 def parse_target(text, where):
     bounds = []
     if text == "-":
@@ -147,12 +151,13 @@ def figure(measure, wall, cpu, output, text):
             raise RowError(f"'{text}' printed no number")
         return float(found[-1])
     counter = measure.split(":", 1)[1]
-    for b in json.loads(output).get("benchmarks", []):
+    # A filter that matches nothing writes no JSON at all: the benchmark is not there.
+    for b in (json.loads(output) if output.strip() else {}).get("benchmarks", []):
         if b.get("error_occurred"):
             raise RowError(f"'{text}': {b.get('error_message', 'failed')}")
         if counter in b:
             return float(b[counter])
-    raise RowError(f"'{text}' reported no counter '{counter}'")
+    raise MissingCounter(f"'{text}' reported no counter '{counter}'")
 
 
 def holds(bounds, tree, base):
@@ -202,7 +207,14 @@ def main(argv):
                 for side in (base, tree):
                     wall, cpu, output = run_once(command, json_out, side)
                     for r in group:
-                        value = figure(r["measure"], wall, cpu, output, command)
+                        try:
+                            value = figure(r["measure"], wall, cpu, output, command)
+                        except MissingCounter:
+                            # A figure the baseline cannot give is shown for the tree alone, so
+                            # long as its target is the tree's own value, not a ratio.
+                            if side is tree or any(op == "speedup>=" for op, _ in r["bounds"]):
+                                raise
+                            continue
                         samples.setdefault((id(r), side["label"]), []).append(value)
     except (RowError, subprocess.CalledProcessError, OSError, json.JSONDecodeError) as e:
         print(f"compare: {e}", file=sys.stderr)
@@ -211,14 +223,15 @@ def main(argv):
     table = [("figure", args.baseline, "tree", "unit", "ratio", "target", "")]
     missed = False
     for r in rows:
-        b = min(samples[(id(r), base["label"])])
+        base_runs = samples.get((id(r), base["label"]))
+        b = min(base_runs) if base_runs else None
         t = min(samples[(id(r), tree["label"])])
         marks = holds(r["bounds"], t, b)
         missed |= not all(marks)
         target = ", ".join(f"{op}{limit:g}" for op, limit in r["bounds"]) or ""
         mark = "" if not marks else ("ok" if all(marks) else "MISSED")
-        ratio = f"{b / t:.2f}x" if t > 0 else "-"
-        table.append((r["name"], number(b), number(t), r["unit"], ratio, target, mark))
+        ratio = f"{b / t:.2f}x" if b is not None and t > 0 else "-"
+        table.append((r["name"], number(b) if b is not None else "-", number(t), r["unit"], ratio, target, mark))
     print()
     print(f"== compare: {args.baseline} against this tree (least of {args.runs} runs a side, taken in turns)")
     widths = [max(len(row[i]) for row in table) for i in range(7)]
