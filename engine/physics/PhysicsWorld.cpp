@@ -741,6 +741,12 @@ void PhysicsWorld::WakeBodiesNear(const Bounds& box)
     m_Index.Query(Bounds{box.min - e, box.max + e},
                   [&](const IndexEntry& entry)
                   {
+                      // The ground's own boxes around a carve are most of what the cells hold,
+                      // and their entries say they have no body without the record being read.
+                      if ((entry.tag & kTagField) != 0)
+                      {
+                          return;
+                      }
                       const ColliderRecord& r = m_Colliders[entry.slot];
                       if (r.body < 0)
                       {
