@@ -274,11 +274,13 @@ void ColliderIndex::Place(const IndexEntry& entry)
         p.locs.reserve(p.locs.capacity() == 0 ? needed : std::max<std::size_t>(needed, kMoverCells));
     }
     p.locs.clear();
+    IndexEntry placed = entry;
+    placed.spread = cells > 1;
     for (int z = p.z0; z <= p.z1; ++z)
     {
         for (int x = p.x0; x <= p.x1; ++x)
         {
-            p.locs.push_back(PushEntry(m_Cells[CellIndex(x, z)], entry));
+            p.locs.push_back(PushEntry(m_Cells[CellIndex(x, z)], placed));
         }
     }
 }

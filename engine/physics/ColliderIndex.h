@@ -18,6 +18,7 @@ struct IndexEntry
     std::uint32_t order = 0;    ///< the owner's ordering key (creation order)
     Bounds bounds;              ///< world bounds
     std::uint32_t tag = 0;      ///< the owner's filter bits
+    bool spread = false;        ///< set by the index: the entry reaches more than one cell
     const void* user = nullptr; ///< the owner's object
 };
 
@@ -160,16 +161,17 @@ private:
     static constexpr int kFarCell = 1 << 29; // cell coordinates are clamped to ±this
 
     // Entries reaching several cells are met several times: a stamp per slot lets each through
-    // once; an entry in one cell needs no stamp.
+    // once. An entry in one cell needs no stamp, and its copy says so: a query over a tile field
+    // then reads no tile's placement.
     template <typename Fn>
     void VisitCell(Cell& cell, std::uint32_t stamp, Fn&& visit)
     {
         ForEachEntry(cell,
                      [&](IndexEntry& e)
                      {
-                         Placement& p = m_Placements[e.slot];
-                         if (p.x0 != p.x1 || p.z0 != p.z1)
+                         if (e.spread)
                          {
+                             Placement& p = m_Placements[e.slot];
                              if (p.stamp == stamp)
                              {
                                  return true;

@@ -72,7 +72,7 @@ void Collider::SetTrigger(bool trigger)
     m_IsTrigger = trigger;
     if (m_World && m_Slot >= 0)
     {
-        m_World->OnColliderChanged(*this);
+        m_World->OnTriggerSwitched(*this);
     }
 }
 

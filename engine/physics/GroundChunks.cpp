@@ -34,21 +34,43 @@ std::int32_t ChunkCoordinate(float v, float chunkSize)
     }
     return chunk < kFar ? static_cast<std::int32_t>(chunk) : kFarChunk;
 }
+
+// A chunk's compound takes its bounds from the root of its bounds tree, which every edit of a
+// child keeps to the union of the children's bounds: Bullet's own recalculation reads every
+// child and its shape, a dozen cache misses in the frame of a carve.
+class ChunkCompound final : public btCompoundShape
+{
+public:
+    explicit ChunkCompound(int children) : btCompoundShape(true, children) {}
+
+    void recalculateLocalAabb() override
+    {
+        const btDbvt* tree = getDynamicAabbTree();
+        if (tree == nullptr || tree->m_root == nullptr)
+        {
+            btCompoundShape::recalculateLocalAabb();
+            return;
+        }
+        m_localAabbMin = tree->m_root->volume.Mins();
+        m_localAabbMax = tree->m_root->volume.Maxs();
+    }
+};
 } // namespace
 
 struct GroundChunks::State
 {
+    struct Chunk;
     struct FieldBox
     {
         Bounds bounds;
-        std::uint64_t chunk = 0;
+        Chunk* chunk = nullptr; // the map's nodes stay where they are, and chunks are never erased
         bool alive = false;
     };
     struct Chunk
     {
         std::vector<int> boxes;
         std::unique_ptr<btCollisionObject> object;
-        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<ChunkCompound> compound;
         std::vector<std::unique_ptr<btBoxShape>> shapes; // shapes[i] is child i of the compound
         std::vector<Bounds> merged;                      // the compound's children, in order
         std::vector<Bounds> next;                        // merged with this step's edits (dirty, not full)
@@ -89,12 +111,12 @@ struct GroundChunks::State
                static_cast<std::uint64_t>(static_cast<std::uint32_t>(cz) & 0x1fffffffu);
     }
 
-    void MarkDirty(std::uint64_t key, Chunk& chunk)
+    void MarkDirty(Chunk& chunk)
     {
         if (!chunk.dirty)
         {
             chunk.dirty = true;
-            dirtyChunks.push_back(key);
+            dirtyChunks.push_back(&chunk);
         }
     }
 
@@ -104,7 +126,7 @@ struct GroundChunks::State
     // the compound can be brought to it child by child. An edit that cannot follow the change
     // (boxes that overlap, a box across two merged ones, no room left) re-merges the chunk.
     template <typename Edit>
-    void EditOrRemerge(std::uint64_t key, Chunk& chunk, Edit edit)
+    void EditOrRemerge(Chunk& chunk, Edit edit)
     {
         if (!chunk.full)
         {
@@ -116,7 +138,7 @@ struct GroundChunks::State
             chunk.full =
                 !(chunk.exact && chunk.next.size() + kEditRoom <= chunk.next.capacity() && edit(chunk.next));
         }
-        MarkDirty(key, chunk);
+        MarkDirty(chunk);
     }
 
     void Remerge(Chunk& chunk)
@@ -171,7 +193,7 @@ struct GroundChunks::State
     // then tested against the few under it each step, not against every box of the chunk.
     static void MakeCompound(Chunk& chunk)
     {
-        chunk.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(chunk.boxes.size()));
+        chunk.compound = std::make_unique<ChunkCompound>(static_cast<int>(chunk.boxes.size()));
         while (chunk.shapes.size() < chunk.boxes.size())
         {
             chunk.shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
@@ -268,7 +290,7 @@ struct GroundChunks::State
     std::vector<FieldBox> fieldBoxes;
     std::vector<int> freeFieldBoxes;
     std::unordered_map<std::uint64_t, Chunk> chunks;
-    std::vector<std::uint64_t> dirtyChunks;
+    std::vector<Chunk*> dirtyChunks;
     std::vector<Bounds> scratch;
 };
 
@@ -285,9 +307,9 @@ int GroundChunks::Add(const Bounds& box, int layer)
     State::FieldBox& fb = m->fieldBoxes[static_cast<std::size_t>(id)];
     Vector3 origin;
     fb.bounds = box;
-    fb.chunk = m->ChunkKey(box, layer, origin);
+    State::Chunk& chunk = m->chunks[m->ChunkKey(box, layer, origin)];
+    fb.chunk = &chunk;
     fb.alive = true;
-    State::Chunk& chunk = m->chunks[fb.chunk];
     chunk.origin = origin;
     chunk.layer = layer;
     // Kept in the merge's row order, so a re-merge needs no full sort.
@@ -296,8 +318,7 @@ int GroundChunks::Add(const Bounds& box, int layer)
         [this](int other, const Bounds& b)
         { return box_merger::RowOrder(m->fieldBoxes[static_cast<std::size_t>(other)].bounds, b); });
     chunk.boxes.insert(at, id);
-    m->EditOrRemerge(fb.chunk, chunk,
-                     [&box](std::vector<Bounds>& merged) { return box_merger::Fill(merged, box); });
+    m->EditOrRemerge(chunk, [&box](std::vector<Bounds>& merged) { return box_merger::Fill(merged, box); });
     return id;
 }
 
@@ -305,9 +326,9 @@ void GroundChunks::Remove(int id)
 {
     State::FieldBox& fb = m->fieldBoxes[static_cast<std::size_t>(id)];
     assert(fb.alive);
-    State::Chunk& chunk = m->chunks[fb.chunk];
+    State::Chunk& chunk = *fb.chunk;
     chunk.boxes.erase(std::find(chunk.boxes.begin(), chunk.boxes.end(), id));
-    m->EditOrRemerge(fb.chunk, chunk,
+    m->EditOrRemerge(chunk,
                      [&fb](std::vector<Bounds>& merged) { return box_merger::Carve(merged, fb.bounds); });
     fb.alive = false;
     m->freeFieldBoxes.push_back(id);
@@ -320,12 +341,11 @@ const Bounds& GroundChunks::Get(int id) const
 
 void GroundChunks::RebuildDirty()
 {
-    for (const std::uint64_t key : m->dirtyChunks)
+    for (State::Chunk* chunk : m->dirtyChunks)
     {
-        auto it = m->chunks.find(key);
-        if (it != m->chunks.end() && it->second.dirty)
+        if (chunk->dirty)
         {
-            m->Rebuild(it->second);
+            m->Rebuild(*chunk);
         }
     }
     m->dirtyChunks.clear();

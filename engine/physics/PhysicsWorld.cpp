@@ -192,7 +192,7 @@ void PhysicsWorld::RegisterCollider(Collider& c)
     {
         MarkSimDirty(slot);
     }
-    m_Index.Insert(IndexEntry{slot, r.serial, r.bounds, MakeTag(r), &c});
+    m_Index.Insert(IndexEntry{slot, r.serial, r.bounds, MakeTag(r), false, &c});
 }
 
 void PhysicsWorld::UnregisterCollider(Collider& c)
@@ -256,6 +256,29 @@ void PhysicsWorld::OnColliderChanged(Collider& c)
     ColliderRecord& r = m_Colliders[slot];
     r.trigger = c.IsTrigger();
     RefreshShape(slot, true);
+    if (r.body >= 0)
+    {
+        MarkBodyDirty(r.body);
+    }
+    else
+    {
+        MarkSimDirty(slot);
+    }
+}
+
+// A tile carved or restored flips its collider between solid and trigger: its volume stays as
+// it is (a move since the last sync is the moved-transform pass's), so only its filter bits
+// and its presence change, and the carve's frame skips the shape's recomputation.
+void PhysicsWorld::OnTriggerSwitched(Collider& c)
+{
+    const auto slot = static_cast<std::uint32_t>(c.m_Slot);
+    ColliderRecord& r = m_Colliders[slot];
+    r.trigger = c.IsTrigger();
+    if (r.trigger)
+    {
+        NoteTriggerBottom(r);
+    }
+    m_Index.Update(slot, r.bounds, MakeTag(r));
     if (r.body >= 0)
     {
         MarkBodyDirty(r.body);

@@ -162,6 +162,7 @@ private:
     void RegisterCollider(Collider& c);
     void UnregisterCollider(Collider& c);
     void OnColliderChanged(Collider& c);
+    void OnTriggerSwitched(Collider& c);
     void RegisterBody(Rigidbody& b);
     void UnregisterBody(Rigidbody& b);
     void OnBodyChanged(Rigidbody& b);

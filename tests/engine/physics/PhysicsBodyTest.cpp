@@ -37,6 +37,38 @@ TEST_F(PhysicsBody, DynamicBodyLandsOnTheGroundAndFallsThroughAHole)
     EXPECT_LT(ball.GetTransform().GetPosition().y, -1.0f);
 }
 
+// A tile switched between solid and trigger keeps its volume; moved in the same frame, it must
+// still be met where it went, as what it became, by queries and by bodies alike.
+TEST_F(PhysicsBody, ATileMovedAndSwitchedInOneFrameIsWhereItWentAsWhatItBecame)
+{
+    AddField(4, 4);
+    BoxCollider& sunk = Tile(1, 1, 4);
+    BoxCollider& raised = Tile(2, 2, 4);
+    raised.SetTrigger(true);
+    m_Harness.Step();
+
+    sunk.GetTransform().SetPosition({1.5f, -1.1f, 1.5f});
+    sunk.SetTrigger(true);
+    raised.GetTransform().SetPosition({2.5f, 0.4f, 2.5f});
+    raised.SetTrigger(false);
+    const auto solidBelow = [&](float x, float z, RaycastHit& hit)
+    {
+        return Physics().Raycast(Ray{{x, 5.0f, z}, {0.0f, -1.0f, 0.0f}}, 10.0f, hit, kAllLayers,
+                                 QueryTriggers::Ignore);
+    };
+    RaycastHit hit;
+    EXPECT_FALSE(solidBelow(1.5f, 1.5f, hit)) << "the sunk tile is a trigger now";
+    ASSERT_TRUE(solidBelow(2.5f, 2.5f, hit));
+    EXPECT_EQ(&hit.collider->GetSceneObject(), &raised.GetSceneObject());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f) << "met on its new top";
+
+    Rigidbody& onRaised = AddBall({2.5f, 2.0f, 2.5f});
+    Rigidbody& overSunk = AddBall({1.5f, 2.0f, 1.5f});
+    m_Harness.StepSeconds(2.0f);
+    EXPECT_NEAR(onRaised.GetTransform().GetPosition().y, 0.75f, 0.03f);
+    EXPECT_LT(overSunk.GetTransform().GetPosition().y, -1.0f);
+}
+
 TEST_F(PhysicsBody, StaticTilesBecomeOneMergedObjectPerChunk)
 {
     AddField(8, 8); // one 8 × 8 chunk

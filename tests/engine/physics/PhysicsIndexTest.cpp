@@ -224,6 +224,31 @@ namespace
 // Entries spanning several crowded cells leave by their recorded place in each cell rather
 // than by a search: whatever the order of removals and in-place updates, every query answers
 // exactly what a brute-force scan of the live entries would.
+// An entry in one cell is let through without its stamp: one that grows across cells must be
+// met once all the same, and again once it shrinks back into a single cell.
+TEST(PhysicsIndex, AnEntryGrowingAcrossCellsAndBackIsMetOnce)
+{
+    ColliderIndex index(1.0f);
+    for (std::uint32_t slot = 0; slot < 9; ++slot)
+    {
+        index.Insert(Box(slot, static_cast<float>(slot % 3), static_cast<float>(slot / 3)));
+    }
+    IndexEntry mover = Box(9, 0.25f, 0.25f, 0.5f);
+    index.Insert(mover);
+    const Bounds all{{-1.0f, -1.0f, -1.0f}, {4.0f, 2.0f, 4.0f}};
+    const std::vector<std::uint32_t> everyone = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const Bounds sizes[] = {
+        {{0.25f, 0.0f, 0.25f}, {2.75f, 1.0f, 2.75f}}, // nine cells
+        {{1.25f, 0.0f, 1.25f}, {1.75f, 1.0f, 1.75f}}, // one again
+        {{0.5f, 0.0f, 1.25f}, {1.5f, 1.0f, 1.75f}},   // two in a row
+    };
+    for (const Bounds& b : sizes)
+    {
+        index.Update(9, b, 0);
+        EXPECT_EQ(Found(index, all), everyone);
+    }
+}
+
 TEST(PhysicsIndex, OverlappingWideEntriesLeaveAndMoveInAnyOrder)
 {
     ColliderIndex index(1.0f);
