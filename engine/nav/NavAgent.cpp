@@ -87,20 +87,30 @@ void NavAgent::Submit()
 void NavAgent::OnRepairReady(const std::uint32_t* path, int count)
 {
     // Join the mended part to the kept rest; should the detour meet the rest early, the loop
-    // between is cut out.
+    // between is cut out. The rest's cells are first noted in 256 bits by their low bits (a
+    // cell's index): a cell of the mended part whose bit is clear is not among them, which
+    // spares the scan of the rest for nearly every cell, in the frame that ends the re-plan.
     AdoptPath(path, count);
     const std::vector<std::uint32_t>& rest = m_Repair.suffix;
-    std::size_t join = 0;
-    for (std::size_t i = 0; i < m_Corridor.size() && join == 0; ++i)
+    std::uint64_t noted[4] = {};
+    for (const std::uint32_t c : rest)
     {
-        for (std::size_t j = 0; j < rest.size(); ++j)
+        noted[(c >> 6u) & 3u] |= std::uint64_t{1} << (c & 63u);
+    }
+    std::size_t join = 0;
+    for (std::size_t i = 0; i < m_Corridor.size(); ++i)
+    {
+        const std::uint32_t c = m_Corridor[i];
+        if (((noted[(c >> 6u) & 3u] >> (c & 63u)) & 1u) == 0)
         {
-            if (rest[j] == m_Corridor[i])
-            {
-                m_Corridor.resize(i);
-                join = j;
-                break;
-            }
+            continue;
+        }
+        const auto at = std::find(rest.begin(), rest.end(), c);
+        if (at != rest.end())
+        {
+            m_Corridor.resize(i);
+            join = static_cast<std::size_t>(at - rest.begin());
+            break;
         }
     }
     m_Corridor.insert(m_Corridor.end(), rest.begin() + static_cast<std::ptrdiff_t>(join), rest.end());
