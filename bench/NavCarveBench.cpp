@@ -65,7 +65,7 @@ public:
             return;
         }
         pending = false;
-        // The ground is re-merged here rather than at the next step, so that its cost shows.
+        // The ground is brought in here, as the frame's end would, so that its cost is timed apart.
         const auto t0 = std::chrono::steady_clock::now();
         tiles[static_cast<std::size_t>(row * kSide + column)]->SetTrigger(!walkable);
         engine::PhysicsWorld::Of(GetScene()).SyncTransforms();
@@ -179,7 +179,7 @@ public:
         if (m_Carver->pending)
         {
             m_Patrol->hold = true;
-            m_AffectedLeft = 2; // the carve frame and the next, whose fixed step re-merges the ground
+            m_AffectedLeft = 2; // the carve frame and the next, where its re-plan starts
         }
         const auto t0 = std::chrono::steady_clock::now();
         m_Harness.Step();

@@ -658,6 +658,17 @@ void PhysicsWorld::FlushPendingPoses()
 
 // --- the fixed step --------------------------------------------------------------------------
 
+// Colliders changed during the frame (a tile carved or rebuilt, a body added) are brought in
+// before it ends, not at the next step: the next frame starts the re-plans such a change causes,
+// and the ground's update and a re-plan in one frame would make it twice as long as either.
+void PhysicsWorld::OnFrameEnd()
+{
+    if (!m_SimDirty.empty() || !m_DirtyBodies.empty())
+    {
+        SyncTransforms();
+    }
+}
+
 void PhysicsWorld::OnFixedStep(float dt)
 {
     SyncTransforms();

@@ -97,6 +97,7 @@ public:
     int GetSimulationObjectCount() const;
 
     void OnFixedStep(float dt) override;
+    void OnFrameEnd() override;
 
 private:
     friend class Collider;

@@ -84,6 +84,34 @@ TEST_F(PhysicsBody, StaticTilesBecomeOneMergedObjectPerChunk)
     EXPECT_EQ(Physics().GetSimulationObjectCount(), 2);
 }
 
+// Carves a tile from its Update, as a bomb's task does in the middle of a frame.
+class TileCarver : public Component
+{
+public:
+    void Update() override
+    {
+        if (tile != nullptr)
+        {
+            tile->SetTrigger(true);
+            tile = nullptr;
+        }
+    }
+    BoxCollider* tile = nullptr;
+};
+
+// The frame after a carve starts the re-plans it causes: the ground's own update belongs to the
+// carve's frame, or the two would meet in one frame.
+TEST_F(PhysicsBody, ATileCarvedDuringAFrameLeavesTheGroundByTheFramesEnd)
+{
+    AddTile(0, 0);
+    BoxCollider& lone = AddTile(8, 0); // alone in its chunk
+    m_Harness.Step();
+    ASSERT_EQ(Physics().GetSimulationObjectCount(), 2);
+    Scene().CreateObject("carver").AddComponent<TileCarver>().tile = &lone;
+    m_Harness.Step();
+    EXPECT_EQ(Physics().GetSimulationObjectCount(), 1) << "its emptied chunk is out of the simulation";
+}
+
 // Pooled objects switch off and on again with the same colliders, and their simulated bodies
 // are handed out again: a body back in play must behave like a new one, at rest where it is
 // put, with nothing left of its past flight.
