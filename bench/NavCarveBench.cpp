@@ -41,7 +41,10 @@ public:
     void Update() override
     {
         engine::NavAgent* agent = GetComponent<engine::NavAgent>();
-        if (!hold && !agent->IsPathPending() && agent->GetRemainingDistance() < 0.2f)
+        // Asked every frame, held or not, as a bot's states ask: the carve's frames must carry
+        // what every frame of a match does.
+        const bool arrived = !agent->IsPathPending() && agent->GetRemainingDistance() < 0.2f;
+        if (!hold && arrived)
         {
             m_Far = !m_Far;
             agent->SetDestination(m_Far ? engine::Vector3{47.5f, 0, 47.5f} : engine::Vector3{2.5f, 0, 2.5f});
