@@ -1,8 +1,9 @@
 // Frames of a 50×50 match (a tile collider per cell, the navigation surface, a running player
 // and an opponent walking between far corners) while tiles on the opponent's path are carved
 // and later restored, as bombs and bricks do. Reports the worst frame among those holding a
-// carve or restore and the re-plans it causes, against the median of the other frames; and the
-// same from the least time each frame took over several identical runs, without the noise.
+// carve or restore, the re-plans it causes and the frame that takes up the mended corridor,
+// against the median of the other frames; and the same from the least time each frame took
+// over several identical runs, without the noise.
 // Carves and restores come only while the opponent runs no search for a new destination of its
 // own: those frames are the search budget's, whatever the ground does.
 #include "engine/motion/AgentCharacterController.h"
@@ -146,7 +147,7 @@ public:
 
     /// Runs one frame; `us` (out) is its wall time (µs) and `physicsUs` (out) the time of the
     /// physics part of a carve or restore in it (0 for none). Returns true for a frame holding a
-    /// carve or restore, the ground's re-merge, or a re-plan it caused.
+    /// carve or restore, a re-plan it caused, or the taking up of the corridor that re-plan mended.
     bool Frame(double& us, double& physicsUs)
     {
         const std::size_t carves = m_Carver->physicsUs.size();
@@ -189,17 +190,18 @@ public:
         const auto t1 = std::chrono::steady_clock::now();
         us = std::chrono::duration<double, std::micro>(t1 - t0).count();
         physicsUs = m_Carver->physicsUs.size() > carves ? m_Carver->physicsUs.back() : 0.0;
+        const bool tookUp = m_TakeUp;
+        m_TakeUp = false;
         if (m_AffectedLeft > 0 || (m_Patrol->hold && m_Agent->IsPathPending()))
         {
             m_AffectedLeft = std::max(0, m_AffectedLeft - 1);
-            if (m_AffectedLeft == 0 && !m_Agent->IsPathPending())
-            {
-                m_Patrol->hold = false;
-            }
+            // The frame after the re-plan ends takes up the new corridor (straightened for the
+            // step and again for the moved opponent): still the change's, held and counted.
+            m_TakeUp = m_AffectedLeft == 0 && !m_Agent->IsPathPending();
             return true;
         }
         m_Patrol->hold = false;
-        return false;
+        return tookUp;
     }
 
 private:
@@ -212,6 +214,7 @@ private:
     engine::NavAgent* m_Agent = nullptr;
     int m_Frame = 0;
     int m_AffectedLeft = 0;
+    bool m_TakeUp = false;
     int m_CarvedColumn = -1;
     int m_CarvedRow = -1;
 };
