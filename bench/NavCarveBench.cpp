@@ -88,6 +88,16 @@ public:
     bool pending = false;
 };
 
+// What a frame of the carve match holds: nothing of a carve's; the carve or restore itself; a
+// frame of the re-plan it caused; the frame after that re-plan, taking up the mended corridor.
+enum class FrameKind : char
+{
+    Ordinary,
+    Change,
+    Replan,
+    TakeUp,
+};
+
 bool IsWall(int x, int z)
 {
     return (x == 12 || x == 25 || x == 38) && z != (x == 25 ? 2 : kSide - 3) && z > 3 && z < kSide - 4;
@@ -146,9 +156,8 @@ public:
     const Carver& GetCarver() const { return *m_Carver; }
 
     /// Runs one frame; `us` (out) is its wall time (µs) and `physicsUs` (out) the time of the
-    /// physics part of a carve or restore in it (0 for none). Returns true for a frame holding a
-    /// carve or restore, a re-plan it caused, or the taking up of the corridor that re-plan mended.
-    bool Frame(double& us, double& physicsUs)
+    /// physics part of a carve or restore in it (0 for none). Returns what the frame held.
+    FrameKind Frame(double& us, double& physicsUs)
     {
         const std::size_t carves = m_Carver->physicsUs.size();
         ++m_Frame;
@@ -198,10 +207,10 @@ public:
             // The frame after the re-plan ends takes up the new corridor (straightened for the
             // step and again for the moved opponent): still the change's, held and counted.
             m_TakeUp = m_AffectedLeft == 0 && !m_Agent->IsPathPending();
-            return true;
+            return m_Carver->physicsUs.size() > carves ? FrameKind::Change : FrameKind::Replan;
         }
         m_Patrol->hold = false;
-        return tookUp;
+        return tookUp ? FrameKind::TakeUp : FrameKind::Ordinary;
     }
 
 private:
@@ -270,7 +279,7 @@ void BM_CarveFrameVsMedianFrame(benchmark::State& state)
     {
         double us = 0.0;
         double physicsUs = 0.0;
-        (match.Frame(us, physicsUs) ? affected : normal).push_back(us);
+        (match.Frame(us, physicsUs) != FrameKind::Ordinary ? affected : normal).push_back(us);
     }
     if (!ReportFrames(state, normal, affected))
     {
@@ -356,7 +365,7 @@ void BM_CarveFrameLeastOfRuns(benchmark::State& state)
             {
                 double us = 0.0;
                 double physicsUs = 0.0;
-                const char affected = match.Frame(us, physicsUs) ? 1 : 0;
+                const char affected = static_cast<char>(match.Frame(us, physicsUs));
                 if (run > 0 && affected != kind[static_cast<std::size_t>(i)])
                 {
                     state.SkipWithError("two runs of the match differ: the least-time profile means nothing");
@@ -372,6 +381,7 @@ void BM_CarveFrameLeastOfRuns(benchmark::State& state)
     std::vector<double> normal;
     std::vector<double> affected;
     double worstNavSide = 0.0;
+    double worstOfKind[4] = {};
     for (int i = 0; i < kFrames; ++i)
     {
         const auto f = static_cast<std::size_t>(i);
@@ -380,9 +390,17 @@ void BM_CarveFrameLeastOfRuns(benchmark::State& state)
         {
             worstNavSide = std::max(worstNavSide, least[f] - leastPhysics[f]);
         }
+        double& worst = worstOfKind[static_cast<std::size_t>(kind[f])];
+        worst = std::max(worst, least[f]);
     }
     if (ReportFrames(state, normal, affected))
     {
+        // Where the worst frame lies: the carve's own frames, the re-plan's, or the taking up.
+        const double median = normal[normal.size() / 2];
+        const auto ratio = [&](FrameKind k) { return worstOfKind[static_cast<std::size_t>(k)] / median; };
+        state.counters["worst_change_ratio"] = ratio(FrameKind::Change);
+        state.counters["worst_replan_ratio"] = ratio(FrameKind::Replan);
+        state.counters["worst_takeup_ratio"] = ratio(FrameKind::TakeUp);
         state.counters["worst_ratio_without_carve_physics"] = worstNavSide / normal[normal.size() / 2];
         state.counters["worst_excess_ratio"] =
             WorstExcessOverNeighbours(least, kind, normal[normal.size() / 2]);
