@@ -216,7 +216,7 @@ struct GroundChunks::State
         for (std::size_t i = 0; i < want; ++i)
         {
             const Bounds& b = chunk.next[i];
-            if (i < had && b.min == chunk.merged[i].min && b.max == chunk.merged[i].max)
+            if (i < had && b == chunk.merged[i])
             {
                 continue;
             }

@@ -244,10 +244,7 @@ bool PhysicsWorld::SweepGround(Vector3 p1, Vector3 p2, float radius, Vector3 dir
 // reaches a little beyond the first sweep asking.
 const std::vector<IndexEntry>& PhysicsWorld::SolidsNear(const Bounds& area)
 {
-    const bool inside = area.min.x >= m_SweepNearArea.min.x && area.min.y >= m_SweepNearArea.min.y &&
-                        area.min.z >= m_SweepNearArea.min.z && area.max.x <= m_SweepNearArea.max.x &&
-                        area.max.y <= m_SweepNearArea.max.y && area.max.z <= m_SweepNearArea.max.z;
-    if (inside && m_SweepNearVersion == m_Index.GetVersion())
+    if (m_SweepNearArea.Contains(area) && m_SweepNearVersion == m_Index.GetVersion())
     {
         return m_SweepNear;
     }

@@ -46,6 +46,14 @@ struct Bounds
         min = {o.min.x < min.x ? o.min.x : min.x, o.min.y < min.y ? o.min.y : min.y, o.min.z < min.z ? o.min.z : min.z};
         max = {o.max.x > max.x ? o.max.x : max.x, o.max.y > max.y ? o.max.y : max.y, o.max.z > max.z ? o.max.z : max.z};
     }
+    /// True when `o` lies wholly inside this box (touching its faces counts as inside).
+    bool Contains(const Bounds& o) const
+    {
+        return min.x <= o.min.x && min.y <= o.min.y && min.z <= o.min.z && o.max.x <= max.x &&
+               o.max.y <= max.y && o.max.z <= max.z;
+    }
+    /// Equal corners (compared as floats: -0 equals +0).
+    constexpr bool operator==(const Bounds&) const = default;
     /// True when the two boxes share at least one point.
     bool Intersects(const Bounds& o) const
     {

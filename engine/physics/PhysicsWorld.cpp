@@ -256,14 +256,7 @@ void PhysicsWorld::OnColliderChanged(Collider& c)
     ColliderRecord& r = m_Colliders[slot];
     r.trigger = c.IsTrigger();
     RefreshShape(slot, true);
-    if (r.body >= 0)
-    {
-        MarkBodyDirty(r.body);
-    }
-    else
-    {
-        MarkSimDirty(slot);
-    }
+    MarkColliderDirty(slot);
 }
 
 // A tile carved or restored flips its collider between solid and trigger: its volume stays as
@@ -279,14 +272,7 @@ void PhysicsWorld::OnTriggerSwitched(Collider& c)
         NoteTriggerBottom(r);
     }
     m_Index.Update(slot, r.bounds, MakeTag(r));
-    if (r.body >= 0)
-    {
-        MarkBodyDirty(r.body);
-    }
-    else
-    {
-        MarkSimDirty(slot);
-    }
+    MarkColliderDirty(slot);
 }
 
 void PhysicsWorld::RegisterBody(Rigidbody& b)
@@ -385,7 +371,7 @@ void PhysicsWorld::RefreshShape(std::uint32_t slot, bool changed)
     {
         NoteTriggerBottom(r);
     }
-    if (changed || tag != tagBefore || !SameBounds(before, r.bounds))
+    if (changed || tag != tagBefore || before != r.bounds)
     {
         m_Index.Update(slot, r.bounds, tag);
     }
@@ -398,6 +384,20 @@ void PhysicsWorld::NoteTriggerBottom(const ColliderRecord& r)
     {
         lowest = r.bounds.min.y;
         m_TriggerFloorsStale = true;
+    }
+}
+
+// A collider's switches or volume changed: its body is rebuilt, or else its ground presence.
+void PhysicsWorld::MarkColliderDirty(std::uint32_t slot)
+{
+    const ColliderRecord& r = m_Colliders[slot];
+    if (r.body >= 0)
+    {
+        MarkBodyDirty(r.body);
+    }
+    else
+    {
+        MarkSimDirty(slot);
     }
 }
 

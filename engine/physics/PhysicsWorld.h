@@ -171,11 +171,7 @@ private:
     void RefreshShape(std::uint32_t slot, bool changed = false);
     void NoteTriggerBottom(const ColliderRecord& r);
     void UpdateTriggerFloors();
-    static bool SameBounds(const Bounds& a, const Bounds& b)
-    {
-        return a.min.x == b.min.x && a.min.y == b.min.y && a.min.z == b.min.z && a.max.x == b.max.x &&
-               a.max.y == b.max.y && a.max.z == b.max.z;
-    }
+    void MarkColliderDirty(std::uint32_t slot);
     void MarkSimDirty(std::uint32_t slot);
     void MarkBodyDirty(std::int32_t body);
     void RemovePresence(ColliderRecord& r);
